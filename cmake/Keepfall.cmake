@@ -1,0 +1,29 @@
+# keepfall_module(NAME DIR [LIBS ...]): a static library from every .cpp in DIR,
+# with the repository root as include root. Each engine or game module uses it,
+# so modules can be added without touching a shared file list.
+function(keepfall_module name)
+  cmake_parse_arguments(M "" "DIR" "LIBS" ${ARGN})
+  if(NOT M_DIR)
+    set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_LIBS})
+endfunction()
+
+# keepfall_test(NAME DIR LIBS ...): one GoogleTest executable from DIR's .cpp files,
+# its cases registered with CTest.
+function(keepfall_test name)
+  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  if(NOT srcs)
+    return()  # a test folder still being written
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,80 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Routine.h"
+
+namespace kf {
+
+class Object;
+class Engine;
+class Scene;
+class Overlay;
+class Transform;
+struct Clock;
+
+// A behaviour attached to an object. The engine calls the hooks below; all
+// run on the main thread, in the frame order given in docs/ARCHITECTURE.md.
+// Components of an inactive object (or a disabled component) get no frame calls.
+class Component {
+public:
+    virtual ~Component() = default;
+
+    // On creation: once, when the object is first active in the scene (after
+    // the whole scene is built when a scene loads; at once for a copy).
+    // Find other objects here by name; they all exist by now.
+    virtual void awake() {}
+    // When the scene starts: once, before the component's first frame.
+    virtual void start() {}
+    // Every frame.
+    virtual void update() {}
+    // After every frame's updates and resumed routines.
+    virtual void lateUpdate() {}
+    // A trigger contact with another collider began (between frames).
+    // Do not destroy objects synchronously here beyond Scene::destroy, which is deferred anyway.
+    virtual void onTriggerEnter(Object& /*other*/) {}
+    // When the overlay draws: immediate-mode boxes for this frame only.
+    virtual void onOverlay(Overlay& /*overlay*/) {}
+    // Just before the object is freed at the end of a frame or scene.
+    virtual void onDestroy() {}
+
+    // Template copies clone every component; ComponentOf<T> provides this.
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool activeAndEnabled() const;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    Scene& scene() const;
+    const Clock& clock() const;
+    float deltaTime() const;
+
+    // Starts a resumable routine owned by this component's object: it runs at
+    // once up to its first wait and ends when the object is destroyed.
+    void startRoutine(Routine routine);
+    // Calls fn after delay seconds, then every period seconds, on the scaled clock.
+    void invokeRepeating(std::function<void()> fn, float delay, float period);
+    // Ends every routine and repeating call this component's object owns.
+    void stopAllRoutines();
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+// Base for concrete components: gives them clone() from their copy constructor.
+template <typename Derived>
+class ComponentOf : public Component {
+public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace kf

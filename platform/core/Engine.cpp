@@ -1,0 +1,84 @@
+#include "platform/core/Engine.h"
+
+#include <spdlog/spdlog.h>
+
+namespace kf {
+
+Engine::Engine() : routines_(std::make_unique<RoutineScheduler>(clock_)), scene_(std::make_unique<Scene>(*this)) {}
+
+Engine::~Engine() {
+    // Objects go before the services their components may point at.
+    scene_.reset();
+    routines_.reset();
+}
+
+template <typename Hook>
+void Engine::eachSystem(Hook hook) {
+    for (EngineSystem* s : systems_) hook(*s);
+}
+
+void Engine::loadScene(const std::string& name) {
+    const int index = scenes_.indexOf(name);
+    if (index < 0) {
+        spdlog::error("load of unknown scene \"{}\" ignored", name);
+        return;
+    }
+    pendingScene_ = index;
+}
+
+void Engine::loadScene(int index) {
+    if (index < 0 || index >= scenes_.size()) {
+        spdlog::error("load of scene index {} ignored: {} scenes in the list", index, scenes_.size());
+        return;
+    }
+    pendingScene_ = index;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    const int index = scenes_.indexOf(name);
+    if (index < 0) {
+        spdlog::error("unknown scene \"{}\"", name);
+        return false;
+    }
+    applySceneLoad(index);
+    return true;
+}
+
+void Engine::applySceneLoad(int index) {
+    pendingScene_.reset();
+    scene_->clearForSceneLoad();
+    routines_->collectOrphans();
+    eachSystem([this](EngineSystem& s) { s.sceneUnloaded(*this); });
+    activeIndex_ = index;
+    activeName_ = scenes_.nameAt(index);
+    ++scenesLoaded_;
+    spdlog::debug("scene \"{}\" loading", activeName_);
+    scene_->beginBuild();
+    scenes_.builderAt(index)(*this);
+    scene_->endBuild();
+    eachSystem([this](EngineSystem& s) { s.sceneLoaded(*this); });
+}
+
+void Engine::frame(double realSeconds) {
+    const double capped = realSeconds > maxFrameSeconds ? maxFrameSeconds : (realSeconds < 0.0 ? 0.0 : realSeconds);
+    clock_.advance(Clock::toTicks(capped));
+
+    events_.clear();
+    if (inputSource_) inputSource_->poll(clock_.frameCount, events_);
+    input_.beginFrame(events_);
+
+    eachSystem([this](EngineSystem& s) { s.beforeUpdate(*this); });
+    scene_->startNewComponents();
+    scene_->forEachActiveComponent([](Component& c) { c.update(); });
+    routines_->resumeFrameWaits();
+    eachSystem([this](EngineSystem& s) { s.afterUpdate(*this); });
+    scene_->forEachActiveComponent([](Component& c) { c.lateUpdate(); });
+    overlay_.clear();
+    scene_->forEachActiveComponent([this](Component& c) { c.onOverlay(overlay_); });
+    routines_->resumeEndOfFrameWaits();
+    scene_->flushDestroyed();
+    eachSystem([this](EngineSystem& s) { s.endFrame(*this); });
+    if (pendingScene_) applySceneLoad(*pendingScene_);
+}
+
+}  // namespace kf

@@ -1,0 +1,222 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
+
+namespace kf {
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() {
+    // The engine is shutting down: no hooks run, objects just go.
+    slots_.clear();
+}
+
+Object& Scene::allocate(std::string name) {
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = std::uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[slot];
+    s.object = std::make_unique<Object>(std::move(name), this, nullptr);
+    Object& o = *s.object;
+    o.slot_ = slot;
+    o.generation_ = s.generation;
+    o.order_ = nextOrder_++;
+    order_.push_back(&o);
+    return o;
+}
+
+Object& Scene::create(std::string name, Object* parent) {
+    Object& o = allocate(std::move(name));
+    if (parent) o.transform().setParent(parent, false);
+    return o;
+}
+
+Object& Scene::copyTree(const Object& source, Object* parent) {
+    Object& o = allocate(source.name());
+    o.tag_ = source.tag_;
+    indexTag(o);
+    o.active_ = source.active_;
+    o.persistent_ = source.persistent_;
+    if (parent) o.transform_.setParent(parent, false);
+    o.transform_.setLocalPosition(source.transform_.localPosition());
+    o.transform_.setLocalRotation(source.transform_.localRotation());
+    o.transform_.setLocalScale(source.transform_.localScale());
+    for (auto& c : source.components_) o.attach(c->clone());
+    for (const Object* child : source.transform_.children()) copyTree(*child, &o);
+    return o;
+}
+
+Object& Scene::instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                           Object* parent) {
+    ++awakeHold_;
+    Object& o = copyTree(prefab.root(), parent);
+    o.transform_.setPosition(position);
+    o.transform_.setRotation(rotation);
+    --awakeHold_;
+    if (!holdsAwake() && o.activeInHierarchy()) wakeTree(o);
+    return o;
+}
+
+Object& Scene::instantiate(const Prefab& prefab, Object* parent) {
+    ++awakeHold_;
+    Object& o = copyTree(prefab.root(), parent);
+    --awakeHold_;
+    if (!holdsAwake() && o.activeInHierarchy()) wakeTree(o);
+    return o;
+}
+
+void Scene::wake(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.awake();
+}
+
+void Scene::wakeTree(Object& root) {
+    // Index loops: a creation hook may add components or children.
+    for (std::size_t i = 0; i < root.components_.size(); ++i) wake(*root.components_[i]);
+    for (std::size_t i = 0; i < root.transform_.children().size(); ++i) {
+        Object* child = root.transform_.children()[i];
+        if (child->active_) wakeTree(*child);
+    }
+}
+
+void Scene::endBuild() {
+    if (--awakeHold_ > 0) return;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Object* o = order_[i];
+        if (!o->pendingDestroy_ && o->activeInHierarchy())
+            for (std::size_t k = 0; k < o->components_.size(); ++k) wake(*o->components_[k]);
+    }
+}
+
+void Scene::startNewComponents() {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Object* o = order_[i];
+        if (!o->activeInHierarchy()) continue;
+        for (std::size_t k = 0; k < o->components_.size(); ++k) {
+            Component& c = *o->components_[k];
+            if (c.started_ || !c.enabled_ || !c.awoken_) continue;
+            c.started_ = true;
+            c.start();
+        }
+    }
+}
+
+void Scene::forEachActiveComponent(const std::function<void(Component&)>& fn) {
+    // Objects created during the pass join from the next frame.
+    const std::size_t n = order_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Object* o = order_[i];
+        if (!o->activeInHierarchy()) continue;
+        for (std::size_t k = 0; k < o->components_.size(); ++k) {
+            Component& c = *o->components_[k];
+            if (c.enabled_ && c.started_) fn(c);
+        }
+    }
+}
+
+void Scene::indexTag(Object& o) {
+    if (o.tag_ == "Untagged") return;
+    auto& list = tags_[o.tag_];
+    auto at = std::upper_bound(list.begin(), list.end(), &o,
+                               [](const Object* a, const Object* b) { return a->order_ < b->order_; });
+    list.insert(at, &o);
+}
+
+void Scene::unindexTag(Object& o, const std::string& tag) {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return;
+    std::erase(it->second, &o);
+}
+
+Object* Scene::find(std::string_view name) const {
+    for (Object* o : order_)
+        if (o->name_ == name && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+std::vector<Object*> Scene::findWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    auto it = tags_.find(std::string(tag));
+    if (it == tags_.end()) return out;
+    out.reserve(it->second.size());
+    for (Object* o : it->second)
+        if (o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+Object* Scene::findWithTagFirst(std::string_view tag) const {
+    auto it = tags_.find(std::string(tag));
+    if (it == tags_.end()) return nullptr;
+    for (Object* o : it->second)
+        if (o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+std::size_t Scene::countWithTag(std::string_view tag) const {
+    auto it = tags_.find(std::string(tag));
+    if (it == tags_.end()) return 0;
+    return std::size_t(std::count_if(it->second.begin(), it->second.end(),
+                                     [](const Object* o) { return o->activeInHierarchy(); }));
+}
+
+void Scene::markDestroyed(Object& o) {
+    if (o.pendingDestroy_) return;
+    o.pendingDestroy_ = true;
+    pending_.push_back(&o);
+    for (Object* c : o.transform_.children()) markDestroyed(*c);
+}
+
+void Scene::destroy(Object& object) {
+    if (object.scene_ == this) markDestroyed(object);
+}
+
+void Scene::destroy(Object& object, float delaySeconds) {
+    if (object.scene_ != this) return;
+    delayed_.push_back({ObjectRef(&object), engine_.clock().scaledTicks + Clock::toTicks(delaySeconds)});
+}
+
+void Scene::free(Object& o) {
+    for (auto& c : o.components_)
+        if (c->awoken_) c->onDestroy();
+    engine_.routines().stopOwnedBy(&o);
+    if (Object* p = o.transform_.parent(); p && !p->pendingDestroy_) p->transform_.detachChild(&o);
+    unindexTag(o, o.tag_);
+}
+
+void Scene::flushDestroyed() {
+    const std::int64_t now = engine_.clock().scaledTicks;
+    for (auto& d : delayed_)
+        if (Object* o = d.object.get(); o && now >= d.tick) markDestroyed(*o);
+    std::erase_if(delayed_, [now](const Delayed& d) { return !d.object || now >= d.tick; });
+
+    // A destruction hook may destroy more objects: repeat until none is left.
+    while (!pending_.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(pending_);
+        for (Object* o : batch) free(*o);
+        std::erase_if(order_, [](const Object* o) { return o->pendingDestroy_; });
+        for (Object* o : batch) {
+            Slot& s = slots_[o->slot_];
+            ++s.generation;
+            freeSlots_.push_back(o->slot_);
+            s.object.reset();
+        }
+    }
+}
+
+void Scene::clearForSceneLoad() {
+    for (Object* o : order_)
+        if (!o->persistent()) markDestroyed(*o);
+    flushDestroyed();
+}
+
+}  // namespace kf

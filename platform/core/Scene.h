@@ -1,0 +1,113 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Object.h"
+
+namespace kf {
+
+class Engine;
+class Prefab;
+
+// Every object in play. One Scene lives for the whole run; loading another
+// scene destroys its non-persistent objects and builds the new ones into it.
+// Look-ups see active objects only, in creation order ("the order the scene
+// returns them").
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    // Creation. A new object's components wake as they are added, unless the
+    // scene is being built (then all wake once the build is done).
+    Object& create(std::string name, Object* parent = nullptr);
+    // A deep copy of a template, placed at a world position and rotation.
+    Object& instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                        Object* parent = nullptr);
+    Object& instantiate(const Prefab& prefab, Object* parent = nullptr);
+
+    // Destruction is deferred to the end of the frame: until then the object
+    // stays in play and look-ups still see it.
+    void destroy(Object& object);
+    void destroy(Object& object, float delaySeconds);
+
+    // Look-ups.
+    Object* find(std::string_view name) const;
+    std::vector<Object*> findWithTag(std::string_view tag) const;
+    Object* findWithTagFirst(std::string_view tag) const;
+    std::size_t countWithTag(std::string_view tag) const;
+    template <typename T>
+    T* findObjectOfType() const {
+        for (Object* o : order_)
+            if (o->activeInHierarchy())
+                if (T* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (Object* o : order_)
+            if (o->activeInHierarchy())
+                for (T* t : o->getAll<T>()) out.push_back(t);
+        return out;
+    }
+    // Every object in play, active or not, in creation order.
+    const std::vector<Object*>& objects() const { return order_; }
+    std::size_t objectCount() const { return order_.size(); }
+
+    // Handle resolution (used by ObjectRef).
+    Object* resolve(std::uint32_t slot, std::uint32_t generation) const {
+        return slot < slots_.size() && slots_[slot].generation == generation ? slots_[slot].object.get() : nullptr;
+    }
+
+    // Engine frame phases.
+    void beginBuild() { ++awakeHold_; }
+    void endBuild();
+    void startNewComponents();
+    void forEachActiveComponent(const std::function<void(Component&)>& fn);
+    void flushDestroyed();
+    void clearForSceneLoad();  // destroys every non-persistent object now
+
+private:
+    friend class Object;
+    struct Slot {
+        std::unique_ptr<Object> object;
+        std::uint32_t generation = 1;
+    };
+    Object& allocate(std::string name);
+    Object& copyTree(const Object& source, Object* parent);
+    void wakeTree(Object& root);
+    void wake(Component& c);
+    void indexTag(Object& o);
+    void unindexTag(Object& o, const std::string& tag);
+    void markDestroyed(Object& o);
+    void free(Object& o);
+    bool holdsAwake() const { return awakeHold_ > 0; }
+
+    Engine& engine_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Object*> order_;
+    std::unordered_map<std::string, std::vector<Object*>> tags_;
+    struct Delayed {
+        ObjectRef object;
+        std::int64_t tick;
+    };
+    std::vector<Delayed> delayed_;
+    std::vector<Object*> pending_;
+    std::uint64_t nextOrder_ = 1;
+    int awakeHold_ = 0;
+};
+
+}  // namespace kf
