@@ -1,0 +1,23 @@
+#include "platform/store/MemoryStore.h"
+
+namespace kf {
+
+bool MemoryStore::hasKey(std::string_view key) const { return values_.contains(key); }
+
+void MemoryStore::deleteAll() { values_.clear(); }
+
+std::optional<StoredValue> MemoryStore::load(std::string_view key) const
+{
+    auto found = values_.find(key);
+    if (found == values_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void MemoryStore::save(std::string_view key, StoredValue value)
+{
+    values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+} // namespace kf

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kf {
+
+// A failed SQLite call, with its result code.
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& message);
+
+    int code() const { return code_; }
+    // The file is not a database or its contents are damaged (as opposed to an I/O or
+    // permission problem).
+    bool damagedFile() const;
+
+private:
+    int code_;
+};
+
+} // namespace kf
