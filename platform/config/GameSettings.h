@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kf {
+
+inline constexpr const char* kDefaultStorePageUrl = "https://example.com/keepfall";
+
+// What the player's machine may change without a rebuild: link addresses, the share text,
+// the advertising ids and the room service. Kept in keepfall.toml beside the store; the
+// command line overrides fields directly after loading.
+struct GameSettings {
+    static constexpr const char* kFileName = "keepfall.toml";
+
+    // Menu links: rate the game, more games (main-menu and quit-panel forms), privacy policy.
+    std::string storePageUrl = kDefaultStorePageUrl;
+    std::string moreGamesUrl = "https://example.com/games";
+    std::string moreGamesQuitUrl = "https://example.com/games?from=quit";
+    std::string privacyPolicyUrl = "https://example.com/keepfall/privacy";
+    // The text the main menu's share button sends.
+    std::string shareSubject = "Subject text";
+    std::string shareBody = kDefaultStorePageUrl;
+
+    // Advertising services.
+    std::string videoGameId = "0000000";
+    std::string videoPlacement = "video";
+    std::string bannerUnitId = "keepfall-banner-test";
+    std::string interstitialUnitId = "keepfall-interstitial-test";
+
+    // The duel's room service.
+    std::string roomServerHost = "127.0.0.1";
+    std::uint16_t roomServerPort = 27650;
+    std::string applicationId = "keepfall-local";
+    std::string region = "local";
+    std::string gameVersion = "1";
+
+    // Where the store and the settings file live. It locates the file, so it is not in it.
+    std::filesystem::path dataDir;
+
+    std::filesystem::path file() const { return dataDir / kFileName; }
+    bool operator==(const GameSettings&) const = default;
+
+    // Reads keepfall.toml in `dataDir`, or writes it with the defaults when it is absent.
+    // Unknown keys and bad values are logged and skipped; a file that cannot be parsed is
+    // reported, left untouched, and the defaults are used.
+    static GameSettings load(const std::filesystem::path& dataDir);
+};
+
+} // namespace kf
