@@ -1,0 +1,74 @@
+#include "platform/desktop/MeshData.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace kf {
+namespace {
+
+struct Shape {
+    std::string name;
+    std::function<MeshData()> make;
+    glm::vec3 min, max;
+    bool convexAroundOrigin;  // every face looks away from the centre
+};
+
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
+
+class PrimitiveShapes : public testing::TestWithParam<Shape> {};
+
+TEST_P(PrimitiveShapes, HasTheDocumentedBounds) {
+    const MeshData m = GetParam().make();
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& v : m.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(lo[axis], GetParam().min[axis], 1e-4f) << "axis " << axis;
+        EXPECT_NEAR(hi[axis], GetParam().max[axis], 1e-4f) << "axis " << axis;
+    }
+}
+
+// Back-face culling relies on the winding: a face turned the wrong way
+// vanishes when seen from outside.
+TEST_P(PrimitiveShapes, EveryTriangleWindsOutwardAlongItsNormals) {
+    const MeshData m = GetParam().make();
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) ASSERT_LT(m.indices[i + k], m.vertices.size());
+        const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                         &c = m.vertices[m.indices[i + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-7f) continue;  // a pole's sliver
+        const glm::vec3 normal = a.normal + b.normal + c.normal;
+        EXPECT_GT(glm::dot(face, normal), 0.0f) << "triangle " << i / 3;
+        if (GetParam().convexAroundOrigin) {
+            const glm::vec3 centre = (a.position + b.position + c.position) / 3.0f;
+            EXPECT_GT(glm::dot(face, centre), 0.0f) << "triangle " << i / 3;
+        }
+    }
+}
+
+TEST_P(PrimitiveShapes, NormalsAreUnitLength) {
+    for (const MeshVertex& v : GetParam().make().vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, PrimitiveShapes,
+    testing::Values(Shape{"cube", [] { return makeCube(); }, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+                    Shape{"sphere", [] { return makeSphere(); }, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+                    Shape{"cylinder", [] { return makeCylinder(); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+                    Shape{"capsule", [] { return makeCapsule(); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+                    Shape{"plane", [] { return makePlane(); }, {-5, 0, -5}, {5, 0, 5}, false},
+                    Shape{"quad", [] { return makeQuad(); }, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
+                    Shape{"cone", [] { return makeCone(); }, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, false},
+                    Shape{"ring", [] { return makeRing(0.4f, 0.5f); }, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}),
+    [](const testing::TestParamInfo<Shape>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kf
