@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace keepfall {
+
+// Everything the command line can say. Flag names are stable: scripts,
+// bots and benchmarks rely on them.
+struct RunOptions {
+    std::string scene;        // empty: scene-list index 0
+    std::string storeDir;     // empty: the user's data directory
+    std::uint64_t seed = 1;
+    bool headless = false;
+    std::uint64_t frames = 0; // headless: frames to run; window: frames before the screenshot
+    std::string script;       // headless console script, "-" for standard input
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;
+    bool touch = false;
+    std::optional<int> level; // stores the level to play, as level select does
+};
+
+// Parses argv; returns the exit code to stop with (0 after --help), or nothing to go on.
+std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out);
+
+}  // namespace keepfall

@@ -1,0 +1,99 @@
+// Keepfall: starts the engine with the game's content, in a window or headless.
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "app/RunOptions.h"
+#include "content/GameEngine.h"
+#include "platform/console/Console.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/OpenStore.h"
+#ifdef KEEPFALL_HAS_DESKTOP
+#include "platform/desktop/DesktopRunner.h"
+#endif
+
+namespace {
+
+constexpr double kFixedStep = 1.0 / 60.0;
+
+// Notes every scene load for the headless report.
+class SceneLog : public kf::EngineSystem {
+public:
+    void sceneLoaded(kf::Engine& engine) override {
+        loads.push_back({{"scene", engine.activeSceneName()}, {"time", engine.clock().time()},
+                         {"frame", engine.clock().frameCount}});
+    }
+    nlohmann::json loads = nlohmann::json::array();
+};
+
+int runHeadless(kf::Engine& engine, const keepfall::RunOptions& o, SceneLog& log) {
+    kf::ScriptedInput input;
+    engine.setInputSource(&input);
+    kf::Console console(engine, input, kFixedStep);
+    const auto wallStart = std::chrono::steady_clock::now();
+    if (!o.script.empty()) {
+        if (o.script == "-") {
+            console.run(std::cin, std::cout);
+        } else {
+            std::ifstream in(o.script);
+            if (!in) {
+                spdlog::error("cannot open script {}", o.script);
+                return 2;
+            }
+            console.run(in, std::cout);
+        }
+    } else {
+        console.stepFrames(o.frames);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    nlohmann::json report{{"scenes", log.loads},
+                          {"scene", engine.activeSceneName()},
+                          {"objects", engine.scene().objectCount()},
+                          {"frames", engine.clock().frameCount},
+                          {"gameTime", engine.clock().time()},
+                          {"wallTime", wall}};
+    std::cout << report.dump() << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    keepfall::RunOptions options;
+    if (auto exit = keepfall::parseRunOptions(argc, argv, options)) return *exit;
+
+    const std::filesystem::path dataDir = options.storeDir.empty() ? kf::defaultDataDir() : std::filesystem::path(options.storeDir);
+    std::shared_ptr<kf::KeyValueStore> store = kf::openStore(dataDir);
+    keepfall::GameOptions game{store, options.seed, kf::GameSettings::load(dataDir), options.touch};
+    auto engine = keepfall::makeGameEngine(std::move(game));
+    auto& log = engine->addSystem(std::make_shared<SceneLog>());
+
+    if (options.level) {
+        store->setString("CurrentLevel", std::to_string(*options.level));
+        store->setInt("CurrentLevell", *options.level);
+    }
+    if (engine->scenes().size() == 0) {
+        spdlog::error("no scenes are registered");
+        return 1;
+    }
+    const std::string first = options.scene.empty() ? engine->scenes().nameAt(0) : options.scene;
+    if (!engine->loadSceneNow(first)) return 2;
+
+    if (options.headless) return runHeadless(*engine, options, log);
+#ifdef KEEPFALL_HAS_DESKTOP
+    kf::DesktopOptions desktop;
+    desktop.width = options.width;
+    desktop.height = options.height;
+    desktop.fullscreen = options.fullscreen;
+    desktop.screenshotPath = options.screenshot;
+    desktop.frames = int(options.frames);
+    desktop.touch = options.touch;
+    return kf::runDesktop(*engine, desktop);
+#else
+    spdlog::error("this build has no window backend; run with --headless");
+    return 2;
+#endif
+}

@@ -1,0 +1,17 @@
+#include "content/GameEngine.h"
+
+#include "content/Content.h"
+
+namespace keepfall {
+
+std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
+    auto engine = std::make_unique<kf::Engine>();
+    engine->random().reseed(options.seed);
+    engine->screen().touchScreen = options.touchScreen;
+    engine->provide<kf::KeyValueStore>(std::move(options.store));
+    engine->provide<kf::GameSettings>(std::make_shared<kf::GameSettings>(std::move(options.settings)));
+    registerContent(*engine);
+    return engine;
+}
+
+}  // namespace keepfall

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/config/GameSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace keepfall {
+
+struct GameOptions {
+    std::shared_ptr<kf::KeyValueStore> store;  // required
+    std::uint64_t seed = 1;
+    kf::GameSettings settings;
+    bool touchScreen = false;
+};
+
+// An engine with every service and system the game uses and all of its
+// scenes registered, but no scene loaded yet. The game, its tests and its
+// benchmarks all start from here, so they run the same engine.
+std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options);
+
+}  // namespace keepfall

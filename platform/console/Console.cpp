@@ -1,0 +1,270 @@
+#include "platform/console/Console.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/core/Camera.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace kf {
+
+using nlohmann::json;
+
+namespace {
+
+Console::Args split(const std::string& line) {
+    Console::Args out;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) out.push_back(word);
+    return out;
+}
+
+double number(const Console::Args& args, std::size_t i) {
+    if (i >= args.size()) throw ConsoleError("missing argument " + std::to_string(i) + " of " + args[0]);
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(args[i], &used);
+        if (used != args[i].size() || !std::isfinite(v)) throw std::invalid_argument(args[i]);
+        return v;
+    } catch (const std::exception&) {
+        throw ConsoleError("not a number: " + args[i]);
+    }
+}
+
+const std::string& word(const Console::Args& args, std::size_t i) {
+    if (i >= args.size()) throw ConsoleError("missing argument " + std::to_string(i) + " of " + args[0]);
+    return args[i];
+}
+
+int buttonOf(const Console::Args& args, std::size_t i) {
+    if (i >= args.size() || args[i] == "left") return 0;
+    if (args[i] == "right") return 1;
+    if (args[i] == "middle") return 2;
+    throw ConsoleError("unknown mouse button: " + args[i]);
+}
+
+json vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+// Any object by name, hidden ones included, in creation order.
+Object* findAny(Scene& scene, const std::string& name) {
+    for (Object* o : scene.objects())
+        if (o->name() == name && !o->destroyed()) return o;
+    return nullptr;
+}
+
+}  // namespace
+
+Console::Console(Engine& engine, ScriptedInput& input, double fixedStep)
+    : engine_(engine), input_(input), step_(fixedStep) {
+    // Scene objects show where the main camera sees their position.
+    locators_.push_back([this](Object& o) -> std::optional<glm::vec2> {
+        Camera* cam = Camera::main(engine_.scene());
+        if (!cam) return std::nullopt;
+        const glm::vec3 p = cam->worldToScreenPoint(o.transform().position());
+        if (p.z <= 0.0f) return std::nullopt;
+        return glm::vec2(p);
+    });
+}
+
+void Console::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+void Console::stepFrames(std::uint64_t n) {
+    for (std::uint64_t i = 0; i < n && !engine_.quitRequested(); ++i) engine_.frame(step_);
+}
+
+std::string Console::execute(const std::string& line) {
+    const Args args = split(line);
+    if (args.empty() || args[0][0] == '#') return {};
+    json answer;
+    try {
+        answer = dispatch(args);
+        if (!answer.is_object()) answer = json{{"value", answer}};
+        answer["ok"] = true;
+    } catch (const std::exception& e) {
+        answer = json{{"ok", false}, {"error", e.what()}};
+    }
+    answer["command"] = args[0];
+    return answer.dump();
+}
+
+void Console::run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!quit_ && !engine_.quitRequested() && std::getline(in, line)) {
+        const std::string answer = execute(line);
+        if (!answer.empty()) out << answer << '\n' << std::flush;
+    }
+}
+
+json Console::dispatch(const Args& args) {
+    const std::string& cmd = args[0];
+    if (cmd == "wait") return wait(number(args, 1));
+    if (cmd == "frames") {
+        const double n = number(args, 1);
+        if (n < 0) throw ConsoleError("frames takes a count of zero or more");
+        stepFrames(std::uint64_t(n));
+        return json{{"frames", std::uint64_t(n)}};
+    }
+    if (cmd == "click" || cmd == "down" || cmd == "up" || cmd == "move" || cmd == "drag" || cmd == "tap")
+        return pointer(args);
+    if (cmd == "key") {
+        const std::string& action = word(args, 1);
+        const auto key = keyFromName(word(args, 2));
+        if (!key) throw ConsoleError("unknown key: " + args[2]);
+        if (action != "down" && action != "up" && action != "tap") throw ConsoleError("key takes down, up or tap");
+        if (action != "up") {
+            input_.next(ScriptedInput::keyDown(*key));
+            stepFrames(1);
+        }
+        if (action != "down") {
+            input_.next(ScriptedInput::keyUp(*key));
+            stepFrames(1);
+        }
+        return json{{"key", keyName(*key)}};
+    }
+    if (cmd == "press") return press(word(args, 1));
+    if (cmd == "clickworld") {
+        Camera* cam = Camera::main(engine_.scene());
+        if (!cam) throw ConsoleError("no main camera");
+        const glm::vec3 p = cam->worldToScreenPoint({number(args, 1), number(args, 2), number(args, 3)});
+        const Screen& s = engine_.screen();
+        if (p.z <= 0.0f || p.x < 0 || p.y < 0 || p.x >= s.width || p.y >= s.height)
+            throw ConsoleError("that point is off screen");
+        return clickAt(glm::vec2(p), buttonOf(args, 4));
+    }
+    if (cmd == "get") return get(word(args, 1));
+    if (cmd == "count") return json{{"tag", word(args, 1)}, {"count", engine_.scene().countWithTag(args[1])}};
+    if (cmd == "store") {
+        auto* store = engine_.service<KeyValueStore>();
+        if (!store) throw ConsoleError("no store");
+        const std::string& type = word(args, 1);
+        const std::string& key = word(args, 2);
+        if (type == "int") return json{{"key", key}, {"int", store->getInt(key)}};
+        if (type == "float") return json{{"key", key}, {"float", store->getFloat(key)}};
+        if (type == "string") return json{{"key", key}, {"string", store->getString(key)}};
+        throw ConsoleError("store takes int, float or string");
+    }
+    if (cmd == "scene") return json{{"scene", engine_.activeSceneName()}, {"index", engine_.activeSceneIndex()}};
+    if (cmd == "time") {
+        const Clock& c = engine_.clock();
+        return json{{"time", c.time()}, {"timeScale", c.timeScale}, {"frame", c.frameCount}};
+    }
+    if (cmd == "load") {
+        if (engine_.scenes().indexOf(word(args, 1)) < 0) throw ConsoleError("unknown scene: " + args[1]);
+        engine_.loadScene(args[1]);
+        stepFrames(1);
+        return json{{"scene", engine_.activeSceneName()}};
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return json::object();
+    }
+    if (auto it = commands_.find(cmd); it != commands_.end()) return it->second(args);
+    throw ConsoleError("unknown command: " + cmd);
+}
+
+json Console::wait(double seconds) {
+    if (seconds < 0) throw ConsoleError("wait takes seconds of zero or more");
+    const std::uint64_t budget = std::uint64_t(std::ceil(seconds / step_));
+    Clock& c = engine_.clock();
+    if (c.timeScale <= 0.0f) {
+        stepFrames(budget);
+        return json{{"frames", budget}, {"note", "time scale is 0: frames stepped, the game clock stood still"}};
+    }
+    const std::int64_t target = c.scaledTicks + Clock::toTicks(seconds);
+    std::uint64_t frames = 0, stalled = 0;
+    // A pause during the wait would never reach the target: stop after the frames a wait of this length takes.
+    while (c.scaledTicks < target && stalled <= budget && !engine_.quitRequested()) {
+        const std::int64_t before = c.scaledTicks;
+        engine_.frame(step_);
+        ++frames;
+        stalled = c.scaledTicks == before ? stalled + 1 : 0;
+    }
+    json out{{"frames", frames}, {"time", c.time()}};
+    if (c.scaledTicks < target) out["note"] = "time scale fell to 0 during the wait";
+    return out;
+}
+
+json Console::clickAt(glm::vec2 pixel, int button) {
+    input_.next(ScriptedInput::mouseMove(pixel));
+    input_.next(ScriptedInput::mouseDown(pixel, button));
+    stepFrames(1);
+    input_.next(ScriptedInput::mouseUp(pixel, button));
+    stepFrames(1);
+    return json{{"x", pixel.x}, {"y", pixel.y}};
+}
+
+json Console::pointer(const Args& args) {
+    const std::string& cmd = args[0];
+    const glm::vec2 p{number(args, 1), number(args, 2)};
+    if (cmd == "click") return clickAt(p, buttonOf(args, 3));
+    if (cmd == "tap") {
+        input_.next(ScriptedInput::touchDown(0, p));
+        stepFrames(1);
+        input_.next(ScriptedInput::touchUp(0, p));
+        stepFrames(1);
+        return json{{"x", p.x}, {"y", p.y}};
+    }
+    if (cmd == "down") {
+        input_.next(ScriptedInput::mouseMove(p));
+        input_.next(ScriptedInput::mouseDown(p));
+    } else if (cmd == "up") {
+        input_.next(ScriptedInput::mouseMove(p));
+        input_.next(ScriptedInput::mouseUp(p));
+    } else if (cmd == "move") {
+        input_.next(ScriptedInput::mouseMove(p));
+    } else {  // drag X1 Y1 X2 Y2 FRAMES
+        const glm::vec2 to{number(args, 3), number(args, 4)};
+        const double frames = number(args, 5);
+        if (frames < 1) throw ConsoleError("drag takes one frame or more");
+        input_.next(ScriptedInput::mouseMove(p));
+        input_.next(ScriptedInput::mouseDown(p));
+        stepFrames(1);
+        const int n = int(frames);
+        for (int i = 1; i <= n; ++i) {
+            input_.next(ScriptedInput::mouseMove(p + (to - p) * (float(i) / float(n))));
+            stepFrames(1);
+        }
+        input_.next(ScriptedInput::mouseUp(to));
+        stepFrames(1);
+        return json{{"from", {p.x, p.y}}, {"to", {to.x, to.y}}, {"frames", n + 2}};
+    }
+    stepFrames(1);
+    return json{{"x", p.x}, {"y", p.y}};
+}
+
+std::optional<glm::vec2> Console::locate(Object& o) const {
+    for (const Locator& l : locators_)
+        if (auto p = l(o)) return p;
+    return std::nullopt;
+}
+
+json Console::press(const std::string& name) {
+    Object* o = findAny(engine_.scene(), name);
+    if (!o) throw ConsoleError("no object named " + name);
+    if (!o->activeInHierarchy()) throw ConsoleError(name + " is hidden");
+    const auto p = locate(*o);
+    const Screen& s = engine_.screen();
+    if (!p || p->x < 0 || p->y < 0 || p->x >= s.width || p->y >= s.height)
+        throw ConsoleError(name + " is off screen");
+    json out = clickAt(*p, 0);
+    out["name"] = name;
+    return out;
+}
+
+json Console::get(const std::string& name) {
+    Object* o = findAny(engine_.scene(), name);
+    if (!o) throw ConsoleError("no object named " + name);
+    const Transform& t = o->transform();
+    json out{{"name", name},
+             {"active", o->activeInHierarchy()},
+             {"activeSelf", o->activeSelf()},
+             {"tag", o->tag()},
+             {"position", vec(t.position())},
+             {"rotation", vec(t.eulerAngles())},
+             {"scale", vec(t.lossyScale())}};
+    for (const Inspector& i : inspectors_) i(*o, out);
+    return out;
+}
+
+}  // namespace kf

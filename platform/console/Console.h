@@ -1,0 +1,69 @@
+#pragma once
+#include <functional>
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace kf {
+
+// The automation console: drives a running game through the same input path
+// a person uses, one command a line, and answers one JSON line per command.
+// Game layers add their own queries with addCommand.
+class Console {
+public:
+    using Args = std::vector<std::string>;
+    // Returns the answer; throw ConsoleError for a bad request.
+    using Command = std::function<nlohmann::json(const Args&)>;
+    // Adds facts about an object to a `get` answer (interface parts, game values).
+    using Inspector = std::function<void(Object&, nlohmann::json&)>;
+    // Where an object shows on screen, in pixels (origin bottom left), if it does.
+    using Locator = std::function<std::optional<glm::vec2>(Object&)>;
+
+    Console(Engine& engine, ScriptedInput& input, double fixedStep);
+
+    void addCommand(const std::string& name, Command command);
+    void addInspector(Inspector inspector) { inspectors_.push_back(std::move(inspector)); }
+    void addLocator(Locator locator) { locators_.insert(locators_.begin(), std::move(locator)); }
+
+    // Runs one line; returns the answer line (empty for a blank line or comment).
+    std::string execute(const std::string& line);
+    // Runs every line of a script until its end or `quit`.
+    void run(std::istream& in, std::ostream& out);
+    bool quit() const { return quit_; }
+
+    // Steps frames at the fixed step (also used by game commands).
+    void stepFrames(std::uint64_t n);
+    Engine& engine() { return engine_; }
+    ScriptedInput& input() { return input_; }
+
+private:
+    nlohmann::json dispatch(const Args& args);
+    nlohmann::json wait(double seconds);
+    nlohmann::json pointer(const Args& args);
+    nlohmann::json press(const std::string& name);
+    nlohmann::json get(const std::string& name);
+    nlohmann::json clickAt(glm::vec2 pixel, int button);
+    std::optional<glm::vec2> locate(Object& o) const;
+
+    Engine& engine_;
+    ScriptedInput& input_;
+    double step_;
+    std::map<std::string, Command> commands_;
+    std::vector<Inspector> inspectors_;
+    std::vector<Locator> locators_;
+    bool quit_ = false;
+};
+
+struct ConsoleError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace kf

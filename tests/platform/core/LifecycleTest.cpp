@@ -1,0 +1,192 @@
+// Hook order, creation of scene objects and copies, and deferred destruction.
+#include <string>
+#include <vector>
+
+#include "platform/core/Prefab.h"
+#include "tests/support/EngineFixture.h"
+
+namespace kf {
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public ComponentOf<Recorder> {
+public:
+    explicit Recorder(std::string id = "") : id(std::move(id)) {}
+    void awake() override {
+        // Every object of the scene exists by the time any creation hook runs.
+        journal.push_back(id + ".awake" + (scene().find("last") ? "" : "(last missing)"));
+    }
+    void start() override { journal.push_back(id + ".start"); }
+    void update() override { journal.push_back(id + ".update"); }
+    void lateUpdate() override { journal.push_back(id + ".late"); }
+    void onOverlay(Overlay&) override { journal.push_back(id + ".overlay"); }
+    void onDestroy() override { journal.push_back(id + ".destroy"); }
+    std::string id;
+};
+
+class LifecycleTest : public test::EngineFixture {
+protected:
+    void SetUp() override { journal.clear(); }
+};
+
+TEST_F(LifecycleTest, SceneObjectsWakeAfterTheWholeBuildThenStartBeforeTheirFirstFrame) {
+    addScene("s", [](Engine& e) {
+        e.scene().create("a").add<Recorder>("a");
+        e.scene().create("last").add<Recorder>("b");
+    });
+    load("s");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "b.awake"}));
+    journal.clear();
+    frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late",
+                                                 "a.overlay", "b.overlay", "a.update", "b.update", "a.late",
+                                                 "b.late", "a.overlay", "b.overlay"}));
+}
+
+TEST_F(LifecycleTest, HiddenObjectWakesWhenFirstShownAndGetsNoFramesWhileHidden) {
+    Object* panel = nullptr;
+    addScene("s", [&](Engine& e) {
+        e.scene().create("last");
+        panel = &e.scene().create("panel");
+        panel->add<Recorder>("p");
+        panel->setActive(false);
+    });
+    load("s");
+    frames(2);
+    EXPECT_TRUE(journal.empty());
+    panel->setActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.awake"}));
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.awake", "p.start", "p.update", "p.late", "p.overlay"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectStaysUntilTheFrameEndsThenReadsAbsentEverywhere) {
+    Object* parent = nullptr;
+    addScene("s", [&](Engine& e) {
+        e.scene().create("last");
+        parent = &e.scene().create("unit");
+        parent->setTag("Enemy");
+        parent->add<Recorder>("u");
+        e.scene().create("child", parent).add<Recorder>("c");
+    });
+    load("s");
+    frames(1);
+    ObjectRef parentRef = parent;
+    ObjectRef childRef = parent->findChild("child");
+    Ref<Recorder> recorder = parent->get<Recorder>();
+    journal.clear();
+
+    scene().destroy(*parent);
+    EXPECT_TRUE(parentRef) << "destruction waits for the end of the frame";
+    EXPECT_EQ(scene().countWithTag("Enemy"), 1u);
+    scene().flushDestroyed();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_FALSE(recorder);
+    EXPECT_EQ(parentRef.get(), nullptr);
+    EXPECT_EQ(scene().countWithTag("Enemy"), 0u);
+    EXPECT_EQ(journal, (std::vector<std::string>{"u.destroy", "c.destroy"}));
+
+    // A new object reusing the slot is not the old one.
+    Object& fresh = scene().create("fresh");
+    EXPECT_FALSE(parentRef);
+    EXPECT_TRUE(ObjectRef(&fresh));
+}
+
+TEST_F(LifecycleTest, DelayedDestructionWaitsOnTheScaledClock) {
+    Object* o = nullptr;
+    addScene("s", [&](Engine& e) { o = &e.scene().create("effect"); });
+    load("s");
+    ObjectRef ref = o;
+    scene().destroy(*o, 1.0f);
+    engine.setTimeScale(0.0f);
+    frames(120);
+    EXPECT_TRUE(ref);
+    engine.setTimeScale(1.0f);
+    simulate(0.98);
+    EXPECT_TRUE(ref);
+    simulate(0.02);
+    EXPECT_FALSE(ref);
+}
+
+struct Unit : ComponentOf<Unit> {
+    int lives = 10;
+    const Prefab* spawns = nullptr;
+    ObjectRef bar;
+    void awake() override { bar = object().findChild("bar"); }
+};
+
+TEST_F(LifecycleTest, CopiesOfATemplateAreDeepWithTheirOwnStateAndSharedTemplateFields) {
+    Prefab& arrow = engine.templates().add("arrow");
+    Prefab& unit = engine.templates().add("unit");
+    unit.root().setTag("Knight");
+    Unit& proto = unit.root().add<Unit>();
+    proto.spawns = &arrow;
+    unit.root().createChild("bar").transform().setLocalPosition({0, 2, 0});
+    addScene("s", [](Engine&) {});
+    load("s");
+
+    Object& a = scene().instantiate(unit, {5, 0, 0}, eulerToQuat({0, 90, 0}));
+    Object& b = scene().instantiate(unit, {-5, 0, 0}, glm::quat(1, 0, 0, 0));
+    a.get<Unit>()->lives = 3;
+    EXPECT_EQ(b.get<Unit>()->lives, 10);
+    EXPECT_EQ(proto.lives, 10) << "the template is untouched";
+    EXPECT_EQ(a.get<Unit>()->spawns, &arrow);
+    ASSERT_TRUE(a.get<Unit>()->bar);
+    EXPECT_EQ(a.get<Unit>()->bar.get(), a.findChild("bar")) << "a copy finds its own child, not the template's";
+    EXPECT_NEAR(a.findChild("bar")->transform().position().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(a.transform().forward().x, 1.0f, 1e-5f);
+    EXPECT_EQ(scene().findWithTag("Knight"), (std::vector<Object*>{&a, &b}));
+    EXPECT_EQ(engine.templates().find("unit"), &unit);
+    EXPECT_EQ(engine.templates().find("nothing"), nullptr);
+}
+
+TEST_F(LifecycleTest, TagLookupsComeBackInCreationOrderAndSkipHiddenObjects) {
+    addScene("s", [](Engine& e) {
+        for (const char* n : {"k1", "e1", "k2", "k3"}) {
+            Object& o = e.scene().create(n);
+            o.setTag(n[0] == 'k' ? "Knight" : "Enemy");
+        }
+    });
+    load("s");
+    Object* k1 = scene().find("k1");
+    Object* k2 = scene().find("k2");
+    Object* k3 = scene().find("k3");
+    k2->setActive(false);
+    EXPECT_EQ(scene().findWithTag("Knight"), (std::vector<Object*>{k1, k3}));
+    EXPECT_EQ(scene().find("k2"), nullptr) << "look-ups by name see active objects only";
+    k2->setActive(true);
+    // Retagging keeps the object's place in creation order.
+    k1->setTag("Enemy");
+    k1->setTag("Knight");
+    EXPECT_EQ(scene().findWithTag("Knight"), (std::vector<Object*>{k1, k2, k3}));
+    EXPECT_EQ(scene().countWithTag("Enemy"), 1u);
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentObjectsAndReportsItsNameAndIndex) {
+    addScene("first", [](Engine& e) {
+        Object& music = e.scene().create("music");
+        music.setPersistent(true);
+        e.scene().create("note", &music);
+        e.scene().create("menu");
+    });
+    addScene("second", [](Engine& e) { e.scene().create("battle"); });
+    load("first");
+    ObjectRef menu = scene().find("menu");
+    engine.loadScene("second");
+    EXPECT_EQ(engine.activeSceneName(), "first") << "a load takes effect at the end of the frame";
+    frames(1);
+    EXPECT_EQ(engine.activeSceneName(), "second");
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_FALSE(menu);
+    ASSERT_NE(scene().find("music"), nullptr);
+    EXPECT_NE(scene().find("music")->findChild("note"), nullptr);
+    EXPECT_NE(scene().find("battle"), nullptr);
+    engine.loadScene("no such scene");
+    frames(1);
+    EXPECT_EQ(engine.activeSceneName(), "second");
+}
+
+}  // namespace
+}  // namespace kf
