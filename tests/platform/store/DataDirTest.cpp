@@ -1,41 +1,13 @@
 #include "platform/store/DataDir.h"
+#include "tests/platform/store/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace kf {
 namespace {
-
-// Sets an environment variable (or unsets it for nullopt) and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        apply(value);
-    }
-    ~ScopedEnv() { apply(old_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void apply(const std::optional<std::string>& value)
-    {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct EnvCase {
     std::optional<std::string> xdgDataHome;
@@ -53,8 +25,8 @@ TEST(DataDirTest, FollowsTheXdgRules)
         {std::nullopt, std::nullopt, "keepfall-data"},
     };
     for (const EnvCase& c : cases) {
-        ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
-        ScopedEnv home("HOME", c.home);
+        test::ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
+        test::ScopedEnv home("HOME", c.home);
         EXPECT_EQ(defaultDataDir(), std::filesystem::path(c.expected))
             << "XDG_DATA_HOME=" << c.xdgDataHome.value_or("(unset)") << " HOME=" << c.home.value_or("(unset)");
     }
