@@ -1,0 +1,126 @@
+// The automation console: commands go through the real input path and answer JSON.
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/console/Console.h"
+#include "platform/core/Camera.h"
+#include "platform/store/MemoryStore.h"
+#include "tests/support/EngineFixture.h"
+
+namespace kf {
+namespace {
+
+using nlohmann::json;
+
+// Remembers where the primary button went down and up, and which keys were tapped.
+struct PointerProbe : ComponentOf<PointerProbe> {
+    glm::vec2 downAt{-1}, upAt{-1};
+    int downFrames = 0;
+    int escapes = 0;
+    void update() override {
+        const Input& in = engine().input();
+        if (in.getMouseButtonDown(0)) downAt = in.mousePosition();
+        if (in.getMouseButtonUp(0)) upAt = in.mousePosition();
+        if (in.getMouseButton(0)) ++downFrames;
+        if (in.backKeyDown()) ++escapes;
+    }
+};
+
+class ConsoleTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        engine.provide<KeyValueStore>(std::make_shared<MemoryStore>());
+        addScene("field", [](Engine& e) {
+            Object& cam = e.scene().create("Main Camera");
+            cam.transform().setPosition({0, 10, -10});
+            cam.transform().lookAt({0, 0, 0});
+            cam.add<Camera>().isMain = true;
+            e.scene().create("probe").add<PointerProbe>();
+            Object& flag = e.scene().create("flag");
+            flag.setTag("Flag");
+            Object& hidden = e.scene().create("hidden");
+            hidden.setActive(false);
+        });
+        addScene("other", [](Engine&) {});
+        load("field");
+        probe = scene().find("probe")->get<PointerProbe>();
+    }
+    json run(const std::string& line) { return json::parse(console.execute(line)); }
+
+    Console console{engine, input, kStep};
+    PointerProbe* probe = nullptr;
+};
+
+TEST_F(ConsoleTest, ClickPressesAndReleasesAtTheGivenPixel) {
+    EXPECT_TRUE(run("click 200 150")["ok"]);
+    EXPECT_EQ(probe->downAt, glm::vec2(200, 150));
+    EXPECT_EQ(probe->upAt, glm::vec2(200, 150));
+    EXPECT_EQ(probe->downFrames, 1);
+}
+
+TEST_F(ConsoleTest, DragHoldsTheButtonWhileMovingAndReleasesAtTheEnd) {
+    const json a = run("drag 100 100 300 200 10");
+    EXPECT_TRUE(a["ok"]);
+    EXPECT_EQ(probe->downAt, glm::vec2(100, 100));
+    EXPECT_EQ(probe->upAt, glm::vec2(300, 200));
+    EXPECT_EQ(probe->downFrames, 11);
+}
+
+TEST_F(ConsoleTest, PressClicksWhereAnObjectShowsAndRefusesHiddenOnes) {
+    const json a = run("press flag");
+    ASSERT_TRUE(a["ok"]) << a.dump();
+    const glm::vec3 expected = Camera::main(scene())->worldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(probe->upAt.x, expected.x, 1e-3);
+    EXPECT_NEAR(probe->upAt.y, expected.y, 1e-3);
+    EXPECT_FALSE(run("press hidden")["ok"]);
+    EXPECT_FALSE(run("press nobody")["ok"]);
+    EXPECT_FALSE(run("clickworld 0 0 -50")["ok"]) << "behind the camera";
+    EXPECT_TRUE(run("clickworld 0 0 0")["ok"]);
+}
+
+TEST_F(ConsoleTest, QueriesAnswerTheSceneTimeStoreAndObjects) {
+    engine.service<KeyValueStore>()->setInt("SavedLevel1", 1);
+    EXPECT_EQ(run("store int SavedLevel1")["int"], 1);
+    EXPECT_EQ(run("store string CurrentLevel")["string"], "");
+    EXPECT_EQ(run("count Flag")["count"], 1);
+    EXPECT_EQ(run("scene")["scene"], "field");
+    const json hidden = run("get hidden");
+    EXPECT_EQ(hidden["active"], false);
+    EXPECT_EQ(run("get flag")["position"], json::array({0.0, 0.0, 0.0}));
+    EXPECT_TRUE(run("load other")["ok"]);
+    EXPECT_EQ(run("scene")["index"], 1);
+}
+
+TEST_F(ConsoleTest, WaitAdvancesTheGameClockOrStepsFramesWhilePaused) {
+    const json a = run("wait 1");
+    EXPECT_EQ(a["frames"], 50);
+    EXPECT_NEAR(run("time")["time"].get<double>(), 1.0, 1e-9);
+    engine.setTimeScale(0.0f);
+    const json b = run("wait 0.5");
+    EXPECT_EQ(b["frames"], 25);
+    EXPECT_TRUE(b.contains("note"));
+    EXPECT_NEAR(run("time")["time"].get<double>(), 1.0, 1e-9);
+}
+
+TEST_F(ConsoleTest, BadLinesAnswerAnErrorAndTheScriptGoesOn) {
+    std::istringstream script("nonsense\nclick x 1\nkey tap nokey\n# a comment\n\nkey tap escape\nquit\nclick 1 1\n");
+    std::ostringstream out;
+    console.run(script, out);
+    std::istringstream lines(out.str());
+    std::vector<json> answers;
+    for (std::string l; std::getline(lines, l);) answers.push_back(json::parse(l));
+    ASSERT_EQ(answers.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(answers[i]["ok"]) << answers[i].dump();
+    EXPECT_TRUE(answers[3]["ok"]);
+    EXPECT_EQ(probe->escapes, 1);
+    EXPECT_TRUE(console.quit());
+}
+
+TEST_F(ConsoleTest, LayersAddTheirOwnCommands) {
+    console.addCommand("battle", [](const Console::Args&) { return json{{"gold", 500}}; });
+    EXPECT_EQ(run("battle")["gold"], 500);
+}
+
+}  // namespace
+}  // namespace kf
