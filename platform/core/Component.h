@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <type_traits>
 
 #include "platform/core/Routine.h"
 
@@ -25,15 +26,16 @@ public:
     virtual void awake() {}
     // When the scene starts: once, before the component's first frame.
     virtual void start() {}
-    // Every frame.
-    virtual void update() {}
+    // Every frame. (The empty base versions of update, lateUpdate and
+    // onOverlay mark themselves unused, so the frame loop skips them after.)
+    virtual void update() { unusedHooks_ |= kUpdateHook; }
     // After every frame's updates and resumed routines.
-    virtual void lateUpdate() {}
+    virtual void lateUpdate() { unusedHooks_ |= kLateUpdateHook; }
     // A trigger contact with another collider began (between frames).
     // Do not destroy objects synchronously here beyond Scene::destroy, which is deferred anyway.
     virtual void onTriggerEnter(Object& /*other*/) {}
     // When the overlay draws: immediate-mode boxes for this frame only.
-    virtual void onOverlay(Overlay& /*overlay*/) {}
+    virtual void onOverlay(Overlay& /*overlay*/) { unusedHooks_ |= kOverlayHook; }
     // Just before the object is freed at the end of a frame or scene.
     virtual void onDestroy() {}
 
@@ -59,18 +61,26 @@ public:
     // Ends every routine and repeating call this component's object owns.
     void stopAllRoutines();
 
+    static constexpr unsigned kUpdateHook = 1, kLateUpdateHook = 2, kOverlayHook = 4;
+    bool usesHook(unsigned hook) const { return (unusedHooks_ & hook) == 0; }
+
 private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
+    unsigned unusedHooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
 };
 
 // Base for concrete components: gives them clone() from their copy constructor.
-template <typename Derived>
-class ComponentOf : public Component {
+// Base is Component or an abstract component class shared by several kinds
+// (an interface graphic, a layout group).
+template <typename Derived, typename Base = Component>
+class ComponentOf : public Base {
+    static_assert(std::is_base_of_v<Component, Base>, "a component derives from Component");
+
 public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -1,0 +1,47 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Rect.h"
+
+namespace kf::ui {
+
+// The root of an interface tree. A screen-space canvas covers the whole screen
+// and is drawn over the 3D view; a world-space canvas is a flat board in the
+// scene (a unit's health bar), lying in its object's local XY plane.
+class Canvas : public ComponentOf<Canvas> {
+public:
+    enum class RenderMode { ScreenSpace, WorldSpace };
+    // ConstantPixelSize: one canvas unit is `constantScale` pixels.
+    // ScaleWithScreenSize: the canvas keeps the reference resolution's proportions,
+    // scaled between the width ratio and the height ratio by `matchWidthOrHeight`.
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    RenderMode renderMode = RenderMode::ScreenSpace;
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    glm::vec2 referenceResolution{1280.0f, 720.0f};
+    float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
+    float constantScale = 1.0f;
+    // Canvases draw in increasing sort order (ties in creation order); the
+    // highest is hit first by the pointer. A nested canvas keeps its root's
+    // place unless overrideSorting is set.
+    int sortOrder = 0;
+    bool overrideSorting = false;
+
+    // The outermost canvas at or above this one.
+    const Canvas& root() const;
+    bool isRoot() const { return &root() == this; }
+    // Screen pixels per canvas unit (1 in world space); taken from the root.
+    float scaleFactor() const;
+    // A root canvas's own area in canvas units: the whole screen from (0, 0) in
+    // screen space; in world space its RectTransform's size around its pivot.
+    Rect rootRect() const;
+    // The sort order this canvas draws with (its own when it overrides, else its root's).
+    int effectiveSortOrder() const;
+    bool worldSpace() const { return root().renderMode == RenderMode::WorldSpace; }
+
+    // The nearest canvas at or above an object, or nullptr.
+    static const Canvas* of(const Object& object);
+};
+
+}  // namespace kf::ui
