@@ -69,12 +69,12 @@ void Engine::frame(double realSeconds) {
 
     eachSystem([this](EngineSystem& s) { s.beforeUpdate(*this); });
     scene_->startNewComponents();
-    scene_->forEachActiveComponent([](Component& c) { c.update(); });
+    scene_->forEachActiveComponent(Component::kUpdateHook, [](Component& c) { c.update(); });
     routines_->resumeFrameWaits();
     eachSystem([this](EngineSystem& s) { s.afterUpdate(*this); });
-    scene_->forEachActiveComponent([](Component& c) { c.lateUpdate(); });
+    scene_->forEachActiveComponent(Component::kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
     overlay_.clear();
-    scene_->forEachActiveComponent([this](Component& c) { c.onOverlay(overlay_); });
+    scene_->forEachActiveComponent(Component::kOverlayHook, [this](Component& c) { c.onOverlay(overlay_); });
     routines_->resumeEndOfFrameWaits();
     scene_->flushDestroyed();
     eachSystem([this](EngineSystem& s) { s.endFrame(*this); });

@@ -76,6 +76,7 @@ Object& Scene::instantiate(const Prefab& prefab, Object* parent) {
 void Scene::wake(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
+    if (toStart_.empty() || toStart_.back() != ObjectRef(c.object_)) toStart_.emplace_back(c.object_);
     c.awake();
 }
 
@@ -98,28 +99,26 @@ void Scene::endBuild() {
 }
 
 void Scene::startNewComponents() {
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Object* o = order_[i];
-        if (!o->activeInHierarchy()) continue;
+    // Only objects with woken, unstarted components are visited; a hidden one
+    // or a disabled component waits in the list until it is shown or enabled.
+    std::vector<ObjectRef> waiting;
+    waiting.swap(toStart_);
+    for (const ObjectRef& ref : waiting) {
+        Object* o = ref.get();
+        if (!o) continue;
+        bool unstarted = false;
+        const bool active = o->activeInHierarchy();
         for (std::size_t k = 0; k < o->components_.size(); ++k) {
             Component& c = *o->components_[k];
-            if (c.started_ || !c.enabled_ || !c.awoken_) continue;
+            if (c.started_ || !c.awoken_) continue;
+            if (!active || !c.enabled_) {
+                unstarted = true;
+                continue;
+            }
             c.started_ = true;
             c.start();
         }
-    }
-}
-
-void Scene::forEachActiveComponent(const std::function<void(Component&)>& fn) {
-    // Objects created during the pass join from the next frame.
-    const std::size_t n = order_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Object* o = order_[i];
-        if (!o->activeInHierarchy()) continue;
-        for (std::size_t k = 0; k < o->components_.size(); ++k) {
-            Component& c = *o->components_[k];
-            if (c.enabled_ && c.started_) fn(c);
-        }
+        if (unstarted) toStart_.push_back(ref);
     }
 }
 
@@ -189,7 +188,6 @@ void Scene::free(Object& o) {
         if (c->awoken_) c->onDestroy();
     engine_.routines().stopOwnedBy(&o);
     if (Object* p = o.transform_.parent(); p && !p->pendingDestroy_) p->transform_.detachChild(&o);
-    unindexTag(o, o.tag_);
 }
 
 void Scene::flushDestroyed() {
@@ -203,7 +201,10 @@ void Scene::flushDestroyed() {
         std::vector<Object*> batch;
         batch.swap(pending_);
         for (Object* o : batch) free(*o);
-        std::erase_if(order_, [](const Object* o) { return o->pendingDestroy_; });
+        const auto gone = [](const Object* o) { return o->pendingDestroy_; };
+        std::erase_if(order_, gone);
+        for (Object* o : batch)
+            if (auto it = tags_.find(o->tag_); it != tags_.end()) std::erase_if(it->second, gone);
         for (Object* o : batch) {
             Slot& s = slots_[o->slot_];
             ++s.generation;

@@ -75,7 +75,21 @@ public:
     void beginBuild() { ++awakeHold_; }
     void endBuild();
     void startNewComponents();
-    void forEachActiveComponent(const std::function<void(Component&)>& fn);
+    // Calls fn on every started, enabled component of an active object that
+    // uses the given frame hook (Component::kUpdateHook ...). Objects created
+    // during the pass join from the next frame.
+    template <typename Fn>
+    void forEachActiveComponent(unsigned hook, Fn&& fn) {
+        const std::size_t n = order_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Object* o = order_[i];
+            if (!o->activeInHierarchy()) continue;
+            for (std::size_t k = 0; k < o->components_.size(); ++k) {
+                Component& c = *o->components_[k];
+                if (c.enabled_ && c.started_ && c.usesHook(hook)) fn(c);
+            }
+        }
+    }
     void flushDestroyed();
     void clearForSceneLoad();  // destroys every non-persistent object now
 
@@ -106,6 +120,7 @@ private:
     };
     std::vector<Delayed> delayed_;
     std::vector<Object*> pending_;
+    std::vector<ObjectRef> toStart_;  // woken components' objects whose start may be due
     std::uint64_t nextOrder_ = 1;
     int awakeHold_ = 0;
 };

@@ -51,12 +51,24 @@ glm::mat4 Transform::localToWorld() const {
     return parent_ ? parent_->transform().localToWorld() * local : local;
 }
 
+// Positions compose as translate * rotate * scale down the parent chain
+// (no shear), which avoids a matrix inverse on every move.
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->transform().transformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    const Transform& p = parent_->transform();
+    return p.position() + p.rotation() * (p.lossyScale() * localPosition_);
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-    localPosition_ = parent_ ? parent_->transform().inverseTransformPoint(world) : world;
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    const Transform& p = parent_->transform();
+    const glm::vec3 s = p.lossyScale();
+    const glm::vec3 unrotated = glm::inverse(p.rotation()) * (world - p.position());
+    localPosition_ = {s.x != 0.0f ? unrotated.x / s.x : 0.0f, s.y != 0.0f ? unrotated.y / s.y : 0.0f,
+                      s.z != 0.0f ? unrotated.z / s.z : 0.0f};
 }
 
 glm::quat Transform::rotation() const {
