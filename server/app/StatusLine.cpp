@@ -1,0 +1,19 @@
+#include "server/app/StatusLine.h"
+
+#include <spdlog/fmt/fmt.h>
+
+namespace kf::server {
+
+std::string StatusLine::next(const RoomServer& server, double elapsedSeconds) {
+    const CoreStats& now = server.core().stats();
+    const double seconds = elapsedSeconds > 0.0 ? elapsedSeconds : 1.0;
+    const auto rate = [&](std::uint64_t current, std::uint64_t previous) { return double(current - previous) / seconds; };
+    std::string line = fmt::format("rooms {}, players {}, peers {}, messages/s in {:.0f} out {:.0f}, dropped {}, cut off {}",
+                                   server.core().roomCount(), server.core().playerCount(), server.connectedPeers(),
+                                   rate(now.messagesIn, last_.messagesIn), rate(now.messagesOut, last_.messagesOut),
+                                   now.messagesDropped - last_.messagesDropped, now.peersCutOff - last_.peersCutOff);
+    last_ = now;
+    return line;
+}
+
+}  // namespace kf::server

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "server/core/host/RoomServer.h"
+
+namespace kf::server {
+
+// The server's periodic one-line report: rooms, players and message rates since
+// the previous line.
+class StatusLine {
+public:
+    std::string next(const RoomServer& server, double elapsedSeconds);
+
+private:
+    CoreStats last_;
+};
+
+}  // namespace kf::server

@@ -1,0 +1,67 @@
+// keepfall-server: the standalone room server for online duels.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+
+#include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
+
+#include "server/app/StatusLine.h"
+#include "server/core/ServerLog.h"
+#include "server/core/host/RoomServer.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+
+void requestStop(int) { gStop = 1; }
+
+void installStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kf::server::ServerConfig config;
+    double statusSeconds = 10.0;
+    CLI::App app{"Keepfall room server: two-seat duel rooms over UDP"};
+    app.add_option("--port", config.port, "UDP port; 0 picks a free one")->capture_default_str();
+    app.add_option("--bind", config.bindAddress, "IPv4 address to listen on")->capture_default_str();
+    app.add_option("--max-rooms", config.core.maxRooms, "rooms open at once")->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--max-peers", config.maxPeers, "connections at once")->capture_default_str()
+        ->check(CLI::Range(std::size_t{1}, kf::server::kMaxEnetPeers));
+    app.add_option("--peer-timeout", config.peerTimeoutMs, "milliseconds of silence before a peer counts as gone")
+        ->capture_default_str()->check(CLI::Range(100u, 60000u));
+    app.add_option("--status-interval", statusSeconds, "seconds between status lines")->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    CLI11_PARSE(app, argc, argv);
+
+    spdlog::flush_on(spdlog::level::info);
+    kf::server::serverLog().flush_on(spdlog::level::info);
+    installStopHandlers();
+
+    kf::server::RoomServer server(config);
+    if (!server.start()) return 1;
+
+    using Clock = std::chrono::steady_clock;
+    kf::server::StatusLine status;
+    auto lastStatus = Clock::now();
+    while (!gStop) {
+        server.poll(5);
+        const auto now = Clock::now();
+        const double sinceStatus = std::chrono::duration<double>(now - lastStatus).count();
+        if (sinceStatus >= statusSeconds) {
+            kf::server::serverLog().info("{}", status.next(server, sinceStatus));
+            lastStatus = now;
+        }
+    }
+    kf::server::serverLog().info("stopping");
+    server.shutdown();
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "server/core/host/RoomServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <enet/enet.h>
+
+#include "server/core/ServerLog.h"
+#include "server/core/host/EnetPacket.h"
+
+namespace kf::server {
+
+namespace {
+
+// Bounds one poll under load, so the owner's loop still gets its turn.
+constexpr std::size_t kMaxEventsPerPoll = 4096;
+constexpr auto kShutdownGrace = std::chrono::milliseconds(300);
+
+PeerId peerIdOf(const ENetPeer* peer) {
+    return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
+}
+
+}  // namespace
+
+RoomServer::RoomServer(ServerConfig config) : config_(std::move(config)), core_(config_.core, *this) {}
+
+RoomServer::~RoomServer() { shutdown(); }
+
+bool RoomServer::start() {
+    if (host_) return true;
+    if (!enet_.ready()) return false;
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, config_.bindAddress.c_str()) != 0) {
+        serverLog().error("cannot bind '{}': not an IPv4 address", config_.bindAddress);
+        return false;
+    }
+    address.port = config_.port;
+    const std::size_t peers = std::clamp<std::size_t>(config_.maxPeers, 1, kMaxEnetPeers);
+    host_ = enet_host_create(&address, peers, proto::kChannelCount, 0, 0);
+    if (!host_) {
+        serverLog().error("cannot bind {}:{} (in use or not a local address)", config_.bindAddress, config_.port);
+        return false;
+    }
+    host_->maximumPacketSize = proto::kMaxPacketBytes;
+    host_->maximumWaitingData = 8 * proto::kMaxPacketBytes;
+    serverLog().info("listening on {}:{} (at most {} peers, {} rooms)", config_.bindAddress, port(), peers,
+                     config_.core.maxRooms);
+    return true;
+}
+
+std::uint16_t RoomServer::port() const { return host_ ? host_->address.port : 0; }
+
+void RoomServer::poll(std::uint32_t waitMs) {
+    if (!host_) return;
+    ENetEvent event;
+    int result = enet_host_service(host_, &event, waitMs);
+    for (std::size_t handled = 0; result > 0; ++handled) {
+        handle(event);
+        if (handled + 1 == kMaxEventsPerPoll) {
+            enet_host_flush(host_);
+            return;
+        }
+        result = enet_host_service(host_, &event, 0);
+    }
+    if (result < 0) serverLog().error("ENet service failed");
+}
+
+void RoomServer::handle(const ENetEvent& event) {
+    switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: {
+        const PeerId id = nextPeer_++;
+        event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+        enet_peer_timeout(event.peer, ENET_PEER_TIMEOUT_LIMIT, config_.peerTimeoutMs, 2 * config_.peerTimeoutMs);
+        peers_.emplace(id, event.peer);
+        core_.connect(id, nowMs());
+        break;
+    }
+    case ENET_EVENT_TYPE_RECEIVE: {
+        if (const PeerId id = peerIdOf(event.peer); id != 0) {
+            core_.receive(id, static_cast<proto::Channel>(event.channelID),
+                          {event.packet->data, event.packet->dataLength}, nowMs());
+        }
+        enet_packet_destroy(event.packet);
+        break;
+    }
+    case ENET_EVENT_TYPE_DISCONNECT: {
+        const PeerId id = peerIdOf(event.peer);
+        event.peer->data = nullptr;
+        if (id != 0 && peers_.erase(id) > 0) core_.disconnect(id);
+        break;
+    }
+    case ENET_EVENT_TYPE_NONE: break;
+    }
+}
+
+void RoomServer::send(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) {
+    const auto it = peers_.find(peer);
+    if (it != peers_.end()) sendEnetPacket(it->second, channel, bytes);
+}
+
+void RoomServer::disconnect(PeerId peer, proto::DisconnectCode code) {
+    const auto it = peers_.find(peer);
+    if (it == peers_.end()) return;
+    ENetPeer* enetPeer = it->second;
+    peers_.erase(it);
+    enetPeer->data = nullptr;
+    enet_peer_disconnect_now(enetPeer, static_cast<enet_uint32>(code));
+}
+
+void RoomServer::shutdown() {
+    if (!host_) return;
+    std::vector<std::pair<PeerId, ENetPeer*>> leaving(peers_.begin(), peers_.end());
+    peers_.clear();  // nothing more goes out to them
+    for (const auto& [id, peer] : leaving) {
+        core_.disconnect(id);
+        peer->data = nullptr;
+        enet_peer_disconnect(peer, static_cast<enet_uint32>(proto::DisconnectCode::ServerShutdown));
+    }
+    // Give the goodbyes a moment to be acknowledged, so clients learn why.
+    std::size_t pending = leaving.size();
+    const auto deadline = std::chrono::steady_clock::now() + kShutdownGrace;
+    ENetEvent event;
+    while (pending > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (enet_host_service(host_, &event, 10) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) --pending;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+    enet_host_destroy(host_);
+    host_ = nullptr;
+    serverLog().info("closed");
+}
+
+std::uint64_t RoomServer::nowMs() const {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace kf::server

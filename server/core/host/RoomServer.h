@@ -1,0 +1,56 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "server/core/host/EnetLibrary.h"
+#include "server/core/host/ServerConfig.h"
+#include "server/core/room/Outbox.h"
+#include "server/core/room/RoomCore.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+struct _ENetEvent;
+
+namespace kf::server {
+
+// The room service over ENet (UDP). Runs in keepfall-server and, embedded, inside
+// a game that found no server on loopback. Single-threaded: whoever owns it calls
+// poll() in its loop.
+class RoomServer final : public Outbox {
+public:
+    explicit RoomServer(ServerConfig config);
+    ~RoomServer() override;
+    RoomServer(const RoomServer&) = delete;
+    RoomServer& operator=(const RoomServer&) = delete;
+
+    // Binds the socket; false (with the reason logged) if it cannot.
+    bool start();
+    bool running() const { return host_ != nullptr; }
+    // The bound port, which differs from the configured one when that was 0.
+    std::uint16_t port() const;
+
+    // Handles what has arrived, waiting up to waitMs for the first event.
+    void poll(std::uint32_t waitMs);
+    // Tells every peer the server is closing, gives them a moment, then closes.
+    void shutdown();
+
+    const RoomCore& core() const { return core_; }
+    std::size_t connectedPeers() const { return peers_.size(); }
+
+    void send(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) override;
+    void disconnect(PeerId peer, proto::DisconnectCode code) override;
+
+private:
+    void handle(const _ENetEvent& event);
+    std::uint64_t nowMs() const;
+
+    ServerConfig config_;
+    EnetLibrary enet_;
+    _ENetHost* host_ = nullptr;
+    RoomCore core_;
+    std::unordered_map<PeerId, _ENetPeer*> peers_;
+    PeerId nextPeer_ = 1;
+};
+
+}  // namespace kf::server

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "server/core/protocol/ProtocolLimits.h"
+#include "server/core/room/RoomCoreConfig.h"
+
+namespace kf::server {
+
+struct ServerConfig {
+    // Loopback unless told otherwise: a server reachable from other machines is a choice.
+    std::string bindAddress = "127.0.0.1";
+    std::uint16_t port = proto::kDefaultServerPort;  // 0 picks a free port
+    std::size_t maxPeers = 1024;                     // ENet allows at most 4095
+    // A peer that stops answering counts as gone after between this and twice this.
+    std::uint32_t peerTimeoutMs = 2000;
+    RoomCoreConfig core;
+};
+
+inline constexpr std::size_t kMaxEnetPeers = 4095;
+
+}  // namespace kf::server

@@ -1,0 +1,17 @@
+#include "server/core/protocol/DisconnectCode.h"
+
+namespace kf::proto {
+
+const char* disconnectCodeName(DisconnectCode code) {
+    switch (code) {
+    case DisconnectCode::None: return "none";
+    case DisconnectCode::ClientLeft: return "client left";
+    case DisconnectCode::ProtocolViolation: return "protocol violation";
+    case DisconnectCode::Flood: return "message flood";
+    case DisconnectCode::VersionMismatch: return "protocol version mismatch";
+    case DisconnectCode::ServerShutdown: return "server shutdown";
+    }
+    return "unknown code";
+}
+
+}  // namespace kf::proto

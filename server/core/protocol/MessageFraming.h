@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <utility>
+
+#include "server/core/protocol/Channel.h"
+#include "server/core/protocol/Decoded.h"
+#include "server/core/protocol/MessageType.h"
+#include "server/core/protocol/WireReader.h"
+#include "server/core/protocol/WireWriter.h"
+
+namespace kf::proto {
+
+// The type byte, then whatever body writes.
+template <class Body> Bytes buildMessage(MessageType type, Body&& body) {
+    Bytes out;
+    WireWriter writer(out);
+    writer.u8(static_cast<std::uint8_t>(type));
+    body(writer);
+    return out;
+}
+
+// Checks a packet against its row of the message table before any field is read.
+// Returns the row, or null with the reason in error.
+const MessageSpec* checkFrame(std::span<const std::uint8_t> packet, Direction direction, Channel channel,
+                              const char*& error);
+
+// Frames, then reads the body with readBody(type, reader); the body must use every byte.
+template <class Message, class ReadBody>
+Decoded<Message> decodeFramed(std::span<const std::uint8_t> packet, Direction direction, Channel channel,
+                              ReadBody&& readBody) {
+    const char* error = "";
+    const MessageSpec* spec = checkFrame(packet, direction, channel, error);
+    if (!spec) return {std::nullopt, error};
+    WireReader reader(packet.subspan(1));
+    Message message = readBody(spec->type, reader);
+    if (reader.ok() && !reader.atEnd()) reader.fail("trailing bytes");
+    if (!reader.ok()) return {std::nullopt, reader.error()};
+    return {std::move(message), ""};
+}
+
+}  // namespace kf::proto

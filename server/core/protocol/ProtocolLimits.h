@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace kf::proto {
+
+// Wire protocol revision; a client and a server of different revisions refuse each other.
+inline constexpr std::uint16_t kProtocolVersion = 1;
+
+// The port the game and the room server use unless told otherwise.
+inline constexpr std::uint16_t kDefaultServerPort = 29070;
+
+// Rooms are duels: two seats at most.
+inline constexpr std::uint8_t kMaxSeats = 2;
+
+// Text limits, in UTF-8 bytes.
+inline constexpr std::size_t kMaxAppIdBytes = 64;
+inline constexpr std::size_t kMaxGameVersionBytes = 32;
+inline constexpr std::size_t kMaxRegionBytes = 16;
+inline constexpr std::size_t kMaxNicknameBytes = 32;
+inline constexpr std::size_t kMaxRoomNameBytes = 32;
+inline constexpr std::size_t kMaxSceneNameBytes = 64;
+inline constexpr std::size_t kMaxTemplateNameBytes = 64;
+inline constexpr std::size_t kMaxOperationNameBytes = 64;
+inline constexpr std::size_t kMaxTextValueBytes = 1024;
+
+// Value list limits.
+inline constexpr std::size_t kMaxIntArrayLength = 1024;
+inline constexpr std::size_t kMaxCallArguments = 16;
+inline constexpr std::size_t kMaxStreamValues = 32;
+inline constexpr std::size_t kMaxStreamEntries = 512;
+
+// Whole-message limits, in bytes, the type byte included.
+inline constexpr std::size_t kMaxCallBytes = 8192;
+inline constexpr std::size_t kMaxStreamBytes = 32768;
+// Relayed messages carry the sender's actor number in front.
+inline constexpr std::size_t kRelayStampBytes = 4;
+inline constexpr std::size_t kMaxPacketBytes = kMaxStreamBytes + kRelayStampBytes;
+
+// Network ids: 1 .. kIdsPerActor-1 belong to scene objects (fixed in the scene);
+// an actor's created objects use actor * kIdsPerActor + 1 .. + kIdsPerActor-1.
+inline constexpr std::int32_t kIdsPerActor = 1'000'000;
+// Keeps actor * kIdsPerActor inside a 32-bit int. A room that has seen this many
+// joins takes no more players.
+inline constexpr std::int32_t kMaxActorNumber = 2000;
+
+}  // namespace kf::proto

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "server/core/protocol/Channel.h"
+#include "server/core/protocol/ClientMessages.h"
+#include "server/core/protocol/Decoded.h"
+#include "server/core/protocol/ServerMessages.h"
+#include "server/core/protocol/WireWriter.h"
+
+namespace kf::proto {
+
+// Server-to-client messages: encoded by the server, decoded by the client.
+Bytes encode(const Welcome& message);
+Bytes encode(const JoinRandomFailed& message);
+Bytes encode(const CreateRoomFailed& message);
+Bytes encode(const JoinedRoom& message);
+Bytes encode(const PlayerEntered& message);
+Bytes encode(const PlayerLeft& message);
+Bytes encode(const NicknameChanged& message);
+Bytes encode(const SceneChanged& message);
+Bytes encode(const ObjectCreated& message);
+Bytes encode(const ObjectRemoved& message);
+Bytes encode(const LeftRoom& message);
+
+// Relays: the checked request with the sender's actor number stamped in front;
+// the value lists are copied as they came, not re-encoded.
+Bytes encodeCallDelivered(std::int32_t sender, const CallRequest& call);
+Bytes encodeStreamDelivered(std::int32_t sender, std::span<const StreamEntry> entries);
+
+Decoded<ServerMessage> decodeServerMessage(std::span<const std::uint8_t> packet, Channel channel);
+
+}  // namespace kf::proto

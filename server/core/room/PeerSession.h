@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "server/core/room/FloodGuard.h"
+#include "server/core/room/LobbyKey.h"
+#include "server/core/room/Room.h"
+
+namespace kf::server {
+
+// What the room core knows about one connection.
+struct PeerSession {
+    explicit PeerSession(FloodGuard guard) : flood(guard) {}
+
+    FloodGuard flood;
+    bool flooding = false;  // inside a run of dropped messages; logged once per run
+    bool greeted = false;
+    LobbyKey lobby;
+    std::string region;
+    std::string nickname;
+    RoomId room = 0;
+    std::int32_t actor = 0;
+};
+
+}  // namespace kf::server

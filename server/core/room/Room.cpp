@@ -1,0 +1,61 @@
+#include "server/core/room/Room.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "server/core/protocol/ProtocolLimits.h"
+
+namespace kf::server {
+
+Room::Room(RoomId id, std::string name, LobbyKey key, std::uint8_t maxPlayers)
+    : id_(id), name_(std::move(name)), key_(std::move(key)), maxPlayers_(maxPlayers) {}
+
+bool Room::hasFreeSeat() const {
+    return seats_.size() < maxPlayers_ && nextActor_ <= proto::kMaxActorNumber;
+}
+
+std::int32_t Room::seat(PeerId peer, std::string nickname) {
+    const std::int32_t actor = nextActor_++;
+    seats_.push_back({peer, actor, std::move(nickname)});
+    if (master_ == 0) master_ = actor;
+    return actor;
+}
+
+void Room::unseat(std::int32_t actor) {
+    std::erase_if(seats_, [&](const Seat& s) { return s.actor == actor; });
+    std::erase_if(objects_, [&](const auto& entry) { return entry.second.created.owner == actor; });
+    if (master_ != actor) return;
+    const auto lowest = std::min_element(seats_.begin(), seats_.end(),
+                                         [](const Seat& a, const Seat& b) { return a.actor < b.actor; });
+    master_ = lowest == seats_.end() ? 0 : lowest->actor;
+}
+
+Seat* Room::findSeat(std::int32_t actor) {
+    const auto it = std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.actor == actor; });
+    return it == seats_.end() ? nullptr : &*it;
+}
+
+const proto::ObjectCreated* Room::findObject(std::int32_t networkId) const {
+    const auto it = objects_.find(networkId);
+    return it == objects_.end() ? nullptr : &it->second.created;
+}
+
+void Room::addObject(proto::ObjectCreated object) {
+    const std::int32_t id = object.networkId;
+    objects_.insert_or_assign(id, LiveObject{nextSequence_++, std::move(object)});
+}
+
+void Room::removeObject(std::int32_t networkId) { objects_.erase(networkId); }
+
+std::vector<const proto::ObjectCreated*> Room::objectsInCreationOrder() const {
+    std::vector<const LiveObject*> live;
+    live.reserve(objects_.size());
+    for (const auto& entry : objects_) live.push_back(&entry.second);
+    std::sort(live.begin(), live.end(), [](const auto* a, const auto* b) { return a->sequence < b->sequence; });
+    std::vector<const proto::ObjectCreated*> ordered;
+    ordered.reserve(live.size());
+    std::transform(live.begin(), live.end(), std::back_inserter(ordered), [](const auto* o) { return &o->created; });
+    return ordered;
+}
+
+}  // namespace kf::server

@@ -1,0 +1,224 @@
+#include "server/core/room/RoomCore.h"
+
+#include <vector>
+
+#include "server/core/ServerLog.h"
+#include "server/core/protocol/ClientMessageCodec.h"
+#include "server/core/protocol/ServerMessageCodec.h"
+
+namespace kf::server {
+
+using proto::Channel;
+using proto::DisconnectCode;
+
+RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox) : config_(config), outbox_(outbox) {}
+
+void RoomCore::connect(PeerId peer, std::uint64_t nowMs) {
+    sessions_.insert_or_assign(peer, PeerSession(FloodGuard(config_.limits, nowMs)));
+}
+
+void RoomCore::disconnect(PeerId peer) {
+    const auto it = sessions_.find(peer);
+    if (it == sessions_.end()) return;
+    leaveRoom(it->second);
+    sessions_.erase(it);
+}
+
+void RoomCore::receive(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes, std::uint64_t nowMs) {
+    const auto it = sessions_.find(peer);
+    if (it == sessions_.end()) return;  // already cut off; ENet may still hand over what was in flight
+    PeerSession& s = it->second;
+    ++stats_.messagesIn;
+    if (!admit(peer, s, bytes.size(), nowMs)) return;
+    const auto decoded = proto::decodeClientMessage(bytes, channel);
+    if (!decoded) return cutOff(peer, DisconnectCode::ProtocolViolation, decoded.error);
+    if (!s.greeted && !std::holds_alternative<proto::Hello>(*decoded.message)) {
+        return cutOff(peer, DisconnectCode::ProtocolViolation, "message before hello");
+    }
+    std::visit([&](const auto& message) { handle(peer, s, message); }, *decoded.message);
+}
+
+bool RoomCore::admit(PeerId peer, PeerSession& s, std::size_t bytes, std::uint64_t nowMs) {
+    switch (s.flood.admit(bytes, nowMs)) {
+    case Admission::Accept:
+        s.flooding = false;
+        return true;
+    case Admission::Drop:
+        ++stats_.messagesDropped;
+        if (!s.flooding) serverLog().warn("peer {}: over its message rate, dropping", peer);
+        s.flooding = true;
+        return false;
+    case Admission::Disconnect:
+        cutOff(peer, DisconnectCode::Flood, "kept flooding past its rate limit");
+        return false;
+    }
+    return false;
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Hello& m) {
+    if (s.greeted) return cutOff(peer, DisconnectCode::ProtocolViolation, "second hello");
+    if (m.protocolVersion != proto::kProtocolVersion) {
+        return cutOff(peer, DisconnectCode::VersionMismatch, "protocol " + std::to_string(m.protocolVersion));
+    }
+    s.greeted = true;
+    s.lobby = {std::string(m.appId), std::string(m.gameVersion)};
+    s.region = m.region;
+    s.nickname = m.nickname;
+    serverLog().info("peer {}: hello (app '{}', version '{}', region '{}')", peer, m.appId, m.gameVersion,
+                     m.region);
+    sendTo(peer, Channel::Reliable, proto::encode(proto::Welcome{}));
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::JoinRandomRoom&) {
+    if (s.room != 0) return drop(peer, s, "JoinRandomRoom", "already in a room");
+    Room* room = rooms_.findOpen(s.lobby);
+    if (!room) return sendTo(peer, Channel::Reliable, proto::encode(proto::JoinRandomFailed{}));
+    seatInRoom(peer, s, *room);
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreateRoom& m) {
+    const auto refuse = [&](proto::RoomRefusal reason) {
+        serverLog().info("peer {}: no room created: {}", peer, proto::roomRefusalName(reason));
+        sendTo(peer, Channel::Reliable, proto::encode(proto::CreateRoomFailed{reason}));
+    };
+    if (s.room != 0) return refuse(proto::RoomRefusal::AlreadyInRoom);
+    if (m.maxPlayers < 1 || m.maxPlayers > proto::kMaxSeats) return refuse(proto::RoomRefusal::InvalidSeatCount);
+    if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
+    seatInRoom(peer, s, rooms_.create(s.lobby, m.maxPlayers));
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::LeaveRoom&) {
+    if (s.room == 0) return drop(peer, s, "LeaveRoom", "not in a room");
+    leaveRoom(s);
+    sendTo(peer, Channel::Reliable, proto::encode(proto::LeftRoom{}));
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::SetNickname& m) {
+    s.nickname = m.nickname;
+    if (s.room == 0) return;
+    Room* room = rooms_.find(s.room);
+    if (Seat* seat = room->findSeat(s.actor)) seat->nickname = s.nickname;
+    sendToOthers(*room, peer, Channel::Reliable, proto::encode(proto::NicknameChanged{{s.actor, s.nickname}}));
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::LoadScene& m) {
+    Room* room = roomOf(peer, s, "LoadScene");
+    if (!room) return;
+    if (room->master() != s.actor) return drop(peer, s, "LoadScene", "only the master loads the room's scene");
+    room->setScene(std::string(m.scene));
+    sendToOthers(*room, peer, Channel::Reliable, proto::encode(proto::SceneChanged{room->scene()}));
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Instantiate& m) {
+    Room* room = roomOf(peer, s, "Instantiate");
+    if (!room) return;
+    const bool inOwnRange = m.networkId / proto::kIdsPerActor == s.actor && m.networkId % proto::kIdsPerActor != 0;
+    if (!inOwnRange) return drop(peer, s, "Instantiate", "network id outside the sender's range");
+    if (room->findObject(m.networkId)) return drop(peer, s, "Instantiate", "network id already in use");
+    if (room->objectCount() >= config_.maxObjectsPerRoom) {
+        return drop(peer, s, "Instantiate", "the room holds its maximum of objects");
+    }
+    proto::ObjectCreated created{m.networkId, s.actor, std::string(m.templateName), m.position, m.rotation};
+    sendToOthers(*room, peer, Channel::Reliable, proto::encode(created));
+    room->addObject(std::move(created));
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Remove& m) {
+    Room* room = roomOf(peer, s, "Remove");
+    if (!room) return;
+    const proto::ObjectCreated* object = room->findObject(m.networkId);
+    if (!object) return drop(peer, s, "Remove", "no such object");
+    if (object->owner != s.actor) return drop(peer, s, "Remove", "only the owner removes an object");
+    room->removeObject(m.networkId);
+    sendToOthers(*room, peer, Channel::Reliable, proto::encode(proto::ObjectRemoved{m.networkId}));
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CallRequest& m) {
+    Room* room = roomOf(peer, s, "Call");
+    if (!room) return;
+    const proto::Bytes relayed = proto::encodeCallDelivered(s.actor, m);
+    if (m.target != proto::CallTarget::MasterClient) {
+        // The sender ran a call to all itself when it sent it.
+        return sendToOthers(*room, peer, Channel::Reliable, relayed);
+    }
+    // The master may have changed while the call travelled, even to the sender.
+    if (const Seat* master = room->findSeat(room->master())) sendTo(master->peer, Channel::Reliable, relayed);
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m) {
+    Room* room = roomOf(peer, s, "Stream");
+    if (!room) return;
+    std::vector<proto::StreamEntry> owned;
+    owned.reserve(m.entries.size());
+    for (const auto& entry : m.entries) {
+        const proto::ObjectCreated* object = room->findObject(entry.networkId);
+        if (object && object->owner == s.actor) owned.push_back(entry);
+    }
+    if (owned.size() != m.entries.size()) {
+        drop(peer, s, "Stream", std::to_string(m.entries.size() - owned.size()) + " entries for objects it does not own");
+    }
+    if (!owned.empty()) {
+        sendToOthers(*room, peer, Channel::Stream, proto::encodeStreamDelivered(s.actor, owned));
+    }
+}
+
+Room* RoomCore::roomOf(PeerId peer, const PeerSession& s, std::string_view message) {
+    Room* room = s.room == 0 ? nullptr : rooms_.find(s.room);
+    if (!room) drop(peer, s, message, "not in a room");
+    return room;
+}
+
+void RoomCore::seatInRoom(PeerId peer, PeerSession& s, Room& room) {
+    s.room = room.id();
+    s.actor = room.seat(peer, s.nickname);
+    ++seatedPlayers_;
+    rooms_.seatsChanged(room);
+    serverLog().info("peer {}: joined {} as actor {}", peer, room.name(), s.actor);
+
+    proto::JoinedRoom joined{room.name(), s.actor, room.master(), room.maxPlayers(), room.scene(), {}};
+    for (const Seat& seat : room.seats()) joined.players.push_back({seat.actor, seat.nickname});
+    sendTo(peer, Channel::Reliable, proto::encode(joined));
+    for (const proto::ObjectCreated* object : room.objectsInCreationOrder()) {
+        sendTo(peer, Channel::Reliable, proto::encode(*object));
+    }
+    sendToOthers(room, peer, Channel::Reliable, proto::encode(proto::PlayerEntered{{s.actor, s.nickname}}));
+}
+
+void RoomCore::leaveRoom(PeerSession& s) {
+    Room* room = s.room == 0 ? nullptr : rooms_.find(s.room);
+    const std::int32_t actor = s.actor;
+    s.room = 0;
+    s.actor = 0;
+    if (!room) return;
+    room->unseat(actor);
+    --seatedPlayers_;
+    serverLog().info("actor {} left {}", actor, room->name());
+    if (room->empty()) return rooms_.remove(room->id());
+    rooms_.seatsChanged(*room);
+    sendToOthers(*room, 0, Channel::Reliable, proto::encode(proto::PlayerLeft{actor, room->master()}));
+}
+
+void RoomCore::cutOff(PeerId peer, DisconnectCode code, std::string_view reason) {
+    serverLog().warn("peer {}: cut off ({}): {}", peer, proto::disconnectCodeName(code), reason);
+    ++stats_.peersCutOff;
+    disconnect(peer);
+    outbox_.disconnect(peer, code);
+}
+
+void RoomCore::drop(PeerId peer, const PeerSession& s, std::string_view message, std::string_view reason) {
+    ++stats_.messagesDropped;
+    serverLog().warn("peer {} (actor {}): {} dropped: {}", peer, s.actor, message, reason);
+}
+
+void RoomCore::sendTo(PeerId peer, Channel channel, const proto::Bytes& bytes) {
+    ++stats_.messagesOut;
+    outbox_.send(peer, channel, bytes);
+}
+
+void RoomCore::sendToOthers(const Room& room, PeerId except, Channel channel, const proto::Bytes& bytes) {
+    for (const Seat& seat : room.seats()) {
+        if (seat.peer != except) sendTo(seat.peer, channel, bytes);
+    }
+}
+
+}  // namespace kf::server

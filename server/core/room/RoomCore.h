@@ -1,0 +1,67 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+
+#include "server/core/protocol/ClientMessages.h"
+#include "server/core/protocol/WireWriter.h"
+#include "server/core/room/CoreStats.h"
+#include "server/core/room/Outbox.h"
+#include "server/core/room/PeerSession.h"
+#include "server/core/room/RoomCoreConfig.h"
+#include "server/core/room/RoomDirectory.h"
+
+namespace kf::server {
+
+// The rules of the room service, apart from any transport: matchmaking, seats,
+// the master client, scene sync, live objects and the routing of calls and
+// streams. The ENet server and the in-process loopback both drive it, so the
+// rules exist once. Every message is checked before it is decoded and every
+// relayed message carries the actor number the core knows for its sender.
+class RoomCore {
+public:
+    RoomCore(RoomCoreConfig config, Outbox& outbox);
+
+    void connect(PeerId peer, std::uint64_t nowMs);
+    // The peer left or vanished: it leaves its room as if it had asked to.
+    void disconnect(PeerId peer);
+    void receive(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes, std::uint64_t nowMs);
+
+    std::size_t roomCount() const { return rooms_.size(); }
+    std::size_t playerCount() const { return seatedPlayers_; }
+    std::size_t peerCount() const { return sessions_.size(); }
+    const CoreStats& stats() const { return stats_; }
+
+private:
+    void handle(PeerId peer, PeerSession& s, const proto::Hello& m);
+    void handle(PeerId peer, PeerSession& s, const proto::JoinRandomRoom& m);
+    void handle(PeerId peer, PeerSession& s, const proto::CreateRoom& m);
+    void handle(PeerId peer, PeerSession& s, const proto::LeaveRoom& m);
+    void handle(PeerId peer, PeerSession& s, const proto::SetNickname& m);
+    void handle(PeerId peer, PeerSession& s, const proto::LoadScene& m);
+    void handle(PeerId peer, PeerSession& s, const proto::Instantiate& m);
+    void handle(PeerId peer, PeerSession& s, const proto::Remove& m);
+    void handle(PeerId peer, PeerSession& s, const proto::CallRequest& m);
+    void handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m);
+
+    bool admit(PeerId peer, PeerSession& s, std::size_t bytes, std::uint64_t nowMs);
+    // The sender's room, or null after logging that the message needs one.
+    Room* roomOf(PeerId peer, const PeerSession& s, std::string_view message);
+    void seatInRoom(PeerId peer, PeerSession& s, Room& room);
+    void leaveRoom(PeerSession& s);
+    void cutOff(PeerId peer, proto::DisconnectCode code, std::string_view reason);
+    void drop(PeerId peer, const PeerSession& s, std::string_view message, std::string_view reason);
+    void sendTo(PeerId peer, proto::Channel channel, const proto::Bytes& bytes);
+    void sendToOthers(const Room& room, PeerId except, proto::Channel channel, const proto::Bytes& bytes);
+
+    RoomCoreConfig config_;
+    Outbox& outbox_;
+    std::unordered_map<PeerId, PeerSession> sessions_;
+    RoomDirectory rooms_;
+    std::size_t seatedPlayers_ = 0;
+    CoreStats stats_;
+};
+
+}  // namespace kf::server

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstddef>
+
+#include "server/core/room/FloodGuard.h"
+
+namespace kf::server {
+
+struct RoomCoreConfig {
+    std::size_t maxRooms = 512;
+    // Live networked objects one room may hold; a duel keeps a few hundred at most.
+    std::size_t maxObjectsPerRoom = 2048;
+    RateLimits limits;
+};
+
+}  // namespace kf::server
