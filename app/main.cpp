@@ -9,6 +9,7 @@
 #include "app/RunOptions.h"
 #include "content/GameEngine.h"
 #include "platform/console/Console.h"
+#include "platform/device/DesktopDevice.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/OpenStore.h"
 #ifdef KEEPFALL_HAS_DESKTOP
@@ -67,7 +68,13 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = options.storeDir.empty() ? kf::defaultDataDir() : std::filesystem::path(options.storeDir);
     std::shared_ptr<kf::KeyValueStore> store = kf::openStore(dataDir);
-    keepfall::GameOptions game{store, options.seed, kf::GameSettings::load(dataDir), options.touch};
+    keepfall::GameOptions game;
+    game.store = store;
+    game.seed = options.seed;
+    game.settings = kf::GameSettings::load(dataDir);
+    game.touchScreen = options.touch;
+    // A headless run records link and share requests instead of acting on the desktop.
+    if (!options.headless) game.device = std::make_shared<kf::DesktopDevice>();
     auto engine = keepfall::makeGameEngine(std::move(game));
     auto& log = engine->addSystem(std::make_shared<SceneLog>());
 

@@ -1,6 +1,7 @@
 #include "content/GameEngine.h"
 
 #include "content/Content.h"
+#include "platform/device/RecordingDevice.h"
 
 namespace keepfall {
 
@@ -9,6 +10,8 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     engine->random().reseed(options.seed);
     engine->screen().touchScreen = options.touchScreen;
     engine->provide<kf::KeyValueStore>(std::move(options.store));
+    if (!options.device) options.device = std::make_shared<kf::RecordingDevice>();
+    engine->provide<kf::DeviceService>(std::move(options.device));
     engine->provide<kf::GameSettings>(std::make_shared<kf::GameSettings>(std::move(options.settings)));
     registerContent(*engine);
     return engine;

@@ -4,12 +4,14 @@
 
 #include "platform/config/GameSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/device/DeviceService.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace keepfall {
 
 struct GameOptions {
     std::shared_ptr<kf::KeyValueStore> store;  // required
+    std::shared_ptr<kf::DeviceService> device;  // empty: a device that records what it is asked
     std::uint64_t seed = 1;
     kf::GameSettings settings;
     bool touchScreen = false;

@@ -23,10 +23,4 @@ bool DeviceService::openUrl(std::string_view address)
     return launchUrl(std::string(address));
 }
 
-void DeviceService::setScreenSize(int width, int height)
-{
-    screenWidth_ = width;
-    screenHeight_ = height;
-}
-
 } // namespace kf
