@@ -9,6 +9,7 @@
 #include "app/RunOptions.h"
 #include "content/GameEngine.h"
 #include "platform/console/Console.h"
+#include "platform/console/InterfaceProbe.h"
 #include "platform/device/DesktopDevice.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/OpenStore.h"
@@ -34,6 +35,7 @@ int runHeadless(kf::Engine& engine, const keepfall::RunOptions& o, SceneLog& log
     kf::ScriptedInput input;
     engine.setInputSource(&input);
     kf::Console console(engine, input, kFixedStep);
+    kf::addInterfaceProbes(console);
     const auto wallStart = std::chrono::steady_clock::now();
     if (!o.script.empty()) {
         if (o.script == "-") {

@@ -4,6 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/console/Console.h"
+#include "platform/console/InterfaceProbe.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/core/Camera.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/support/EngineFixture.h"
@@ -120,6 +124,44 @@ TEST_F(ConsoleTest, BadLinesAnswerAnErrorAndTheScriptGoesOn) {
 TEST_F(ConsoleTest, LayersAddTheirOwnCommands) {
     console.addCommand("battle", [](const Console::Args&) { return json{{"gold", 500}}; });
     EXPECT_EQ(run("battle")["gold"], 500);
+}
+
+}  // namespace
+}  // namespace kf
+
+namespace kf {
+namespace {
+
+class ConsoleInterfaceTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        engine.addSystem(std::make_shared<ui::EventSystem>(engine));
+        addScene("menu", [this](Engine& e) {
+            Object& root = ui::canvas(e.scene(), "Canvas");
+            ui::label(root, "Title", "Keepfall", ui::Placement::at({0.5f, 1.0f}, {0, -60}, {400, 60}), 32);
+            ui::button(root, "Start", "Start", ui::Placement::at({0.5f, 0.5f}, {0, 0}, {200, 60}), [this] { ++starts; });
+            ui::button(root, "Locked", "Locked", ui::Placement::at({0.5f, 0.2f}, {0, 0}, {200, 60}), [this] { ++starts; })
+                .interactable = false;
+        });
+        load("menu");
+        addInterfaceProbes(console);
+    }
+    json run(const std::string& line) { return json::parse(console.execute(line)); }
+
+    Console console{engine, input, kStep};
+    int starts = 0;
+};
+
+TEST_F(ConsoleInterfaceTest, PressGoesThroughThePointerToTheButtonAndGetReadsInterfaceParts) {
+    const json pressed = run("press Start");
+    ASSERT_TRUE(pressed["ok"]) << pressed.dump();
+    EXPECT_EQ(starts, 1);
+    EXPECT_NEAR(pressed["x"].get<double>(), 640.0, 1e-3);
+    EXPECT_NEAR(pressed["y"].get<double>(), 360.0, 1e-3);
+    EXPECT_TRUE(run("press Locked")["ok"]);
+    EXPECT_EQ(starts, 1) << "a button that cannot be pressed ignores the click";
+    EXPECT_EQ(run("get Title")["text"], "Keepfall");
+    EXPECT_EQ(run("get Locked")["interactable"], false);
 }
 
 }  // namespace
