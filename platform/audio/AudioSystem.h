@@ -38,6 +38,8 @@ private:
         Ref<AudioSource> source;
         float volume;
     };
+    void setVoiceVolume(AudioBackend::VoiceId voice, float volume);
+
     std::shared_ptr<AudioBackend> backend_;
     std::vector<Voice> voices_;
     AudioBackend::VoiceId nextVoice_ = 1;

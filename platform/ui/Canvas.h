@@ -42,6 +42,10 @@ public:
 
     // The nearest canvas at or above an object, or nullptr.
     static const Canvas* of(const Object& object);
+
+private:
+    // The screen size in pixels (the reference resolution for a template's canvas).
+    glm::vec2 screenPixels() const;
 };
 
 }  // namespace kf::ui

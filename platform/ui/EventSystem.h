@@ -6,6 +6,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/ui/DrawOrder.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace kf {
@@ -54,17 +55,22 @@ private:
         PointerEventData data;
         std::vector<ObjectRef> hoverChain;  // the element hit and its ancestors
         bool pressed = false;
+        bool lifted = false;  // a finger lifted this frame, forgotten the next
         glm::vec2 lastPosition{0.0f};
+        glm::vec2 lastDragPosition{0.0f};
     };
     void processMouse();
     void processTouches();
-    void process(Pointer& p, glm::vec2 position, bool down, bool up, bool lifted);
+    void process(Pointer& p, glm::vec2 position, bool down, bool held, bool lifted);
     void updateHover(Pointer& p, Object* hit);
     void press(Pointer& p, Object* hit);
     void drag(Pointer& p);
     void release(Pointer& p, Object* hit);
+    // Ends a pointer's press and hover without a click (the mouse when touches take over).
+    void leave(Pointer& p);
 
     Engine& engine_;
+    std::vector<DrawItem> frameOrder_;  // this frame's hit-test order
     Pointer mouse_;
     std::map<int, Pointer> touches_;
     ObjectRef selected_;

@@ -16,7 +16,7 @@ struct Padding {
 // Base of the containers that place their active children (those with a
 // RectTransform) inside their own rectangle. Layout runs in every late update,
 // and at once through layout() when a caller needs the positions this frame.
-// Children are placed by anchoring them to the container's top-left corner.
+// Children are placed by anchoring them to the container's lower-left corner.
 class LayoutGroup : public Component {
 public:
     Padding padding;

@@ -1,0 +1,59 @@
+#include "platform/ui/DrawOrder.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace kf::ui {
+
+namespace {
+// The graphics under one sorting canvas: a root, or a nested canvas that overrides sorting.
+struct SortGroup {
+    int sortOrder;
+    std::uint64_t creationOrder;
+    std::vector<DrawItem> items;
+};
+
+void gather(Object& o, const Canvas& root, std::size_t group, std::vector<SortGroup>& groups) {
+    if (!o.activeSelf()) return;
+    if (const Canvas* c = o.get<Canvas>(); c && c != &root) {
+        if (!c->enabled()) return;
+        if (c->overrideSorting) {
+            groups.push_back({c->sortOrder, o.creationOrder(), {}});
+            group = groups.size() - 1;
+        }
+    }
+    if (RectTransform* rect = o.get<RectTransform>()) {
+        for (const auto& component : o.components()) {
+            auto* g = dynamic_cast<Graphic*>(component.get());
+            if (g && g->enabled())
+                groups[group].items.push_back({&o, g, rect, &root, groups[group].sortOrder, CanvasGroup::alphaAt(o)});
+        }
+    }
+    // By index: the list of children stays put while gathering.
+    const auto& children = o.transform().children();
+    for (std::size_t i = 0; i < children.size(); ++i) gather(*children[i], root, group, groups);
+}
+}  // namespace
+
+std::vector<DrawItem> drawOrder(const Scene& scene) {
+    std::vector<SortGroup> groups;
+    for (Object* o : scene.objects()) {
+        const Canvas* c = o->get<Canvas>();
+        if (!c || !c->enabled() || !c->isRoot() || !o->activeInHierarchy()) continue;
+        groups.push_back({c->sortOrder, o->creationOrder(), {}});
+        gather(*o, *c, groups.size() - 1, groups);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const SortGroup& a, const SortGroup& b) {
+        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.creationOrder < b.creationOrder;
+    });
+    std::vector<DrawItem> out;
+    for (SortGroup& g : groups) out.insert(out.end(), g.items.begin(), g.items.end());
+    return out;
+}
+
+}  // namespace kf::ui
