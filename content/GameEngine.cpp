@@ -1,7 +1,10 @@
 #include "content/GameEngine.h"
 
 #include "content/Content.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/device/RecordingDevice.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/EventSystem.h"
 
 namespace keepfall {
 
@@ -13,6 +16,11 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     if (!options.device) options.device = std::make_shared<kf::RecordingDevice>();
     engine->provide<kf::DeviceService>(std::move(options.device));
     engine->provide<kf::GameSettings>(std::make_shared<kf::GameSettings>(std::move(options.settings)));
+    // Systems run their hooks in this order: physics and its trigger contacts
+    // before the pointer events of the interface; the crowd after the updates.
+    engine->addSystem(std::make_shared<kf::PhysicsWorld>());
+    engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine));
+    kf::AudioSystem::install(*engine);
     registerContent(*engine);
     return engine;
 }
