@@ -1,0 +1,327 @@
+#include "battle/Character.h"
+
+#include "battle/Castle.h"
+#include "battle/CharacterManager.h"
+#include "battle/Manager.h"
+#include "battle/MobileFlags.h"
+#include "battle/UnitRoster.h"
+#include "battle/WalkArea.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/Slider.h"
+
+namespace keepfall {
+
+namespace {
+void collectAnimators(kf::Object& o, std::vector<kf::Animator*>& out) {
+    for (kf::Animator* a : o.getAll<kf::Animator>()) out.push_back(a);
+    for (kf::Object* child : o.transform().children()) collectAnimators(*child, out);
+}
+
+void hide(const kf::ObjectRef& o) {
+    if (kf::Object* object = o.get()) object->setActive(false);
+}
+}  // namespace
+
+void Character::awake() {
+    roster_ = &UnitRoster::of(engine());
+    roster_->add(*this);
+}
+
+void Character::onDestroy() {
+    if (roster_) roster_->remove(*this);
+}
+
+void Character::start() {
+    source = object().get<kf::AudioSource>();
+    selected = false;
+    goingToClickedPos = false;
+    agent = object().get<kf::NavAgent>();
+    animators.clear();
+    collectAnimators(object(), animators);
+
+    kf::Object* healthObject = object().findChild("Health");
+    health = healthObject;
+    if (healthObject) {
+        if (kf::Object* bar = healthObject->findDescendant("Healthbar")) healthbar = bar->get<kf::ui::Slider>();
+        healthObject->setActive(false);
+    }
+    selectedObject = object().findChild("selected object");
+    hide(selectedObject);
+
+    if (healthbar) {
+        healthbar->setRange(0.0f, lives);
+        healthbar->setValueWithoutNotify(lives);
+    }
+    startLives = lives;
+    defaultStoppingDistance = agent ? agent->stoppingDistance : 0.0f;
+    findClosestCastle();
+    if (kf::Object* dust = object().findChild("dust")) dustEffect = dust->get<kf::ParticleEffect>();
+    if (kf::Object* effect = object().findChild("Spawn effect")) spawnEffect = effect->get<kf::ParticleEffect>();
+    if (wizard) startRoutine(raiseSkeletons());
+    area = scene().findObjectOfType<WalkArea>();
+}
+
+void Character::update() {
+    const glm::vec3 position = transform().position();
+    bool castleMissing = false;
+    if (!castle) {
+        findClosestCastle();
+        castleMissing = true;
+    }
+    if (lives != startLives) showHealth(position);
+    if (!currentTarget) findCurrentTarget();
+    else castleMissing = false;
+    if (lives < 1.0f && !dying_) {
+        dying_ = true;
+        startRoutine(die());
+    }
+    updateDust();
+    checkForClickedPosition();
+    if (castleMissing && !goingToClickedPos) wander(position);
+    else act(position);
+}
+
+void Character::showHealth(const glm::vec3& position) {
+    kf::Object* healthObject = health.get();
+    if (!healthObject) return;
+    if (!healthObject->activeSelf()) healthObject->setActive(true);
+    // Faces away from the camera, toward the camera's mirror image through the unit.
+    if (kf::Camera* camera = roster_->mainCamera(scene()))
+        healthObject->transform().lookAt(2.0f * position - camera->transform().position());
+    if (healthbar) healthbar->setValueWithoutNotify(lives);
+}
+
+void Character::updateDust() {
+    kf::ParticleEffect* dust = dustEffect.get();
+    if (!dust) return;
+    const bool fighting = attacking();
+    if (!fighting && !dust->isPlaying()) dust->play();
+    else if (fighting && dust->isPlaying()) dust->stop();
+}
+
+void Character::act(const glm::vec3& position) {
+    if (agent && agent->stoppingDistance != defaultStoppingDistance) agent->stoppingDistance = defaultStoppingDistance;
+    const float stopping = agent ? agent->stoppingDistance : 0.0f;
+
+    if (goingToClickedPos) {
+        // Under a move order the unit ignores enemies until it arrives.
+        if (glm::distance(position, targetPosition) < stopping + 1.0f) {
+            goingToClickedPos = false;
+            if (!wizardSpawns && agent) agent->isStopped = false;
+        }
+        return;
+    }
+    if (kf::Object* target = currentTarget.get()) {
+        const float distance = glm::distance(position, target->transform().position());
+        if (distance < minAttackDistance) {
+            engage(targetUnit(), *target, distance);
+            return;
+        }
+    }
+    siege(position);
+}
+
+void Character::engage(Character* target, kf::Object& targetObject, float distance) {
+    const glm::vec3 targetPosition = targetObject.transform().position();
+    if (agent) {
+        if (!wizardSpawns) agent->isStopped = false;
+        agent->setDestination(targetPosition);
+    }
+    const float stopping = agent ? agent->stoppingDistance : 0.0f;
+    if (distance <= stopping) {
+        transform().lookAt({targetPosition.x, transform().position().y, targetPosition.z});
+        setAttacking(true);
+        playAudio(attackAudio);
+        if (target) target->lives -= damage * deltaTime();
+    }
+    if (attacking() && distance > stopping && !wizardSpawns) {
+        setAttacking(false);
+        playAudio(runAudio);
+    }
+}
+
+void Character::siege(const glm::vec3& position) {
+    if (agent) {
+        if (!wizardSpawns) agent->isStopped = false;
+        agent->setDestination(castleAttackPosition);
+    }
+    Castle* part = castlePart_.get();
+    if (castle && part && glm::distance(position, castleAttackPosition) <= castleStoppingDistance + part->size) {
+        if (agent) agent->isStopped = true;
+        setAttacking(true);
+        part->lives -= damage * deltaTime();
+        playAudio(attackAudio);
+        return;
+    }
+    if (wizardSpawns) return;
+    if (agent) agent->isStopped = false;
+    setAttacking(false);
+    playAudio(runAudio);
+}
+
+void Character::wander(const glm::vec3& position) {
+    const WalkArea* walkArea = area.get();
+    if (!walkArea) return;
+    if (agent && agent->stoppingDistance > 2.0f) agent->stoppingDistance = 2.0f;
+    if (randomTarget == glm::vec3(0.0f) || glm::distance(position, randomTarget) < 3.0f)
+        randomTarget = getRandomPosition(*walkArea);
+    if (randomTarget == glm::vec3(0.0f)) return;
+    if (attacking()) {
+        setAttacking(false);
+        playAudio(runAudio);
+    }
+    if (agent) {
+        agent->isStopped = false;
+        agent->setDestination(randomTarget);
+    }
+}
+
+glm::vec3 Character::getRandomPosition(const WalkArea& walkArea) {
+    kf::Random& random = engine().random();
+    const float x = walkArea.center.x + random.range(-walkArea.area.x / 2.0f, walkArea.area.x / 2.0f);
+    const float z = walkArea.center.z + random.range(-walkArea.area.z / 2.0f, walkArea.area.z / 2.0f);
+    const kf::PhysicsWorld* physics = engine().service<kf::PhysicsWorld>();
+    if (!physics) return glm::vec3(0.0f);
+    const glm::vec3 top{x, walkArea.center.y + walkArea.area.y / 2.0f, z};
+    if (auto hit = physics->raycast(top, {0.0f, -1.0f, 0.0f}, walkArea.area.y)) return hit->point;
+    return glm::vec3(0.0f);
+}
+
+void Character::findCurrentTarget() {
+    setTarget(roster_->chooseTarget(scene(), attackTag, currentTarget.get(), transform().position()));
+}
+
+void Character::setTarget(kf::Object* target) {
+    if (target == currentTarget.get()) return;
+    currentTarget = target;
+    targetUnit_ = target ? target->get<Character>() : nullptr;
+}
+
+Character* Character::targetUnit() const { return currentTarget ? targetUnit_.get() : nullptr; }
+
+void Character::findClosestCastle() {
+    const glm::vec3 position = transform().position();
+    kf::Object* best = nullptr;
+    float bestDistance = 0.0f;
+    for (kf::Object* part : scene().findWithTag(attackCastleTag)) {
+        const float d = glm::distance(position, part->transform().position());
+        if (!best || d < bestDistance) {
+            best = part;
+            bestDistance = d;
+        }
+    }
+    if (!best) return;
+    castle = best;
+    castlePart_ = best->get<Castle>();
+    castleAttackPosition = best->transform().position();
+}
+
+void Character::checkForClickedPosition() {
+    if (!selected) return;
+    const kf::Input& input = engine().input();
+    const bool right = input.getMouseButtonDown(1), left = input.getMouseButtonDown(0);
+    if (!right && !left) return;
+    const bool mobile = scene().find("Mobile") != nullptr;
+    if (!((right && !mobile) || (left && mobile && MobileFlags::selectionModeMove))) return;
+
+    const kf::Camera* camera = roster_->mainCamera(scene());
+    const kf::PhysicsWorld* physics = engine().service<kf::PhysicsWorld>();
+    if (!camera || !physics) return;
+    const auto hit = physics->raycast(camera->screenPointToRay(input.mousePosition()));
+    if (!hit || !hit->object || hit->object->tag() != "Battle ground") return;
+
+    if (agent) {
+        agent->isStopped = false;
+        agent->setDestination(hit->point);
+    }
+    CharacterManager::clickedPos = hit->point;
+    targetPosition = hit->point;
+    goingToClickedPos = true;
+    setAttacking(false);
+    playAudio(runAudio);
+    if (kf::Object* marker = CharacterManager::target.get()) {
+        marker->transform().setPosition(hit->point);
+        marker->setActive(true);
+    }
+}
+
+bool Character::attacking() const { return !animators.empty() && animators.front()->getBool("Attacking"); }
+
+void Character::setAttacking(bool on) {
+    for (kf::Animator* a : animators) a->setBool("Attacking", on);
+}
+
+void Character::select() {
+    selected = true;
+    if (kf::Object* marker = selectedObject.get()) marker->setActive(true);
+}
+
+void Character::deselect() {
+    selected = false;
+    hide(selectedObject);
+}
+
+void Character::playAudio(const kf::AudioClipPtr& clip) {
+    if (!source || source->clip() == clip) return;
+    source->setClip(clip);
+    source->play();
+}
+
+kf::Routine Character::die() {
+    const glm::vec3 position = transform().position();
+    const glm::quat rotation = transform().rotation();
+    if (!ragdoll) {
+        if (dieParticles)
+            scene().instantiate(*dieParticles, position + glm::vec3(0.0f, 2.0f, 0.0f), rotation,
+                                roster_->manager(scene()));
+    } else {
+        scene().instantiate(*ragdoll, position, rotation);
+    }
+    CharacterManager::gold += addGold;
+    if (object().tag() == "Enemy") ++Manager::enemiesKilled;
+    roster_->retargetAll(this);
+    co_await kf::endOfFrame();
+    scene().destroy(object());
+}
+
+bool Character::threatened() const {
+    const kf::Object* target = currentTarget.get();
+    return target && glm::distance(transform().position(), target->transform().position()) < minAttackDistance;
+}
+
+kf::Routine Character::raiseSkeletons() {
+    if (kf::ParticleEffect* effect = spawnEffect.get()) effect->stop();
+    for (;;) {
+        while (attacking() || threatened()) co_await kf::seconds(newSkeletonsWaitTime);
+        wizardSpawns = true;
+        if (agent) agent->isStopped = true;
+        if (!animators.empty()) animators.front()->setBool("Spawning", true);
+        co_await kf::seconds(0.5f);
+        if (kf::ParticleEffect* effect = spawnEffect.get()) effect->play();
+        for (int i = 0; i < skeletonAmount; ++i) {
+            spawnSkeleton();
+            co_await kf::seconds(2.0f / float(skeletonAmount));
+        }
+        if (kf::ParticleEffect* effect = spawnEffect.get()) effect->stop();
+        co_await kf::seconds(0.5f);
+        wizardSpawns = false;
+        if (!animators.empty()) animators.front()->setBool("Spawning", false);
+        co_await kf::seconds(newSkeletonsWaitTime);
+    }
+}
+
+void Character::spawnSkeleton() {
+    if (!skeleton) return;
+    kf::Random& random = engine().random();
+    const float dx = random.range(1.0f, 2.0f);
+    const float dz = random.range(-0.5f, 0.5f);
+    scene().instantiate(*skeleton, transform().position() + glm::vec3(dx, 0.0f, dz), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+}  // namespace keepfall

@@ -1,0 +1,111 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+
+namespace kf {
+class Animator;
+class AudioSource;
+class NavAgent;
+class ParticleEffect;
+class Prefab;
+namespace ui {
+class Slider;
+}
+}  // namespace kf
+
+namespace keepfall {
+
+class Castle;
+class UnitRoster;
+class WalkArea;
+class archer;
+
+// Every unit of either side: chooses the nearest enemy unit in reach or else
+// the nearest enemy castle part, walks there with its agent, deals continuous
+// damage, obeys move orders while selected, wanders once nothing is left to
+// attack and dies below 1 hit point, paying its reward. A caster also raises
+// skeletons at intervals.
+class Character : public kf::ComponentOf<Character> {
+public:
+    // Template values.
+    float lives = 100.0f;
+    float damage = 10.0f;              // hit points per second
+    float minAttackDistance = 10.0f;   // enemies closer than this are engaged
+    float castleStoppingDistance = 2.0f;
+    int addGold = 0;                   // paid to the player when this unit dies
+    std::string attackTag;             // "Enemy" for the player's units, "Knight" for the enemy's
+    std::string attackCastleTag;       // "Enemy Castle" or "Player Castle"
+    const kf::Prefab* dieParticles = nullptr;
+    const kf::Prefab* ragdoll = nullptr;
+    kf::AudioClipPtr attackAudio, runAudio;
+    bool wizard = false;
+    const kf::Prefab* skeleton = nullptr;
+    int skeletonAmount = 0;
+    float newSkeletonsWaitTime = 5.0f;
+
+    // Run-time state.
+    bool selected = false;
+    kf::ObjectRef currentTarget;
+    kf::ObjectRef castle;
+    glm::vec3 castleAttackPosition{0.0f};
+    bool goingToClickedPos = false;
+    glm::vec3 targetPosition{0.0f};
+    bool wizardSpawns = false;
+    float startLives = 0.0f;
+    float defaultStoppingDistance = 0.0f;
+    glm::vec3 randomTarget{0.0f};  // (0, 0, 0): no wander point
+    kf::Ref<WalkArea> area;
+    kf::NavAgent* agent = nullptr;             // components of the unit's own object
+    std::vector<kf::Animator*> animators;      // every state machine in the unit; the first is read
+    kf::AudioSource* source = nullptr;
+    // Children: "Health" with its "Healthbar", "selected object", "dust", and
+    // the caster's "Spawn effect".
+    kf::ObjectRef health, selectedObject;
+    kf::Ref<kf::ui::Slider> healthbar;
+    kf::Ref<kf::ParticleEffect> dustEffect, spawnEffect;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void findCurrentTarget();
+    void findClosestCastle();
+    void checkForClickedPosition();
+    glm::vec3 getRandomPosition(const WalkArea& walkArea);
+    void spawnSkeleton();
+
+    bool attacking() const;
+    void setAttacking(bool on);
+    void select();
+    void deselect();
+    bool dying() const { return dying_; }
+    // The unit's Character that `currentTarget` carries, if any.
+    Character* targetUnit() const;
+
+private:
+    void showHealth(const glm::vec3& position);
+    void updateDust();
+    void wander(const glm::vec3& position);
+    void act(const glm::vec3& position);
+    void engage(Character* target, kf::Object& targetObject, float distance);
+    void siege(const glm::vec3& position);
+    void playAudio(const kf::AudioClipPtr& clip);
+    void setTarget(kf::Object* target);
+    kf::Routine die();
+    kf::Routine raiseSkeletons();
+    bool threatened() const;
+
+    UnitRoster* roster_ = nullptr;
+    kf::Ref<Character> targetUnit_;
+    kf::Ref<Castle> castlePart_;
+    bool dying_ = false;
+};
+
+}  // namespace keepfall

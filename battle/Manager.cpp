@@ -1,0 +1,225 @@
+#include "battle/Manager.h"
+
+#include "battle/CharacterManager.h"
+#include "battle/Castle.h"
+#include "battle/FullScreenAds.h"
+#include "battle/SettingsPanelState.h"
+#include "campaign/StoredKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace keepfall {
+
+namespace {
+float strengthOf(const kf::Scene& scene, std::string_view tag) {
+    float sum = 0.0f;
+    for (kf::Object* part : scene.findWithTag(tag))
+        if (const Castle* castle = part->get<Castle>(); castle && castle->lives > 0.0f) sum += castle->lives;
+    return sum;
+}
+
+void show(const kf::ObjectRef& o, bool shown) {
+    if (kf::Object* object = o.get()) object->setActive(shown);
+}
+
+bool shown(const kf::ObjectRef& o) {
+    const kf::Object* object = o.get();
+    return object && object->activeSelf();
+}
+
+kf::ui::CanvasGroup* opacityOf(const kf::ObjectRef& o) {
+    kf::Object* object = o.get();
+    return object ? object->get<kf::ui::CanvasGroup>() : nullptr;
+}
+}  // namespace
+
+void Manager::awake() {
+    showHideUnitsButton = scene().find("Show/hide units");
+    showHideMinimapButton = scene().find("Show/hide minimap");
+    playerCastleStrengthText = scene().find("Player castle strength text");
+    enemyCastleStrengthText = scene().find("Enemy castle strength text");
+    playerCastleStrengthBar = scene().find("Player castle strength bar");
+    enemyCastleStrengthBar = scene().find("Enemy castle strength bar");
+    if (kf::Object* camera = scene().find("Minimap camera")) miniMapCamera = camera->get<kf::Camera>();
+    StartMenu = scene().find("Start panel");
+    GameOverMenu = scene().find("Game over panel");
+    VictoryMenu = scene().find("Victory panel");
+    GamePanel = scene().find("Game panel");
+    missionPanel = scene().find("Mission");
+}
+
+void Manager::start() {
+    if (minimapZoomSlider && miniMapCamera) minimapZoomSlider->setValueWithoutNotify(miniMapCamera->orthographicSize);
+    show(characterButtons, true);
+    show(characterButtons2, false);
+    engine().setTimeScale(0.0f);
+    show(StartMenu, true);
+    show(GameOverMenu, false);
+    show(VictoryMenu, false);
+    show(GamePanel, false);
+    gameOver = false;
+    victory = false;
+    enemiesKilled = 0;
+    GetCastleStrength();
+    playerCastleStrengthStart = playerCastleStrength;
+    enemyCastleStrengthStart = enemyCastleStrength;
+    if (kf::Object* mission = missionPanel.get())
+        if (kf::Object* text = mission->findDescendant("Mission text"))
+            if (auto* label = text->get<kf::ui::Text>()) label->text = missionText();
+    show(missionPanel, false);
+    time = 0.0f;
+}
+
+std::string Manager::missionText() const {
+    if (destroyCastle) return "Destroy castle of the opponent";
+    const std::string k = std::to_string(killEnemies), t = std::to_string(timeSeconds);
+    if (killEnemies <= 0 && timeSeconds <= 0) return "No mission";
+    if (killEnemies <= 0) return "Battle at least " + t + " seconds.";
+    if (timeSeconds <= 0) return "Kill " + k + " enemies.";
+    return "- Kill " + k + " enemies. \n- Battle at least " + t + " seconds.";
+}
+
+bool Manager::missionAccomplished() const {
+    const bool killGoal = killEnemies >= 1, timeGoal = timeSeconds >= 1;
+    const bool killsDone = enemiesKilled >= killEnemies, timeDone = time > float(timeSeconds);
+    return (destroyCastle && enemyCastleStrength <= 0.0f) || (killGoal && timeGoal && killsDone && timeDone) ||
+           (!killGoal && timeGoal && timeDone) || (killGoal && !timeGoal && killsDone);
+}
+
+void Manager::update() {
+    GetCastleStrength();
+    showStrength();
+    time += deltaTime();
+    if (playerCastleStrength <= 0.0f) {
+        engine().setTimeScale(0.0f);
+        gameOver = true;
+    }
+    if (missionAccomplished()) {
+        engine().setTimeScale(0.0f);
+        victory = true;
+    }
+    if (gameOver && !shown(GameOverMenu)) openDefeatPanel();
+    if (victory && !shown(VictoryMenu)) openVictoryPanel();
+    fadeStartPanel();
+    updateMinimap();
+    updateUnitCounts();
+}
+
+void Manager::GetCastleStrength() {
+    enemyCastleStrength = strengthOf(scene(), "Enemy Castle");
+    playerCastleStrength = strengthOf(scene(), "Player Castle");
+}
+
+void Manager::showStrength() {
+    auto write = [](const kf::ObjectRef& label, float strength) {
+        if (kf::Object* o = label.get())
+            if (auto* text = o->get<kf::ui::Text>()) text->text = std::to_string(int(strength));
+    };
+    write(playerCastleStrengthText, playerCastleStrength);
+    write(enemyCastleStrengthText, enemyCastleStrength);
+    auto fill = [](const kf::ObjectRef& bar, float share) {
+        if (kf::Object* o = bar.get())
+            if (auto* image = o->get<kf::ui::Image>()) image->setFillAmount(share);
+    };
+    // With no part standing at the start the share is 0/0, which the bar shows empty.
+    fill(enemyCastleStrengthBar, enemyCastleStrength / enemyCastleStrengthStart);
+    fill(playerCastleStrengthBar, playerCastleStrength / playerCastleStrengthStart);
+}
+
+void Manager::openDefeatPanel() {
+    show(GamePanel, false);
+    show(GameOverMenu, true);
+    FullScreenAds::ShowFullScreenAd();
+}
+
+void Manager::openVictoryPanel() {
+    show(GamePanel, false);
+    show(VictoryMenu, true);
+    if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) {
+        currentLevel = store->getInt(keys::kCurrentLevelNumber);
+        store->setInt(keys::savedLevel(keys::isCampaignLevel(currentLevel) ? currentLevel : keys::kFirstLevel), 1);
+    }
+    FullScreenAds::ShowFullScreenAd();
+}
+
+void Manager::fadeStartPanel() {
+    if (!fading) return;
+    kf::ui::CanvasGroup* opacity = opacityOf(StartMenu);
+    if (opacity && opacity->alpha() > 0.0f) {
+        opacity->setAlpha(opacity->alpha() - deltaTime() * fadespeed);
+        return;
+    }
+    fading = false;
+    show(StartMenu, false);
+    show(GamePanel, true);
+}
+
+void Manager::updateMinimap() {
+    const bool covered = shown(StartMenu) || SettingsPanelState::open() || shown(GameOverMenu) || shown(VictoryMenu);
+    show(Minimap, showMinimap && !covered);
+}
+
+void Manager::updateUnitCounts() {
+    setChildText(unitsLabel, "Player Units  :  " + std::to_string(scene().countWithTag("Knight")) +
+                                 "     Enemy Units  :  " + std::to_string(scene().countWithTag("Enemy")));
+}
+
+void Manager::setChildText(const kf::ObjectRef& owner, const std::string& text) {
+    if (kf::Object* o = owner.get())
+        if (auto* label = o->getInChildren<kf::ui::Text>()) label->text = text;
+}
+
+void Manager::startGame() {
+    playSfx(menuTapSfx);
+    engine().setTimeScale(1.0f);
+    fading = true;
+    if (auto* forces = object().get<CharacterManager>()) forces->addCharacterButtons();
+}
+
+void Manager::openMissionPanel() { show(missionPanel, true); }
+
+void Manager::endGame() { engine().loadScene("levelselect"); }
+
+void Manager::surrender() {
+    engine().setTimeScale(0.0f);
+    gameOver = true;
+}
+
+void Manager::restart() { engine().loadScene(engine().activeSceneName()); }
+
+void Manager::showHideUnits() {
+    kf::Object* first = characterButtons.get();
+    if (!first) return;
+    first->setActive(!first->activeSelf());
+    if (first->activeSelf()) {
+        show(characterButtons2, false);
+        setChildText(showHideUnitsButton, "Click for Tanks");
+    } else {
+        if (kf::Object* second = characterButtons2.get()) second->setActive(!second->activeSelf());
+        setChildText(showHideUnitsButton, "Click for Soldiers");
+    }
+}
+
+void Manager::showHideMinimap() {
+    setChildText(showHideMinimapButton, showMinimap ? "+" : "-");
+    showMinimap = !showMinimap;
+}
+
+void Manager::setMinimapSize() {
+    if (minimapZoomSlider && miniMapCamera) miniMapCamera->orthographicSize = minimapZoomSlider->value();
+}
+
+void Manager::playSfx(const kf::AudioClipPtr& clip) {
+    auto* source = object().get<kf::AudioSource>();
+    if (!source) return;
+    source->setClip(clip);
+    if (!source->isPlaying()) source->play();
+}
+
+}  // namespace keepfall

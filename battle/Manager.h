@@ -1,0 +1,87 @@
+#pragma once
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+
+namespace kf {
+class Camera;
+class AudioSource;
+namespace ui {
+class Slider;
+}
+}  // namespace kf
+
+namespace keepfall {
+
+class CharacterManager;
+
+// Runs one single-player battle from its start panel to its end: the mission,
+// both castles' strength, the battle clock, defeat and victory, the end
+// panels, the won level in the store, and the buttons of the battle panel.
+// Sits on the object named "Manager" with the player forces.
+class Manager : public kf::ComponentOf<Manager> {
+public:
+    // Scene values.
+    kf::AudioClipPtr menuTapSfx;
+    bool destroyCastle = true;
+    int killEnemies = 0;   // 0 or less: no kill goal
+    int timeSeconds = 0;   // 0 or less: no time goal
+    kf::ObjectRef characterButtons;   // first unit-button row (soldiers)
+    kf::ObjectRef characterButtons2;  // second row (tanks)
+    float fadespeed = 1.0f;           // start-panel opacity lost per second
+    kf::ObjectRef Minimap;
+    kf::Ref<kf::ui::Slider> minimapZoomSlider;
+    kf::ObjectRef unitsLabel;
+    bool showMinimap = true;
+
+    // Found when the scene loads.
+    kf::ObjectRef showHideUnitsButton, showHideMinimapButton;
+    kf::ObjectRef playerCastleStrengthText, enemyCastleStrengthText;
+    kf::ObjectRef playerCastleStrengthBar, enemyCastleStrengthBar;
+    kf::Ref<kf::Camera> miniMapCamera;
+    kf::ObjectRef GameOverMenu, VictoryMenu, GamePanel, missionPanel;
+
+    float playerCastleStrengthStart = 0.0f, enemyCastleStrengthStart = 0.0f;
+    float playerCastleStrength = 0.0f, enemyCastleStrength = 0.0f;
+    float time = 0.0f;  // battle time, scaled clock
+    bool fading = false;
+    int currentLevel = 0;
+
+    // Class-wide: one value for the whole run, read by the shop and the touch controls.
+    static inline int enemiesKilled = 0;
+    static inline bool gameOver = false;
+    static inline bool victory = false;
+    static inline kf::ObjectRef StartMenu;  // "Start panel", with an opacity
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Bound to the battle's buttons.
+    void startGame();
+    void openMissionPanel();
+    void endGame();
+    void surrender();
+    void restart();
+    void showHideUnits();
+    void showHideMinimap();
+    void setMinimapSize();
+
+    void GetCastleStrength();
+    void playSfx(const kf::AudioClipPtr& clip);
+    // The text shown on the mission panel for this battle's goals.
+    std::string missionText() const;
+    // Whether the battle's goals are met now (the castle, the kills, the time).
+    bool missionAccomplished() const;
+
+private:
+    void showStrength();
+    void openDefeatPanel();
+    void openVictoryPanel();
+    void fadeStartPanel();
+    void updateMinimap();
+    void updateUnitCounts();
+    void setChildText(const kf::ObjectRef& owner, const std::string& text);
+};
+
+}  // namespace keepfall

@@ -1,0 +1,116 @@
+#include "battle/TargetGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace keepfall {
+
+namespace {
+constexpr float kCellSize = 4.0f;    // twice the hold distance: a hold search touches at most 4 cells
+constexpr int kMaxCellsPerAxis = 256;  // a stray far unit widens the cells instead of the grid
+// Float rounding in cell binning and distances; far smaller than anything a unit does.
+constexpr float kMargin = 0.01f;
+
+bool finite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+}  // namespace
+
+void TargetGrid::build(std::vector<Entry> entries) {
+    entries_ = std::move(entries);
+    cellStart_.clear();
+    items_.clear();
+    nx_ = nz_ = 0;
+    float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
+    for (const Entry& e : entries_) {
+        if (!finite(e.position)) continue;  // never nearer than anything: no distance to it compares
+        minX = std::min(minX, e.position.x);
+        maxX = std::max(maxX, e.position.x);
+        minZ = std::min(minZ, e.position.z);
+        maxZ = std::max(maxZ, e.position.z);
+    }
+    if (minX > maxX) return;
+    originX_ = minX;
+    originZ_ = minZ;
+    cellSize_ = std::max(kCellSize, std::max(maxX - minX, maxZ - minZ) / float(kMaxCellsPerAxis - 1));
+    nx_ = int((maxX - minX) / cellSize_) + 1;
+    nz_ = int((maxZ - minZ) / cellSize_) + 1;
+
+    // Counting sort by cell; entries arrive in scene order, so each cell stays ascending.
+    cellStart_.assign(std::size_t(nx_) * std::size_t(nz_) + 1, 0);
+    std::vector<std::uint32_t> cellOf(entries_.size(), std::uint32_t(-1));
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        if (!finite(entries_[k].position)) continue;
+        cellOf[k] = std::uint32_t(cellZ(entries_[k].position.z) * nx_ + cellX(entries_[k].position.x));
+        ++cellStart_[cellOf[k] + 1];
+    }
+    for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    items_.resize(cellStart_.back());
+    std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t k = 0; k < entries_.size(); ++k)
+        if (cellOf[k] != std::uint32_t(-1)) items_[fill[cellOf[k]]++] = std::uint32_t(k);
+}
+
+int TargetGrid::cellX(float x) const { return std::clamp(int(std::floor((x - originX_) / cellSize_)), 0, nx_ - 1); }
+int TargetGrid::cellZ(float z) const { return std::clamp(int(std::floor((z - originZ_) / cellSize_)), 0, nz_ - 1); }
+
+template <typename Visit>
+void TargetGrid::forCell(int i, int j, Visit visit) const {
+    const std::size_t c = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
+    for (std::uint32_t n = cellStart_[c]; n < cellStart_[c + 1]; ++n)
+        if (!visit(items_[n])) return;
+}
+
+const TargetGrid::Entry* TargetGrid::firstWithin(const glm::vec3& from, float radius) const {
+    if (nx_ == 0 || !finite(from)) return nullptr;
+    const float reach = radius + kMargin;
+    const int i0 = cellX(from.x - reach), i1 = cellX(from.x + reach);
+    const int j0 = cellZ(from.z - reach), j1 = cellZ(from.z + reach);
+    std::uint32_t best = std::uint32_t(-1);
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i)
+            forCell(i, j, [&](std::uint32_t k) {
+                if (k >= best) return false;  // ascending: nothing earlier follows in this cell
+                if (glm::distance(from, entries_[k].position) <= radius) {
+                    best = k;
+                    return false;
+                }
+                return true;
+            });
+    return best == std::uint32_t(-1) ? nullptr : &entries_[best];
+}
+
+const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from) const {
+    if (nx_ == 0 || !finite(from)) return nullptr;
+    const int cx = cellX(from.x), cz = cellZ(from.z);
+    std::uint32_t best = std::uint32_t(-1);
+    float bestDistance = std::numeric_limits<float>::infinity();
+    auto visit = [&](std::uint32_t k) {
+        const float d = glm::distance(from, entries_[k].position);
+        if (d < bestDistance || (d == bestDistance && k < best)) {
+            bestDistance = d;
+            best = k;
+        }
+        return true;
+    };
+    for (int ring = 0;; ++ring) {
+        for (int j = cz - ring; j <= cz + ring; ++j) {
+            if (j < 0 || j >= nz_) continue;
+            const bool edgeRow = j == cz - ring || j == cz + ring;
+            for (int i = cx - ring; i <= cx + ring; i += edgeRow ? 1 : 2 * std::max(ring, 1)) {
+                if (i >= 0 && i < nx_) forCell(i, j, visit);
+                if (ring == 0) break;
+            }
+        }
+        // The nearest any cell outside the rings searched so far can be.
+        float bound = std::numeric_limits<float>::infinity();
+        if (cx - ring - 1 >= 0) bound = std::min(bound, from.x - (originX_ + float(cx - ring) * cellSize_));
+        if (cx + ring + 1 < nx_) bound = std::min(bound, originX_ + float(cx + ring + 1) * cellSize_ - from.x);
+        if (cz - ring - 1 >= 0) bound = std::min(bound, from.z - (originZ_ + float(cz - ring) * cellSize_));
+        if (cz + ring + 1 < nz_) bound = std::min(bound, originZ_ + float(cz + ring + 1) * cellSize_ - from.z);
+        if (bound == std::numeric_limits<float>::infinity()) break;
+        if (best != std::uint32_t(-1) && bound - kMargin > bestDistance) break;
+    }
+    return best == std::uint32_t(-1) ? nullptr : &entries_[best];
+}
+
+}  // namespace keepfall

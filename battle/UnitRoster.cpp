@@ -1,0 +1,99 @@
+#include "battle/UnitRoster.h"
+
+#include <algorithm>
+
+#include "battle/Character.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+
+namespace keepfall {
+
+UnitRoster& UnitRoster::of(kf::Engine& engine) {
+    if (UnitRoster* roster = engine.service<UnitRoster>()) return *roster;
+    return engine.addSystem(std::make_shared<UnitRoster>());
+}
+
+void UnitRoster::add(Character& unit) {
+    units_.push_back(&unit);
+    fieldChanged();
+}
+
+void UnitRoster::remove(Character& unit) {
+    if (auto it = std::find(units_.begin(), units_.end(), &unit); it != units_.end()) {
+        *it = units_.back();  // the order of units is of no matter: each chooses on its own
+        units_.pop_back();
+    }
+    fieldChanged();
+}
+
+const TargetGrid& UnitRoster::grid(kf::Scene& scene, const std::string& tag) {
+    auto it = grids_.find(tag);
+    if (it == grids_.end()) it = grids_.emplace(tag, TagGrid{}).first;
+    TagGrid& g = it->second;
+    if (g.version != version_) {
+        std::vector<TargetGrid::Entry> entries;
+        for (kf::Object* o : scene.findWithTag(tag)) entries.push_back({o->transform().position(), o});
+        g.grid.build(std::move(entries));
+        g.version = version_;
+    }
+    return g.grid;
+}
+
+kf::Object* UnitRoster::chooseTarget(kf::Scene& scene, const std::string& tag, kf::Object* current,
+                                     const glm::vec3& from) {
+    if (current && glm::distance(from, current->transform().position()) <= kHoldDistance) return current;
+    const TargetGrid& candidates = grid(scene, tag);
+    if (const TargetGrid::Entry* close = candidates.firstWithin(from, kHoldDistance)) return close->object;
+    if (const TargetGrid::Entry* nearest = candidates.nearest(from)) return nearest->object;
+    return current;
+}
+
+void UnitRoster::retargetAll(const Character* except) {
+    if (passVersion_ != version_) {
+        passVersion_ = version_;
+        passSkipped_.clear();
+        // Index loop: a choice never adds units, but stay safe if one ever does.
+        for (std::size_t i = 0; i < units_.size(); ++i) {
+            Character* unit = units_[i];
+            if (unit == except) passSkipped_.push_back(unit);
+            else if (unit->object().activeInHierarchy()) unit->findCurrentTarget();
+        }
+        return;
+    }
+    // Same field as the last pass: only the units it left out can still change.
+    std::erase_if(passSkipped_, [except](Character* unit) {
+        if (unit == except) return false;
+        if (unit->object().activeInHierarchy()) unit->findCurrentTarget();
+        return true;
+    });
+}
+
+kf::Camera* UnitRoster::mainCamera(kf::Scene& scene) {
+    // Looked for once per scene, and again only if the camera found was destroyed.
+    if (!cameraLooked_ || (cameraFound_ && !camera_)) {
+        cameraLooked_ = true;
+        kf::Camera* camera = kf::Camera::main(scene);
+        camera_ = camera ? &camera->object() : nullptr;
+        cameraFound_ = camera != nullptr;
+    }
+    kf::Object* o = camera_.get();
+    return o ? o->get<kf::Camera>() : nullptr;
+}
+
+kf::Object* UnitRoster::manager(kf::Scene& scene) {
+    if (!managerLooked_) {
+        managerLooked_ = true;
+        manager_ = scene.find("Manager");
+    }
+    return manager_.get();
+}
+
+void UnitRoster::sceneUnloaded(kf::Engine&) {
+    grids_.clear();
+    passSkipped_.clear();
+    cameraLooked_ = cameraFound_ = managerLooked_ = false;
+    camera_ = manager_ = kf::ObjectRef();
+    fieldChanged();
+}
+
+}  // namespace keepfall

@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/TargetGrid.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/ObjectRef.h"
+
+namespace kf {
+class Camera;
+class Engine;
+class Object;
+class Scene;
+}  // namespace kf
+
+namespace keepfall {
+
+class Character;
+
+// Every unit of the battle, and what they share when choosing targets: a grid
+// of each side's units, rebuilt at most once per change of the field.
+//
+// The field changes when units come or go and when physics or the agents move
+// them (before and after the frame's updates); between those moments a unit's
+// choice is settled once made, so a second request in the same state of the
+// field is skipped. Units that die in one frame stay in the scene until its
+// end, which is why a death storm re-targets each unit only once.
+class UnitRoster : public kf::EngineSystem {
+public:
+    static constexpr float kHoldDistance = 2.0f;
+
+    // The engine's roster, added on first use.
+    static UnitRoster& of(kf::Engine& engine);
+
+    void add(Character& unit);
+    void remove(Character& unit);
+    const std::vector<Character*>& units() const { return units_; }
+
+    // The target rule: keep a current target within 2 units; else the first
+    // unit in scene order tagged `tag` within 2 units; else the nearest, the
+    // first in scene order on ties. With no such unit the current one stays.
+    kf::Object* chooseTarget(kf::Scene& scene, const std::string& tag, kf::Object* current, const glm::vec3& from);
+    // Every unit but `except` chooses its target again.
+    void retargetAll(const Character* except);
+    // The grid of the active objects tagged `tag`, as the field stands now.
+    const TargetGrid& grid(kf::Scene& scene, const std::string& tag);
+
+    // Scene objects the units look up often, found once per scene.
+    kf::Camera* mainCamera(kf::Scene& scene);
+    kf::Object* manager(kf::Scene& scene);
+
+    // The state of the field: it changes whenever a choice could.
+    std::uint64_t version() const { return version_; }
+    void fieldChanged() { ++version_; }
+
+    void beforeUpdate(kf::Engine&) override { fieldChanged(); }
+    void afterUpdate(kf::Engine&) override { fieldChanged(); }
+    void sceneUnloaded(kf::Engine&) override;
+
+private:
+    struct TagGrid {
+        TargetGrid grid;
+        std::uint64_t version = 0;
+    };
+    std::vector<Character*> units_;
+    std::map<std::string, TagGrid, std::less<>> grids_;
+    std::uint64_t version_ = 1;
+    std::uint64_t passVersion_ = 0;      // the field state of the last full re-targeting pass
+    std::vector<Character*> passSkipped_;  // units that pass left out
+    kf::ObjectRef camera_, manager_;
+    bool cameraLooked_ = false, cameraFound_ = false, managerLooked_ = false;
+};
+
+}  // namespace keepfall

@@ -1,0 +1,21 @@
+#include "campaign/SceneryVariants.h"
+
+#include <array>
+
+#include "campaign/LevelLook.h"
+#include "platform/core/Object.h"
+
+namespace keepfall {
+
+void SceneryVariants::awake() {
+    readLevel();
+    if (const std::optional<int> variant = LevelLook::sceneryVariant(nextLevell)) showVariant(*variant);
+}
+
+void SceneryVariants::showVariant(int variant) {
+    const std::array<const kf::ObjectRef*, LevelLook::kVariants> envs{&env1, &env2, &env3, &env4, &env5};
+    for (int k = 1; k <= LevelLook::kVariants; ++k)
+        if (kf::Object* o = envs[std::size_t(k - 1)]->get()) o->setActive(k == variant);
+}
+
+}  // namespace keepfall
