@@ -11,6 +11,8 @@ struct ColliderShape {
     glm::vec3 size{1.0f};  // Box: full lengths along x, y, z
     float radius = 0.5f;   // Sphere, Capsule
     float height = 2.0f;   // Capsule: full height along local y, caps included
+
+    bool operator==(const ColliderShape&) const = default;
 };
 
 }  // namespace kf
