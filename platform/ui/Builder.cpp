@@ -92,7 +92,8 @@ Slider& slider(Object& parent, std::string name, const Placement& at, float min,
 }
 
 Toggle& toggle(Object& parent, std::string name, std::string caption, const Placement& at, bool on) {
-    Object& o = element(parent, std::move(name), at);
+    // A clear image over the whole row, so a press on the caption flips it too.
+    Object& o = image(parent, std::move(name), at, glm::vec4(0.0f)).object();
     const float box = at.size.y;
     Object& background = image(o, "Background", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, glm::vec2(0.0f), {box, box}}).object();
     image(background, "Checkmark", Placement::fill(box * 0.2f), kFill);

@@ -53,7 +53,7 @@ Button& button(Object& parent, std::string name, std::string caption, const Plac
                std::function<void()> onClick = {}, glm::vec4 colour = glm::vec4(1.0f));
 // A slider with a "Background", a "Fill" and a "Handle".
 Slider& slider(Object& parent, std::string name, const Placement& at, float min, float max, float value);
-// A toggle with a "Background" box, its "Checkmark" and a "Label".
+// A toggle: a clear hit area with a "Background" box, its "Checkmark" and a "Label".
 Toggle& toggle(Object& parent, std::string name, std::string caption, const Placement& at, bool on);
 // A dropdown with its "Label".
 Dropdown& dropdown(Object& parent, std::string name, const Placement& at, std::vector<std::string> options, int value = 0);
