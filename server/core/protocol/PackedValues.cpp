@@ -71,6 +71,14 @@ void writePacked(WireWriter& writer, PackedValues values) {
     writer.bytes(values.bytes);
 }
 
+const char* checkPacked(PackedValues values, std::size_t maxCount) {
+    if (values.count > maxCount) return "too many values";
+    WireReader reader(values.bytes);
+    for (std::uint8_t i = 0; i < values.count && reader.ok(); ++i) readValue(reader);
+    if (reader.ok() && !reader.atEnd()) reader.fail("trailing bytes");
+    return reader.ok() ? nullptr : reader.error();
+}
+
 PackedBuffer pack(std::span<const WireValue> values) {
     PackedBuffer packed;
     packed.count = static_cast<std::uint8_t>(values.size());

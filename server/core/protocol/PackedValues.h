@@ -32,6 +32,9 @@ WireValue readValue(WireReader& reader);
 // Reads and checks a count and that many values, at most maxCount.
 PackedValues readPacked(WireReader& reader, std::size_t maxCount);
 void writePacked(WireWriter& writer, PackedValues values);
+// Null when the list holds at most maxCount well-formed values and nothing else;
+// otherwise the reason it does not.
+const char* checkPacked(PackedValues values, std::size_t maxCount);
 
 // The caller keeps values.size() within the limits of the message it builds.
 PackedBuffer pack(std::span<const WireValue> values);

@@ -39,4 +39,6 @@ template <> struct WireTypeFor<std::vector<std::int32_t>> {
     static constexpr WireType value = WireType::IntArray;
 };
 
+template <class T> concept WireValueType = requires { WireTypeFor<T>::value; };
+
 }  // namespace kf::proto

@@ -1,0 +1,108 @@
+#include "platform/net/EnetTransport.h"
+
+#include <enet/enet.h>
+
+#include "platform/net/NetLog.h"
+#include "server/core/host/EnetPacket.h"
+#include "server/core/protocol/ProtocolLimits.h"
+
+namespace kf::net {
+
+namespace {
+
+// A server that stops answering counts as lost after 3 to 6 seconds; the same
+// limit ends a connection attempt nobody answers.
+constexpr enet_uint32 kTimeoutMinimumMs = 3000;
+constexpr enet_uint32 kTimeoutMaximumMs = 6000;
+
+}  // namespace
+
+EnetTransport::EnetTransport() {
+    if (!enet_.ready()) return;
+    host_ = enet_host_create(nullptr, 1, proto::kChannelCount, 0, 0);
+    if (!host_) {
+        netLog().error("cannot open a UDP socket for the room server connection");
+        return;
+    }
+    host_->maximumPacketSize = proto::kMaxPacketBytes;
+}
+
+EnetTransport::~EnetTransport() {
+    if (peer_ && connected_) enet_peer_disconnect_now(peer_, static_cast<enet_uint32>(proto::DisconnectCode::ClientLeft));
+    if (host_) enet_host_destroy(host_);
+}
+
+void EnetTransport::connect(const std::string& host, std::uint16_t port) {
+    if (peer_) enet_peer_reset(peer_);
+    forgetPeer();
+    ENetAddress address{};
+    if (!host_ || enet_address_set_host(&address, host.c_str()) != 0) {
+        netLog().error("cannot reach room server '{}'", host);
+        return closed(DisconnectCause::ConnectFailed);
+    }
+    address.port = port;
+    peer_ = enet_host_connect(host_, &address, proto::kChannelCount, 0);
+    if (!peer_) return closed(DisconnectCause::ConnectFailed);
+    enet_peer_timeout(peer_, ENET_PEER_TIMEOUT_LIMIT, kTimeoutMinimumMs, kTimeoutMaximumMs);
+}
+
+void EnetTransport::disconnect() {
+    if (peer_ && connected_) {
+        closing_ = true;
+        enet_peer_disconnect_later(peer_, static_cast<enet_uint32>(proto::DisconnectCode::ClientLeft));
+        return;
+    }
+    if (peer_) enet_peer_reset(peer_);
+    closed(DisconnectCause::ClientRequest);
+}
+
+void EnetTransport::send(proto::Channel channel, std::span<const std::uint8_t> bytes) {
+    if (peer_ && connected_ && !closing_) server::sendEnetPacket(peer_, channel, bytes);
+}
+
+void EnetTransport::flush() {
+    if (host_) enet_host_flush(host_);
+}
+
+void EnetTransport::service(std::vector<TransportEvent>& events) {
+    for (auto& event : pending_) events.push_back(std::move(event));
+    pending_.clear();
+    if (!host_) return;
+    ENetEvent event;
+    while (enet_host_service(host_, &event, 0) > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            connected_ = true;
+            events.push_back({TransportEvent::Kind::Connected, {}, {}, {}});
+            break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            const auto* data = event.packet->data;
+            events.push_back({TransportEvent::Kind::Received, static_cast<proto::Channel>(event.channelID),
+                              proto::Bytes(data, data + event.packet->dataLength), {}});
+            enet_packet_destroy(event.packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            const DisconnectCause cause = closing_ ? DisconnectCause::ClientRequest
+                                                   : causeFromCode(static_cast<proto::DisconnectCode>(event.data), connected_);
+            forgetPeer();
+            events.push_back({TransportEvent::Kind::Disconnected, {}, {}, cause});
+            break;
+        }
+        case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+}
+
+void EnetTransport::forgetPeer() {
+    peer_ = nullptr;
+    connected_ = false;
+    closing_ = false;
+}
+
+void EnetTransport::closed(DisconnectCause cause) {
+    forgetPeer();
+    pending_.push_back({TransportEvent::Kind::Disconnected, {}, {}, cause});
+}
+
+}  // namespace kf::net

@@ -1,0 +1,505 @@
+#include "platform/net/NetworkClient.h"
+
+#include <cmath>
+
+#include "platform/net/NetLog.h"
+#include "server/core/protocol/ClientMessageCodec.h"
+#include "server/core/protocol/ServerMessageCodec.h"
+#include "server/core/protocol/Utf8.h"
+
+namespace kf::net {
+
+using proto::Channel;
+
+namespace {
+
+constexpr std::size_t kStreamHeaderBytes = 3;  // type and entry count
+constexpr std::size_t kStreamEntryHeaderBytes = 5;  // network id and value count
+
+std::int64_t toMicros(double seconds) { return seconds > 0.0 ? std::llround(seconds * 1e6) : 0; }
+
+}  // namespace
+
+NetworkClient::NetworkClient(std::unique_ptr<Transport> transport, std::unique_ptr<LocalServer> localServer,
+                             ClientOptions options)
+    : transport_(std::move(transport)),
+      localServer_(std::move(localServer)),
+      options_(options),
+      sendTimer_(options.sendRate),
+      streamTimer_(options.streamRate) {}
+
+// The transport says goodbye as it closes; what is queued goes out before.
+NetworkClient::~NetworkClient() { flushOutgoing(); }
+
+// --- Connection
+
+bool NetworkClient::connect(const ConnectionSettings& settings, std::string_view gameVersion) {
+    if (state_ != ConnectionState::Disconnected) {
+        netLog().warn("connect: already {}", connectionStateName(state_));
+        return false;
+    }
+    const proto::Hello hello{proto::kProtocolVersion, settings.appId, gameVersion, settings.region, nickname_};
+    if (!acceptable(Channel::Reliable, proto::encode(hello), "connect")) return false;
+    settings_ = settings;
+    gameVersion_ = gameVersion;
+    state_ = ConnectionState::Connecting;
+    transportUp_ = false;
+    connectWaitMicros_ = 0;
+    localServerTried_ = localServer_ && localServer_->running();
+    netLog().info("connecting to {}:{}", settings_.host, settings_.port);
+    transport_->connect(settings_.host, settings_.port);
+    return true;
+}
+
+void NetworkClient::disconnect() {
+    if (state_ == ConnectionState::Disconnected || state_ == ConnectionState::Disconnecting) return;
+    flushOutgoing();
+    state_ = ConnectionState::Disconnecting;
+    transport_->disconnect();
+}
+
+bool NetworkClient::isConnected() const {
+    return state_ == ConnectionState::ConnectedToMaster || state_ == ConnectionState::Joining ||
+           state_ == ConnectionState::InRoom || state_ == ConnectionState::Leaving;
+}
+
+// --- Matchmaking
+
+bool NetworkClient::joinRandomRoom() {
+    if (state_ != ConnectionState::ConnectedToMaster) {
+        netLog().warn("joinRandomRoom: {}", connectionStateName(state_));
+        return false;
+    }
+    queue(Channel::Reliable, proto::encode(proto::JoinRandomRoom{}));
+    state_ = ConnectionState::Joining;
+    return true;
+}
+
+bool NetworkClient::createRoom(int maxPlayers) {
+    if (state_ != ConnectionState::ConnectedToMaster) {
+        netLog().warn("createRoom: {}", connectionStateName(state_));
+        return false;
+    }
+    // The server judges the seat count; out-of-range values reach it as 0 and are refused there.
+    const auto seats = static_cast<std::uint8_t>(maxPlayers >= 0 && maxPlayers <= 255 ? maxPlayers : 0);
+    queue(Channel::Reliable, proto::encode(proto::CreateRoom{seats}));
+    state_ = ConnectionState::Joining;
+    return true;
+}
+
+bool NetworkClient::leaveRoom() {
+    if (state_ != ConnectionState::InRoom) {
+        netLog().warn("leaveRoom: {}", connectionStateName(state_));
+        return false;
+    }
+    queue(Channel::Reliable, proto::encode(proto::LeaveRoom{}));
+    state_ = ConnectionState::Leaving;
+    return true;
+}
+
+// --- Players
+
+void NetworkClient::setNickname(std::string_view nickname) {
+    const std::string_view fitted = proto::truncateUtf8(nickname, proto::kMaxNicknameBytes);
+    if (fitted.size() != nickname.size()) {
+        netLog().warn("nickname shortened to '{}' ({} bytes of UTF-8 at most)", fitted, proto::kMaxNicknameBytes);
+    }
+    nickname_ = fitted;
+    // Before the transport is up, the greeting carries the name.
+    if (transportUp_ && state_ != ConnectionState::Disconnecting) {
+        queue(Channel::Reliable, proto::encode(proto::SetNickname{nickname_}));
+    }
+    if (room_.active()) room_.rename(room_.localActor(), nickname_);
+}
+
+// --- Scene sync
+
+void NetworkClient::loadScene(const std::string& scene) {
+    if (!bridge_) {
+        netLog().error("loadScene '{}': no scene bridge", scene);
+        return;
+    }
+    if (sceneSync_ && isMasterClient() &&
+        queueChecked(Channel::Reliable, proto::encode(proto::LoadScene{scene}), "loadScene")) {
+        room_.setScene(scene);
+    }
+    bridge_->loadScene(scene);
+}
+
+// --- Networked objects
+
+NetworkId NetworkClient::instantiate(std::string_view templateName, const glm::vec3& position,
+                                     const glm::quat& rotation) {
+    if (!requireRoom("instantiate")) return kNoNetworkId;
+    const ActorNumber me = room_.localActor();
+    const NetworkId id = objects_.allocateId(me);
+    if (id == kNoNetworkId) {
+        netLog().error("instantiate '{}': every network id of actor {} is in use", templateName, me);
+        return kNoNetworkId;
+    }
+    const std::string name(templateName);
+    // Announced before the copy exists, so calls its creation sends reach the others after it.
+    if (!queueChecked(Channel::Reliable, proto::encode(proto::Instantiate{id, name, position, rotation}),
+                      "instantiate")) {
+        return kNoNetworkId;
+    }
+    objects_.add({id, me, name, {}, false});
+    const ObjectHandle handle = bridge_->createFromTemplate(name, {id, me, true}, position, rotation);
+    if (!handle) {
+        netLog().error("instantiate: no template '{}'", name);
+        objects_.remove(id);
+        queue(Channel::Reliable, proto::encode(proto::Remove{id}));
+        return kNoNetworkId;
+    }
+    if (NetworkObject* object = objects_.find(id)) object->handle = handle;
+    return id;
+}
+
+bool NetworkClient::registerSceneObject(NetworkId id, ObjectHandle handle) {
+    if (id <= 0 || id >= proto::kIdsPerActor || !handle) {
+        netLog().error("registerSceneObject: id {} is not a scene object id (1 to {})", id, proto::kIdsPerActor - 1);
+        return false;
+    }
+    if (!objects_.add({id, 0, {}, handle, true})) {
+        netLog().error("registerSceneObject: id {} is already registered", id);
+        return false;
+    }
+    return true;
+}
+
+void NetworkClient::unregisterSceneObject(NetworkId id) {
+    const NetworkObject* object = objects_.find(id);
+    if (object && object->sceneObject) objects_.remove(id);
+}
+
+bool NetworkClient::isOwnedLocally(NetworkId id) const {
+    const NetworkObject* object = objects_.find(id);
+    return object && !object->sceneObject && room_.active() && object->owner == room_.localActor();
+}
+
+bool NetworkClient::destroy(NetworkId id) {
+    if (!requireRoom("destroy")) return false;
+    const NetworkObject* object = objects_.find(id);
+    if (!object) {
+        netLog().warn("destroy: no networked object {}", id);
+        return false;
+    }
+    if (!isOwnedLocally(id)) {
+        netLog().warn("destroy: object {} is not this player's", id);
+        return false;
+    }
+    queue(Channel::Reliable, proto::encode(proto::Remove{id}));
+    destroyLocally({*objects_.remove(id)});
+    return true;
+}
+
+// --- Remote calls
+
+bool NetworkClient::rpc(NetworkId id, std::string_view operation, CallTarget target, std::vector<WireValue> args) {
+    if (!requireRoom("rpc")) return false;
+    if (!objects_.find(id)) {
+        netLog().warn("rpc '{}': no networked object {}", operation, id);
+        return false;
+    }
+    const proto::PackedBuffer packed = proto::pack(args);
+    proto::Bytes bytes = proto::encode(proto::CallRequest{id, target, operation, packed.view()});
+    if (!acceptable(Channel::Reliable, bytes, "rpc")) return false;
+    const bool masterHere = target == CallTarget::MasterClient && isMasterClient();
+    if (!masterHere) queue(Channel::Reliable, std::move(bytes));
+    if (target == CallTarget::All || masterHere) runCall(id, room_.localActor(), std::string(operation), args);
+    return true;
+}
+
+void NetworkClient::runCall(NetworkId id, ActorNumber sender, const std::string& operation,
+                            std::span<const WireValue> args) {
+    const NetworkObject* object = objects_.find(id);
+    if (!object || !object->handle || !bridge_) {
+        netLog().warn("call '{}' from actor {} dropped: no object {} here", operation, sender, id);
+        return;
+    }
+    const CallResult result = bridge_->deliverCall(object->handle, operation, args, {sender, id});
+    if (result != CallResult::Delivered) {
+        netLog().warn("call '{}' on object {} from actor {} dropped: {}", operation, id, sender,
+                      callResultName(result));
+    }
+}
+
+// --- Frame
+
+void NetworkClient::poll(double dtSeconds) {
+    const std::int64_t micros = toMicros(dtSeconds);
+    if (localServer_) localServer_->poll();
+    receiveFromTransport();
+    probeForLocalServer(micros);
+    deliverInbound();
+    if (streamTimer_.advance(micros) && inRoom() && !sceneLoading()) writeStreams();
+    if (sendTimer_.advance(micros)) flushOutgoing();
+}
+
+void NetworkClient::receiveFromTransport() {
+    std::vector<TransportEvent> events;
+    transport_->service(events);
+    for (auto& event : events) {
+        switch (event.kind) {
+        case TransportEvent::Kind::Connected:
+            transportUp_ = true;
+            inbound_.push_back(TransportUp{});
+            break;
+        case TransportEvent::Kind::Disconnected:
+            transportUp_ = false;
+            inbound_.push_back(TransportDown{event.cause});
+            break;
+        case TransportEvent::Kind::Received: {
+            auto decoded = proto::decodeServerMessage(event.bytes, event.channel);
+            if (!decoded) {
+                netLog().error("room server sent a malformed message: {}", decoded.error);
+                break;
+            }
+            inbound_.push_back(std::move(*decoded.message));
+            break;
+        }
+        }
+    }
+}
+
+void NetworkClient::probeForLocalServer(std::int64_t elapsedMicros) {
+    if (state_ != ConnectionState::Connecting || transportUp_ || localServerTried_ || !localServer_ ||
+        !isLoopbackHost(settings_.host)) {
+        return;
+    }
+    connectWaitMicros_ += elapsedMicros;
+    if (connectWaitMicros_ < toMicros(options_.localServerProbeSeconds)) return;
+    localServerTried_ = true;
+    if (localServer_->start(settings_.port)) {
+        netLog().info("no room server answered on {}:{}; this game now runs one there", settings_.host, settings_.port);
+    } else {
+        // Most likely another game on this machine has just started one.
+        netLog().warn("no room server answered on {}:{} and none could be started here; trying again",
+                      settings_.host, settings_.port);
+    }
+    transport_->connect(settings_.host, settings_.port);
+}
+
+// Held while a scene loads, so that what was sent to the new scene finds it started.
+void NetworkClient::deliverInbound() {
+    while (!inbound_.empty() && !sceneLoading()) {
+        Inbound next = std::move(inbound_.front());
+        inbound_.pop_front();
+        std::visit([&](const auto& item) { handle(item); }, next);
+    }
+}
+
+void NetworkClient::handle(const TransportUp&) {
+    if (state_ != ConnectionState::Connecting) return;
+    const proto::Hello hello{proto::kProtocolVersion, settings_.appId, gameVersion_, settings_.region, nickname_};
+    queue(Channel::Reliable, proto::encode(hello));
+}
+
+void NetworkClient::handle(const TransportDown& down) {
+    const DisconnectCause cause = state_ == ConnectionState::Disconnecting ? DisconnectCause::ClientRequest : down.cause;
+    const bool wasInRoom = room_.active();
+    outgoing_.clear();
+    if (wasInRoom) leaveRoomLocally();
+    state_ = ConnectionState::Disconnected;
+    netLog().info("disconnected: {}", disconnectCauseName(cause));
+    if (wasInRoom) listeners_.notify([](NetworkListener& l) { l.onLeftRoom(); });
+    listeners_.notify([&](NetworkListener& l) { l.onDisconnected(cause); });
+}
+
+void NetworkClient::handle(const proto::ServerMessage& message) {
+    std::visit([&](const auto& m) { handle(m); }, message);
+}
+
+void NetworkClient::handle(const proto::Welcome&) {
+    if (state_ != ConnectionState::Connecting) return;
+    state_ = ConnectionState::ConnectedToMaster;
+    netLog().info("connected to the room server");
+    listeners_.notify([](NetworkListener& l) { l.onConnectedToMaster(); });
+}
+
+void NetworkClient::handle(const proto::JoinRandomFailed&) {
+    if (state_ != ConnectionState::Joining) return;
+    state_ = ConnectionState::ConnectedToMaster;
+    listeners_.notify([](NetworkListener& l) { l.onJoinRandomFailed(); });
+}
+
+void NetworkClient::handle(const proto::CreateRoomFailed& m) {
+    if (state_ != ConnectionState::Joining) return;
+    state_ = ConnectionState::ConnectedToMaster;
+    netLog().warn("no room created: {}", proto::roomRefusalName(m.reason));
+    listeners_.notify([&](NetworkListener& l) { l.onCreateRoomFailed(m.reason); });
+}
+
+void NetworkClient::handle(const proto::JoinedRoom& m) {
+    if (state_ != ConnectionState::Joining) return;
+    room_.enter(m);
+    state_ = ConnectionState::InRoom;
+    netLog().info("joined {} as actor {} ({} of {} players)", m.roomName, m.actor, m.players.size(), m.maxPlayers);
+    listeners_.notify([](NetworkListener& l) { l.onJoinedRoom(); });
+    if (sceneSync_ && inRoom() && !m.scene.empty() && bridge_) bridge_->loadScene(m.scene);
+}
+
+void NetworkClient::handle(const proto::PlayerEntered& m) {
+    if (!inRoom()) return;
+    const Player entered = room_.add(m.player);
+    listeners_.notify([&](NetworkListener& l) { l.onPlayerEntered(entered); });
+}
+
+void NetworkClient::handle(const proto::PlayerLeft& m) {
+    if (!inRoom()) return;
+    const std::optional<Player> left = room_.remove(m.actor);
+    if (!left) return;
+    destroyLocally(objects_.removeIf([&](const NetworkObject& o) { return !o.sceneObject && o.owner == m.actor; }));
+    const bool masterSwitched = room_.master() != m.masterActor;
+    room_.setMaster(m.masterActor);
+    listeners_.notify([&](NetworkListener& l) { l.onPlayerLeft(*left); });
+    const Player* master = room_.find(m.masterActor);
+    if (masterSwitched && master) {
+        const Player newMaster = *master;
+        listeners_.notify([&](NetworkListener& l) { l.onMasterClientSwitched(newMaster); });
+    }
+}
+
+void NetworkClient::handle(const proto::NicknameChanged& m) {
+    if (inRoom()) room_.rename(m.player.actor, m.player.nickname);
+}
+
+void NetworkClient::handle(const proto::SceneChanged& m) {
+    if (!inRoom()) return;
+    room_.setScene(m.scene);
+    if (sceneSync_ && bridge_) bridge_->loadScene(m.scene);
+}
+
+void NetworkClient::handle(const proto::ObjectCreated& m) {
+    if (!inRoom() || !bridge_) return;
+    if (!objects_.add({m.networkId, m.owner, m.templateName, {}, false})) {
+        netLog().warn("object {} of actor {} already exists here; creation ignored", m.networkId, m.owner);
+        return;
+    }
+    const ObjectHandle handle =
+        bridge_->createFromTemplate(m.templateName, {m.networkId, m.owner, false}, m.position, m.rotation);
+    if (!handle) {
+        netLog().warn("no template '{}': object {} of actor {} left out", m.templateName, m.networkId, m.owner);
+        objects_.remove(m.networkId);
+        return;
+    }
+    if (NetworkObject* object = objects_.find(m.networkId)) object->handle = handle;
+}
+
+void NetworkClient::handle(const proto::ObjectRemoved& m) {
+    if (!inRoom()) return;
+    if (auto removed = objects_.remove(m.networkId)) destroyLocally({std::move(*removed)});
+}
+
+void NetworkClient::handle(const proto::CallDelivered& m) {
+    if (inRoom()) runCall(m.networkId, m.sender, m.operation, m.args);
+}
+
+void NetworkClient::handle(const proto::StreamDelivered& m) {
+    if (!inRoom() || !bridge_) return;
+    for (const auto& entry : m.entries) {
+        const NetworkObject* object = objects_.find(entry.networkId);
+        if (!object || !object->handle) continue;  // not made here (yet); the next packet follows
+        StreamReader reader(entry.values);
+        bridge_->readStream(object->handle, reader, {m.sender, entry.networkId});
+        if (reader.failed()) {
+            netLog().warn("stream of object {} from actor {}: {}", entry.networkId, m.sender, reader.error());
+        }
+    }
+}
+
+void NetworkClient::handle(const proto::LeftRoom&) {
+    if (state_ != ConnectionState::Leaving) return;
+    leaveRoomLocally();
+    state_ = ConnectionState::ConnectedToMaster;
+    listeners_.notify([](NetworkListener& l) { l.onLeftRoom(); });
+}
+
+// --- Streams
+
+void NetworkClient::writeStreams() {
+    std::vector<std::pair<NetworkId, proto::PackedBuffer>> written;
+    for (const NetworkId id : objects_.createdBy(room_.localActor())) {
+        const NetworkObject* object = objects_.find(id);
+        StreamWriter writer;
+        if (!object->handle || !bridge_->writeStream(object->handle, writer)) continue;
+        proto::PackedBuffer packed = proto::pack(writer.values());
+        if (const char* error = proto::checkPacked(packed.view(), proto::kMaxStreamValues)) {
+            netLog().warn("stream of object {} not sent: {}", id, error);
+            continue;
+        }
+        written.emplace_back(id, std::move(packed));
+    }
+    // As many messages as the size limits need.
+    std::vector<proto::StreamEntry> batch;
+    std::size_t batchBytes = kStreamHeaderBytes;
+    for (const auto& [id, packed] : written) {
+        const std::size_t entryBytes = kStreamEntryHeaderBytes + packed.bytes.size();
+        const bool full = batchBytes + entryBytes > proto::kMaxStreamBytes || batch.size() == proto::kMaxStreamEntries;
+        if (!batch.empty() && full) {
+            sendStreamEntries(batch);
+            batch.clear();
+            batchBytes = kStreamHeaderBytes;
+        }
+        batch.push_back({id, packed.view()});
+        batchBytes += entryBytes;
+    }
+    if (!batch.empty()) sendStreamEntries(batch);
+}
+
+void NetworkClient::sendStreamEntries(std::span<const proto::StreamEntry> entries) {
+    const proto::StreamUpdate update{{entries.begin(), entries.end()}};
+    queueChecked(Channel::Stream, proto::encode(update), "stream");
+}
+
+// --- Room clean-up
+
+void NetworkClient::destroyLocally(std::vector<NetworkObject> objects) {
+    if (!bridge_) return;
+    for (const auto& object : objects) {
+        if (object.handle) bridge_->destroyObject(object.handle);
+    }
+}
+
+// A player who leaves a room keeps none of the room's created objects.
+void NetworkClient::leaveRoomLocally() {
+    destroyLocally(objects_.removeIf([](const NetworkObject& o) { return !o.sceneObject; }));
+    room_.clear();
+}
+
+// --- Outgoing
+
+bool NetworkClient::acceptable(Channel channel, const proto::Bytes& bytes, std::string_view what) const {
+    const auto decoded = proto::decodeClientMessage(bytes, channel);
+    if (!decoded) netLog().error("{}: not sent, the room server would refuse it: {}", what, decoded.error);
+    return static_cast<bool>(decoded);
+}
+
+void NetworkClient::queue(Channel channel, proto::Bytes bytes) { outgoing_.emplace_back(channel, std::move(bytes)); }
+
+bool NetworkClient::queueChecked(Channel channel, proto::Bytes bytes, std::string_view what) {
+    if (!acceptable(channel, bytes, what)) return false;
+    queue(channel, std::move(bytes));
+    return true;
+}
+
+void NetworkClient::flushOutgoing() {
+    if (!transportUp_ || outgoing_.empty()) return;
+    for (const auto& [channel, bytes] : outgoing_) transport_->send(channel, bytes);
+    outgoing_.clear();
+    transport_->flush();
+}
+
+bool NetworkClient::requireRoom(std::string_view what) const {
+    if (!inRoom()) {
+        netLog().warn("{}: not in a room ({})", what, connectionStateName(state_));
+        return false;
+    }
+    if (!bridge_) {
+        netLog().error("{}: no scene bridge", what);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kf::net

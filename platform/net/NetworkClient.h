@@ -1,0 +1,182 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/net/ClientRoom.h"
+#include "platform/net/ConnectionSettings.h"
+#include "platform/net/ConnectionState.h"
+#include "platform/net/ListenerList.h"
+#include "platform/net/LocalServer.h"
+#include "platform/net/NetworkObjectRegistry.h"
+#include "platform/net/RateTimer.h"
+#include "platform/net/SceneBridge.h"
+#include "platform/net/Transport.h"
+#include "server/core/protocol/ClientMessages.h"
+#include "server/core/protocol/ServerMessages.h"
+
+namespace kf::net {
+
+struct ClientOptions {
+    // How long (in the caller's time) to wait for a server on loopback before
+    // starting one inside the game.
+    double localServerProbeSeconds = 1.0;
+    int sendRate = 30;    // outgoing messages leave this many times a second
+    int streamRate = 10;  // state streams are written this many times a second
+};
+
+// The multiplayer service as the game uses it: connection, random matchmaking
+// into two-seat rooms, players and the master client, scene sync, networked
+// objects, remote calls and state streams. One thread: everything happens in
+// the caller's calls and in poll(), which the engine calls once per frame with
+// the frame's real (unscaled) duration; that is the client's only clock.
+class NetworkClient {
+public:
+    NetworkClient(std::unique_ptr<Transport> transport, std::unique_ptr<LocalServer> localServer = nullptr,
+                  ClientOptions options = {});
+    ~NetworkClient();
+    NetworkClient(const NetworkClient&) = delete;
+    NetworkClient& operator=(const NetworkClient&) = delete;
+
+    void setSceneBridge(SceneBridge* bridge) { bridge_ = bridge; }
+    void addListener(NetworkListener& listener) { listeners_.add(listener); }
+    void removeListener(NetworkListener& listener) { listeners_.remove(listener); }
+
+    // --- Connection
+    // False (logged) when already connected or the settings do not fit the protocol.
+    bool connect(const ConnectionSettings& settings, std::string_view gameVersion);
+    // What is queued still goes out first.
+    void disconnect();
+    ConnectionState state() const { return state_; }
+    // On the server: in the lobby or in a room.
+    bool isConnected() const;
+    bool inRoom() const { return state_ == ConnectionState::InRoom; }
+    const std::string& gameVersion() const { return gameVersion_; }
+
+    // --- Matchmaking (from ConnectedToMaster)
+    bool joinRandomRoom();
+    // The server names the room; it seats 1 or 2 players.
+    bool createRoom(int maxPlayers = proto::kMaxSeats);
+    bool leaveRoom();
+    const std::string& roomName() const { return room_.name(); }
+    int maxPlayers() const { return room_.maxPlayers(); }
+
+    // --- Players
+    // Shortened to what the protocol carries; the others see it at once when in a room.
+    void setNickname(std::string_view nickname);
+    const std::string& nickname() const { return nickname_; }
+    const std::vector<Player>& players() const { return room_.players(); }
+    const Player* localPlayer() const { return room_.find(room_.localActor()); }
+    const Player* findPlayer(ActorNumber actor) const { return room_.find(actor); }
+    const Player* masterClient() const { return room_.find(room_.master()); }
+    bool isMasterClient() const { return inRoom() && room_.master() == room_.localActor(); }
+    // The player after this one by actor number, wrapping round; null when alone.
+    const Player* nextPlayer(const Player& player) const { return room_.next(player.actorNumber); }
+
+    // --- Scene sync
+    void setSceneSync(bool on) { sceneSync_ = on; }
+    bool sceneSync() const { return sceneSync_; }
+    // Loads the scene here; with scene sync on, the master takes the room's
+    // other players (and everyone who joins later) along.
+    void loadScene(const std::string& scene);
+
+    // --- Networked objects
+    // A copy of the template on every player of the room, owned by this player.
+    // Returns its network id, or kNoNetworkId (logged) when it cannot be made.
+    NetworkId instantiate(std::string_view templateName, const glm::vec3& position, const glm::quat& rotation);
+    // A scene object with a fixed id (1 .. 999999), the same on every player.
+    bool registerSceneObject(NetworkId id, ObjectHandle handle);
+    void unregisterSceneObject(NetworkId id);
+    const NetworkObject* findObject(NetworkId id) const { return objects_.find(id); }
+    bool isOwnedLocally(NetworkId id) const;
+    // Only the owner removes an object; the removal reaches every player.
+    bool destroy(NetworkId id);
+
+    // --- Remote calls
+    // Runs the named operation on the object's copies: on all players (here at
+    // once), on the others, or on the master client.
+    bool rpc(NetworkId id, std::string_view operation, CallTarget target, std::vector<WireValue> args = {});
+
+    // --- Rates (per second)
+    void setSendRate(int perSecond) { sendTimer_.setRate(perSecond); }
+    void setStreamRate(int perSecond) { streamTimer_.setRate(perSecond); }
+    int sendRate() const { return sendTimer_.rate(); }
+    int streamRate() const { return streamTimer_.rate(); }
+
+    void poll(double dtSeconds);
+
+private:
+    struct TransportUp {};
+    struct TransportDown {
+        DisconnectCause cause;
+    };
+    using Inbound = std::variant<proto::ServerMessage, TransportUp, TransportDown>;
+
+    void receiveFromTransport();
+    void probeForLocalServer(std::int64_t elapsedMicros);
+    void deliverInbound();
+    bool sceneLoading() const { return bridge_ && bridge_->isLoading(); }
+
+    void handle(const TransportUp& up);
+    void handle(const TransportDown& down);
+    void handle(const proto::ServerMessage& message);
+    void handle(const proto::Welcome& m);
+    void handle(const proto::JoinRandomFailed& m);
+    void handle(const proto::CreateRoomFailed& m);
+    void handle(const proto::JoinedRoom& m);
+    void handle(const proto::PlayerEntered& m);
+    void handle(const proto::PlayerLeft& m);
+    void handle(const proto::NicknameChanged& m);
+    void handle(const proto::SceneChanged& m);
+    void handle(const proto::ObjectCreated& m);
+    void handle(const proto::ObjectRemoved& m);
+    void handle(const proto::CallDelivered& m);
+    void handle(const proto::StreamDelivered& m);
+    void handle(const proto::LeftRoom& m);
+
+    void runCall(NetworkId id, ActorNumber sender, const std::string& operation, std::span<const WireValue> args);
+    void writeStreams();
+    void sendStreamEntries(std::span<const proto::StreamEntry> entries);
+    void destroyLocally(std::vector<NetworkObject> objects);
+    void leaveRoomLocally();
+
+    // Every outgoing message is first run through the server's own decoder, so
+    // nothing the server would refuse (and cut this client off for) leaves.
+    bool acceptable(proto::Channel channel, const proto::Bytes& bytes, std::string_view what) const;
+    void queue(proto::Channel channel, proto::Bytes bytes);
+    bool queueChecked(proto::Channel channel, proto::Bytes bytes, std::string_view what);
+    void flushOutgoing();
+    bool requireRoom(std::string_view what) const;
+
+    std::unique_ptr<Transport> transport_;
+    std::unique_ptr<LocalServer> localServer_;
+    ClientOptions options_;
+    SceneBridge* bridge_ = nullptr;
+    ListenerList listeners_;
+
+    ConnectionState state_ = ConnectionState::Disconnected;
+    ConnectionSettings settings_;
+    std::string gameVersion_;
+    std::string nickname_;
+    bool transportUp_ = false;
+    std::int64_t connectWaitMicros_ = 0;
+    bool localServerTried_ = false;
+
+    ClientRoom room_;
+    NetworkObjectRegistry objects_;
+    bool sceneSync_ = false;
+
+    std::deque<Inbound> inbound_;
+    std::vector<std::pair<proto::Channel, proto::Bytes>> outgoing_;
+    RateTimer sendTimer_;
+    RateTimer streamTimer_;
+};
+
+}  // namespace kf::net

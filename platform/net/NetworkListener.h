@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/net/DisconnectCause.h"
+#include "platform/net/Player.h"
+#include "server/core/protocol/ServerMessages.h"
+
+namespace kf::net {
+
+// Notices of the multiplayer client, delivered from poll() on the main loop.
+// Override what a component handles; a listener may remove itself (or others)
+// while a notice is being delivered.
+class NetworkListener {
+public:
+    virtual ~NetworkListener() = default;
+
+    virtual void onConnectedToMaster() {}
+    virtual void onDisconnected(DisconnectCause /*cause*/) {}
+    virtual void onJoinRandomFailed() {}
+    virtual void onCreateRoomFailed(proto::RoomRefusal /*reason*/) {}
+    virtual void onJoinedRoom() {}
+    virtual void onPlayerEntered(const Player& /*player*/) {}
+    virtual void onPlayerLeft(const Player& /*player*/) {}
+    virtual void onMasterClientSwitched(const Player& /*newMaster*/) {}
+    virtual void onLeftRoom() {}
+};
+
+}  // namespace kf::net

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "platform/net/NetTypes.h"
+#include "platform/net/ObjectHandle.h"
+
+namespace kf::net {
+
+// One networked object as this player holds it.
+struct NetworkObject {
+    NetworkId networkId = kNoNetworkId;
+    ActorNumber owner = 0;       // 0 for scene objects: they belong to the scene
+    std::string templateName;    // empty for scene objects
+    ObjectHandle handle;
+    bool sceneObject = false;
+};
+
+}  // namespace kf::net
