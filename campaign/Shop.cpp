@@ -1,0 +1,216 @@
+#include "campaign/Shop.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "battle/Character.h"
+#include "battle/CharacterManager.h"
+#include "battle/Manager.h"
+#include "campaign/StoredKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/Text.h"
+
+namespace keepfall {
+
+namespace {
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kLockedEntry{0.7f, 0.7f, 0.7f, 1.0f};
+
+void show(const kf::ObjectRef& o, bool shown) {
+    if (kf::Object* object = o.get()) object->setActive(shown);
+}
+
+void setChildText(const kf::ObjectRef& owner, const std::string& text) {
+    if (kf::Object* o = owner.get())
+        if (auto* label = o->getInChildren<kf::ui::Text>()) label->text = text;
+}
+
+void setText(const kf::Ref<kf::ui::Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+// The default decimal text of a float: 100, 12.5, 3.5.
+std::string decimal(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<int> indexFromName(const std::string& name) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
+    return value;
+}
+
+void disableOutlines(kf::Object& root) {
+    for (kf::ui::Outline* outline : root.getAll<kf::ui::Outline>()) outline->setEnabled(false);
+    for (kf::Object* child : root.transform().children()) disableOutlines(*child);
+}
+
+// The unit behaviour of a template: on its root, or else on its first child.
+const Character* unitOf(const kf::Prefab& unit) {
+    if (const Character* c = unit.root().get<Character>()) return c;
+    const auto& children = unit.root().transform().children();
+    return children.empty() ? nullptr : children.front()->get<Character>();
+}
+}  // namespace
+
+void Shop::start() {
+    manager = scene().findObjectOfType<CharacterManager>();
+    if (!manager) {
+        scene().destroy(object());
+        return;
+    }
+    initializeShop();
+    updateGemsLabel();
+    closePanel();
+    show(gemLabel, false);
+}
+
+void Shop::update() {
+    if (engine().timeScale() > 0.0f) gems += deltaTime() * gemAmount;
+    if (!assignedGems) payAward();
+    const kf::Object* startPanel = Manager::StartMenu.get();
+    const kf::Object* button = unitsButton.get();
+    if (startPanel && !startPanel->activeSelf() && button && button->activeSelf()) show(unitsButton, false);
+}
+
+void Shop::payAward() {
+    // Victory first: a frame that flags both pays the victory award.
+    if (Manager::victory) {
+        addGems(gemsVictory);
+        assignedGems = true;
+    } else if (Manager::gameOver) {
+        addGems(std::min(int(gems), maxDefeatGems));
+        assignedGems = true;
+    }
+}
+
+void Shop::initializeShop() {
+    if (!manager) return;
+    kf::Object* first = nullptr;
+    for (int unit = 0; unit < int(manager->troops.size()); ++unit) {
+        kf::Object* entry = addEntry(unit);
+        if (unit == 0) first = entry;
+    }
+    changeSelection(0, first);
+}
+
+kf::Object* Shop::addEntry(int unit) {
+    if (!shopButton) return nullptr;
+    const Troop& troop = manager->troops[std::size_t(unit)];
+    kf::Object& entry = scene().instantiate(*shopButton, buttonPanel.get());
+    auto* image = entry.get<kf::ui::Image>();
+    if (image) image->sprite = troop.buttonImage;
+    if (const auto price = priceOf(unit); price && *price < 1)
+        if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setInt(keys::unitFlag(unit), 1);
+    if (image && !unlocked(unit)) image->colour = kLockedEntry;
+    entry.setName(std::to_string(unit));
+    if (auto* press = entry.get<kf::ui::Button>())
+        press->onClick.add([shop = kf::Ref<Shop>(this), pressed = kf::ObjectRef(&entry)] {
+            if (!shop || !pressed) return;
+            if (const auto index = indexFromName(pressed->name())) shop->changeSelection(*index, pressed.get());
+        });
+    return &entry;
+}
+
+void Shop::changeSelection(int unit, kf::Object* button) {
+    selected = unit;
+    selectedButton = button;
+    disableOutlines(object());
+    if (button)
+        if (auto* outline = button->get<kf::ui::Outline>()) outline->setEnabled(true);
+    showDetails(unit);
+    if (unlocked(unit)) {
+        setUnlockButton(false, unlockedColor, "Unlocked");
+        show(unitPrice, false);
+        return;
+    }
+    const std::optional<std::int32_t> price = priceOf(unit);
+    // A type without a price can never be bought.
+    if (price && balance() >= *price)
+        setUnlockButton(true, unlockableColor, "Unlock unit");
+    else
+        setUnlockButton(false, lockedColor, "Locked");
+    show(unitPrice, bool(price));
+    if (price) setChildText(unitPrice, std::to_string(*price));
+}
+
+void Shop::showDetails(int unit) {
+    if (!manager || unit < 0 || unit >= int(manager->troops.size())) return;
+    const kf::Prefab* unitTemplate = manager->troops[std::size_t(unit)].deployableTroops;
+    if (!unitTemplate) return;
+    setText(unitNameLabel, unitTemplate->root().name());
+    const Character* stats = unitOf(*unitTemplate);
+    if (!stats) return;
+    setText(damageLabel, decimal(stats->damage));
+    setText(healthLabel, decimal(stats->lives));
+    setText(rangeLabel, decimal(stats->minAttackDistance));
+    if (const auto* agent = stats->object().get<kf::NavAgent>()) setText(speedLabel, decimal(agent->speed));
+}
+
+void Shop::unlock() {
+    const std::optional<std::int32_t> price = priceOf(selected);
+    if (!price) return;
+    setBalance(balance() - *price);
+    updateGemsLabel();
+    if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setInt(keys::unitFlag(selected), 1);
+    show(unitPrice, false);
+    setUnlockButton(false, unlockedColor, "Unlocked");
+    if (kf::Object* entry = selectedButton.get())
+        if (auto* image = entry->get<kf::ui::Image>()) image->colour = kWhite;
+}
+
+void Shop::setUnlockButton(bool interactable, const glm::vec4& colour, const std::string& text) {
+    kf::Object* button = unlockButton.get();
+    if (!button) return;
+    if (auto* press = button->get<kf::ui::Button>()) press->interactable = interactable;
+    if (auto* image = button->get<kf::ui::Image>()) image->colour = colour;
+    setChildText(unlockButton, text);
+}
+
+void Shop::addGems(int gemCount) {
+    show(gemLabel, true);
+    setChildText(gemLabel, std::to_string(gemCount));
+    setBalance(balance() + gemCount);
+    gems = 0.0f;
+}
+
+void Shop::updateGemsLabel() { setText(gemsLabel, std::to_string(balance())); }
+
+void Shop::openPanel() {
+    if (kf::Object* panel = object().findChild(kPanelName)) panel->setActive(true);
+}
+
+void Shop::closePanel() {
+    if (kf::Object* panel = object().findChild(kPanelName)) panel->setActive(false);
+}
+
+std::optional<std::int32_t> Shop::priceOf(int unit) const {
+    if (unit < 0 || unit >= int(gemCounts.size())) return std::nullopt;
+    return gemCounts[std::size_t(unit)];
+}
+
+bool Shop::unlocked(int unit) const {
+    if (unit == 0) return true;
+    const kf::KeyValueStore* store = engine().service<kf::KeyValueStore>();
+    return store && store->getInt(keys::unitFlag(unit)) != 0;
+}
+
+std::int32_t Shop::balance() const {
+    const kf::KeyValueStore* store = engine().service<kf::KeyValueStore>();
+    return store ? store->getInt(keys::kGems) : 0;
+}
+
+void Shop::setBalance(std::int32_t gemBalance) {
+    if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setInt(keys::kGems, gemBalance);
+}
+
+}  // namespace keepfall
