@@ -203,7 +203,11 @@ void Character::setTarget(kf::Object* target) {
     targetUnit_ = target ? target->get<Character>() : nullptr;
 }
 
-Character* Character::targetUnit() const { return currentTarget ? targetUnit_.get() : nullptr; }
+Character* Character::targetUnit() const {
+    kf::Object* target = currentTarget.get();
+    if (!target) return nullptr;
+    return targetUnit_.objectPtr() == target ? targetUnit_.get() : target->get<Character>();
+}
 
 void Character::findClosestCastle() {
     const glm::vec3 position = transform().position();

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/battle/BattleScene.h"
 #include "platform/core/Engine.h"
 
 namespace keepfall {
@@ -7,6 +8,7 @@ namespace keepfall {
 void registerContent(kf::Engine& engine) {
     (void)engine;
     // One line per scene, in scene-list order.
+    registerBattleScene(engine);
 }
 
 }  // namespace keepfall

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kf {
+class Engine;
+}
+
+namespace keepfall {
+
+// The campaign battle scene "scene1": registers its templates and adds the scene.
+void registerBattleScene(kf::Engine& engine);
+
+}  // namespace keepfall

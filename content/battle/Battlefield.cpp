@@ -1,0 +1,140 @@
+#include "content/battle/Battlefield.h"
+
+#include "battle/Castle.h"
+#include "battle/WalkArea.h"
+#include "content/battle/BattleTuning.h"
+#include "content/battle/EffectTemplates.h"
+
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/NavObstacle.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace keepfall {
+
+namespace {
+using Shape = kf::MeshRenderer::Shape;
+
+kf::MeshRenderer& mesh(kf::Object& o, Shape shape, glm::vec4 colour) {
+    auto& m = o.add<kf::MeshRenderer>();
+    m.shape = shape;
+    m.material().colour = colour;
+    return m;
+}
+
+void ground(kf::Scene& scene, const tuning::Battle& b) {
+    kf::Object& g = scene.create("Battle ground");
+    g.setTag("Battle ground");
+    const glm::vec3 size{b.groundSize.x, 1.0f, b.groundSize.y};
+    auto& collider = g.add<kf::BoxCollider>();
+    collider.size = size;
+    collider.center = {0, -0.5f, 0};
+    auto& surface = g.add<kf::NavSurface>();
+    surface.size = size;
+    surface.center = {0, -0.5f, 0};
+    auto& walk = g.add<WalkArea>();
+    walk.center = {0, 0, 0};
+    walk.area = {b.groundSize.x - 16.0f, 20.0f, b.groundSize.y - 10.0f};
+    kf::Object& grass = scene.create("Grass", &g);
+    grass.transform().setLocalPosition({0, -0.5f, 0});
+    grass.transform().setLocalScale(size);
+    mesh(grass, Shape::Box, b.groundColour).castShadows = false;
+}
+
+void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
+    kf::Scene& scene = engine.scene();
+    const float side = player ? -1.0f : 1.0f;
+    const std::string owner = player ? "Player" : "Enemy";
+    const glm::vec4 colour = player ? b.playerCastleColour : b.enemyCastleColour;
+    kf::Object& root = scene.create(owner + " castle");
+    root.transform().setPosition({side * b.castleX, 0, 0});
+    for (const tuning::CastlePartSpec& spec : b.castle) {
+        kf::Object& part = scene.create(spec.name, &root);
+        part.setTag(owner + " Castle");
+        // The offsets point toward the enemy: mirrored for the castle on the right.
+        part.transform().setLocalPosition({-side * spec.offset.x, spec.size.y / 2.0f, spec.offset.z});
+        part.transform().setLocalEulerAngles({0, spec.yaw, 0});
+        part.transform().setLocalScale(spec.size);
+        auto& c = part.add<Castle>();
+        c.lives = spec.lives;
+        c.size = std::max(spec.size.x, spec.size.z) / 2.0f + 0.5f;
+        c.fracture = &makeFractureTemplate(engine, owner + " " + spec.name + " fracture", spec.size, colour);
+        part.add<kf::BoxCollider>();
+        part.add<kf::NavObstacle>();
+        mesh(part, Shape::Box, spec.name == "Castle gate" ? colour * glm::vec4(0.6f, 0.5f, 0.4f, 1.0f) : colour);
+    }
+    // A banner on the keep tells the sides apart from afar.
+    kf::Object& banner = scene.create(owner + " banner", &root);
+    banner.transform().setLocalPosition({side * 3.0f, 14.0f, 0});
+    banner.transform().setLocalScale({0.2f, 2.0f, 2.5f});
+    mesh(banner, Shape::Box, player ? glm::vec4(0.2f, 0.4f, 0.9f, 1.0f) : glm::vec4(0.85f, 0.15f, 0.1f, 1.0f));
+}
+
+void spawnPoints(kf::Scene& scene, const tuning::Battle& b) {
+    for (float z : b.spawnZ) {
+        kf::Object& point = scene.create("Enemy spawn position");
+        point.setTag("Enemy spawn position");
+        point.transform().setPosition({b.spawnX, 0.0f, z});
+        point.transform().setEulerAngles({0, -90, 0});  // facing the player's castle
+        kf::Object& mark = scene.create("Spawn mark", &point);
+        mark.transform().setLocalPosition({0, 0.02f, 0});
+        mark.transform().setLocalScale({3.0f, 0.02f, 3.0f});
+        mesh(mark, Shape::Cylinder, b.spawnColour).castShadows = false;
+    }
+}
+
+void cameras(kf::Scene& scene, const tuning::Battle& b) {
+    kf::Object& main = scene.create("Main Camera");
+    main.transform().setPosition(b.cameraPosition);
+    main.transform().lookAt(b.cameraLookAt);
+    auto& camera = main.add<kf::Camera>();
+    camera.isMain = true;
+    camera.fieldOfView = 60.0f;
+
+    kf::Object& minimap = scene.create("Minimap");
+    kf::Object& top = scene.create("Minimap camera", &minimap);
+    top.transform().setPosition({0, 100, 0});
+    top.transform().setEulerAngles({90, 0, 0});
+    auto& view = top.add<kf::Camera>();
+    view.orthographic = true;
+    view.orthographicSize = b.minimapSize;
+    view.viewport = {0.77f, 0.58f, 0.22f, 0.25f};
+    view.depth = 1;
+
+    kf::Object& sun = scene.create("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    auto& light = sun.add<kf::Light>();
+    light.castShadows = true;
+}
+
+void markers(kf::Scene& scene, const tuning::Battle& b) {
+    kf::Object& target = scene.create("target");
+    target.transform().setLocalScale({1.5f, 0.03f, 1.5f});
+    mesh(target, Shape::Cylinder, {1.0f, 0.9f, 0.2f, 0.8f}).castShadows = false;
+
+    kf::Object& range = scene.create("Bomb range");
+    range.transform().setPosition({0, 75, 0});
+    range.transform().setEulerAngles({90, 0, 0});  // shining straight down
+    auto& light = range.add<kf::Light>();
+    light.type = kf::Light::Type::Spot;
+    light.colour = {1.0f, 0.2f, 0.1f, 1.0f};
+    light.intensity = 4.0f;
+    light.range = 120.0f;
+    light.spotAngle = b.bombRange;
+}
+}  // namespace
+
+void buildBattlefield(kf::Engine& engine) {
+    const tuning::Battle& b = tuning::battle();
+    ground(engine.scene(), b);
+    castle(engine, b, true);
+    castle(engine, b, false);
+    spawnPoints(engine.scene(), b);
+    cameras(engine.scene(), b);
+    markers(engine.scene(), b);
+}
+
+}  // namespace keepfall

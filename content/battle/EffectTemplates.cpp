@@ -1,0 +1,91 @@
+#include "content/battle/EffectTemplates.h"
+
+#include "battle/Arrow.h"
+#include "battle/DeleteParticles.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+
+namespace keepfall {
+
+namespace {
+kf::Prefab& fresh(kf::Engine& engine, const std::string& name, bool& isNew) {
+    kf::Prefab& p = engine.templates().add(name);
+    isNew = p.root().components().empty() && p.root().transform().children().empty();
+    return p;
+}
+
+const kf::Prefab& particles(kf::Engine& engine, const std::string& name, const std::string& kind, glm::vec4 colour,
+                            float size, float duration) {
+    bool isNew = false;
+    kf::Prefab& p = fresh(engine, name, isNew);
+    if (!isNew) return p;
+    auto& effect = p.root().add<kf::ParticleEffect>();
+    effect.kind = kind;
+    effect.colour = colour;
+    effect.size = size;
+    effect.duration = duration;
+    p.root().add<DeleteParticles>().lifetime = duration;
+    return p;
+}
+
+const kf::Prefab& arrowTemplate(kf::Engine& engine) {
+    bool isNew = false;
+    kf::Prefab& p = fresh(engine, "arrow", isNew);
+    if (!isNew) return p;
+    kf::Object& root = p.root();
+    root.add<Arrow>();
+    auto& body = root.add<kf::Rigidbody>();
+    body.mass = 1.0f;
+    body.drag = 0.05f;
+    auto& trigger = root.add<kf::SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = 0.15f;
+    trigger.center = {0, 0, 0.3f};
+    kf::Object& shaft = root.createChild("Shaft");
+    shaft.transform().setLocalScale({0.04f, 0.35f, 0.04f});
+    shaft.transform().setLocalEulerAngles({90, 0, 0});
+    auto& mesh = shaft.add<kf::MeshRenderer>();
+    mesh.shape = kf::MeshRenderer::Shape::Cylinder;
+    mesh.material().colour = {0.35f, 0.25f, 0.12f, 1.0f};
+    mesh.castShadows = false;
+    return p;
+}
+}  // namespace
+
+BattleEffects makeEffectTemplates(kf::Engine& engine) {
+    return {&arrowTemplate(engine),
+            &particles(engine, "explosion", "explosion", {1.0f, 0.55f, 0.1f, 1.0f}, 9.0f, 2.0f),
+            &particles(engine, "deploy effect", "deploy", {0.4f, 0.8f, 1.0f, 1.0f}, 1.5f, 1.0f),
+            &particles(engine, "player death", "death", {0.5f, 0.6f, 1.0f, 1.0f}, 1.2f, 1.5f),
+            &particles(engine, "enemy death", "death", {0.8f, 0.15f, 0.1f, 1.0f}, 1.2f, 1.5f)};
+}
+
+const kf::Prefab& makeFractureTemplate(kf::Engine& engine, const std::string& name, glm::vec3 size, glm::vec4 colour) {
+    bool isNew = false;
+    kf::Prefab& p = fresh(engine, name, isNew);
+    if (!isNew) return p;
+    // A low heap of blocks where the part stood.
+    const glm::vec3 offsets[] = {{-0.3f, 0.15f, -0.3f}, {0.25f, 0.1f, 0.2f}, {0.0f, 0.25f, 0.0f}, {0.3f, 0.1f, -0.3f},
+                                 {-0.25f, 0.1f, 0.3f}};
+    int n = 0;
+    for (const glm::vec3& o : offsets) {
+        kf::Object& block = p.root().createChild("Rubble " + std::to_string(++n));
+        block.transform().setLocalPosition(o * size);
+        block.transform().setLocalScale({size.x * 0.45f, size.y * 0.12f, size.z * 0.35f});
+        block.transform().setLocalEulerAngles({0, float(n) * 23.0f, float(n % 2) * 8.0f});
+        auto& mesh = block.add<kf::MeshRenderer>();
+        mesh.shape = kf::MeshRenderer::Shape::Box;
+        mesh.material().colour = colour * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    }
+    auto& dust = p.root().add<kf::ParticleEffect>();
+    dust.kind = "explosion";
+    dust.colour = {0.6f, 0.55f, 0.5f, 1.0f};
+    dust.size = std::max(size.x, size.z);
+    dust.duration = 1.5f;
+    return p;
+}
+
+}  // namespace keepfall
