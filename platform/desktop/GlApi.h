@@ -8,7 +8,7 @@ namespace kf {
 // OpenGL 3.3 core context: every function here exists in both with one signature.
 #define KF_GL_FUNCTIONS(X)                                                                                        \
     X(GetString) X(GetError) X(GetIntegerv) X(Viewport) X(Scissor) X(Enable) X(Disable) X(ClearColor) X(Clear)      \
-    X(BlendFunc) X(BlendFuncSeparate) X(DepthMask) X(DepthFunc) X(CullFace) X(ColorMask) X(PolygonOffset)           \
+    X(BlendFunc) X(BlendFuncSeparate) X(DepthMask) X(DepthFunc) X(CullFace) X(FrontFace) X(ColorMask) X(PolygonOffset)           \
     X(CreateShader) X(ShaderSource) X(CompileShader) X(GetShaderiv) X(GetShaderInfoLog) X(DeleteShader)            \
     X(CreateProgram) X(AttachShader) X(LinkProgram) X(GetProgramiv) X(GetProgramInfoLog) X(DeleteProgram)          \
     X(UseProgram) X(GetUniformLocation) X(Uniform1i) X(Uniform1f) X(Uniform2f) X(Uniform3f) X(Uniform4f)           \

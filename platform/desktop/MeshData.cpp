@@ -155,20 +155,20 @@ MeshData makeQuad() {
 
 MeshData makeCone(int segments) {
     MeshData m;
-    // The side's normal leans up by the half-angle of a cone as high as it is wide.
-    const float slope = 0.5f;
+    // The side's normal leans up by radius / height (0.5 / 2).
+    const float slope = 0.25f;
     for (int s = 0; s <= segments; ++s) {
         const glm::vec3 d = around(-glm::two_pi<float>() * float(s) / float(segments));
         const glm::vec3 n = glm::normalize(d + glm::vec3(0, slope, 0));
         const float u = float(s) / float(segments);
-        m.addVertex(d * 0.5f, n, {u, 0});
+        m.addVertex(d * 0.5f + glm::vec3(0, -1, 0), n, {u, 0});
         m.addVertex({0, 1, 0}, n, {u, 1});
     }
     for (int s = 0; s < segments; ++s) {
         const auto a = std::uint16_t(s * 2);
         m.addTriangle(a, std::uint16_t(a + 2), std::uint16_t(a + 1));
     }
-    addDisc(m, 0.0f, 0.5f, -1.0f, segments);
+    addDisc(m, -1.0f, 0.5f, -1.0f, segments);
     return m;
 }
 

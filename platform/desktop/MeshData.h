@@ -35,7 +35,7 @@ MeshData makeCylinder(int segments = 24);
 MeshData makeCapsule(int segments = 24, int ringsPerCap = 8);
 MeshData makePlane(int cells = 10);
 MeshData makeQuad();
-// A cone 1 high on a base of diameter 1, its base at y = 0 and tip at y = 1.
+// A cone 2 high on a base of diameter 1, its base at y = -1 and tip at y = 1.
 MeshData makeCone(int segments = 24);
 // A flat ring lying on y = 0 between two radii (selection and range markers).
 MeshData makeRing(float inner = 0.4f, float outer = 0.5f, int segments = 32);

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Shape{"capsule", [] { return makeCapsule(); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
                     Shape{"plane", [] { return makePlane(); }, {-5, 0, -5}, {5, 0, 5}, false},
                     Shape{"quad", [] { return makeQuad(); }, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
-                    Shape{"cone", [] { return makeCone(); }, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, false},
+                    Shape{"cone", [] { return makeCone(); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
                     Shape{"ring", [] { return makeRing(0.4f, 0.5f); }, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}),
     [](const testing::TestParamInfo<Shape>& info) { return info.param.name; });
 

@@ -1,0 +1,161 @@
+#include "platform/desktop/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/desktop/ParticleLook.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+
+namespace kf {
+
+std::uint32_t BatchKey::packed() const {
+    return std::uint32_t(mesh) | (std::uint32_t(transparent) << 4) | (std::uint32_t(unlit) << 5) |
+           (std::uint32_t(castShadows) << 6) | (std::uint32_t(texture + 1) << 8);
+}
+
+namespace {
+
+glm::mat4 localMatrix(const Transform& t) {
+    glm::mat4 m = glm::mat4_cast(t.localRotation());
+    m[0] *= t.localScale().x;
+    m[1] *= t.localScale().y;
+    m[2] *= t.localScale().z;
+    m[3] = glm::vec4(t.localPosition(), 1.0f);
+    return m;
+}
+
+MeshKind meshOf(MeshRenderer::Shape s) {
+    switch (s) {
+        case MeshRenderer::Shape::Box: return MeshKind::Box;
+        case MeshRenderer::Shape::Sphere: return MeshKind::Sphere;
+        case MeshRenderer::Shape::Cylinder: return MeshKind::Cylinder;
+        case MeshRenderer::Shape::Capsule: return MeshKind::Capsule;
+        case MeshRenderer::Shape::Plane: return MeshKind::Plane;
+        case MeshRenderer::Shape::Cone: return MeshKind::Cone;
+    }
+    return MeshKind::Box;
+}
+
+}  // namespace
+
+void DrawList::build(const Scene& scene, const View& view) {
+    view_ = view;
+    for (Batch& b : batches_) b.instances.clear();
+    lights_.clear();
+    for (const Object* o : scene.objects())
+        if (!o->transform().parent() && !o->destroyed()) visit(*o, glm::mat4(1.0f), {});
+
+    ordered_.clear();
+    for (const Batch& b : batches_)
+        if (!b.instances.empty() && !b.key.transparent) ordered_.push_back(&b);
+    for (Batch& b : batches_) {
+        if (b.instances.empty() || !b.key.transparent) continue;
+        const glm::vec3 eye = view_.position;
+        std::sort(b.instances.begin(), b.instances.end(), [eye](const MeshInstance& a, const MeshInstance& c) {
+            const glm::vec3 da = glm::vec3(a.model[3]) - eye, dc = glm::vec3(c.model[3]) - eye;
+            return glm::dot(da, da) > glm::dot(dc, dc);
+        });
+        ordered_.push_back(&b);
+    }
+}
+
+std::size_t DrawList::instanceCount() const {
+    std::size_t n = 0;
+    for (const Batch* b : ordered_) n += b->instances.size();
+    return n;
+}
+
+void DrawList::visit(const Object& o, const glm::mat4& parentWorld, PoseState pose) {
+    if (!o.activeSelf()) return;
+    glm::mat4 world = parentWorld * localMatrix(o.transform());
+    // The parts of a model move with its root's animation state.
+    if (pose.kind != PoseKind::Stand) world = world * partPose(pose.kind, pose.time, o.name());
+    for (const auto& c : o.components()) {
+        if (const auto* animator = dynamic_cast<const Animator*>(c.get()); animator && animator->enabled()) {
+            const AnimatorStateInfo info = animator->currentState();
+            if (info.state) {
+                pose = {poseKindOf(info.state->name), info.state->loop ? info.normalizedTime : info.phase};
+                world = world * rootPose(pose.kind, pose.time);
+            }
+        }
+    }
+    addMeshes(o, world);
+    for (const Object* child : o.transform().children()) visit(*child, world, pose);
+}
+
+void DrawList::addMeshes(const Object& o, const glm::mat4& world) {
+    for (const auto& c : o.components()) {
+        if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+            if (!mr->visible || !mr->enabled()) continue;
+            for (const Material& m : mr->materials) {
+                if (m.colour.a <= 0.0f) continue;
+                BatchKey key{meshOf(mr->shape), m.texture.empty() ? -1 : textureIndex(m.texture), m.transparent(), false,
+                             mr->castShadows};
+                batch(key).instances.push_back({world, m.colour, {m.textureOffset(), m.textureScale}});
+            }
+        } else if (const auto* light = dynamic_cast<const Light*>(c.get()); light && light->enabled()) {
+            addLight(*light, world);
+        } else if (const auto* pe = dynamic_cast<const ParticleEffect*>(c.get()); pe && pe->enabled()) {
+            addParticles(*pe, world);
+        }
+    }
+}
+
+void DrawList::addLight(const Light& light, const glm::mat4& world) {
+    LightInstance l;
+    l.type = light.type == Light::Type::Directional ? LightInstance::Type::Directional
+             : light.type == Light::Type::Spot      ? LightInstance::Type::Spot
+                                                    : LightInstance::Type::Point;
+    l.position = glm::vec3(world[3]);
+    l.direction = glm::normalize(glm::vec3(world[2]));
+    l.colour = glm::vec3(light.colour) * light.intensity;
+    l.range = light.range;
+    l.cosHalfAngle = light.type == Light::Type::Spot ? std::cos(glm::radians(light.spotAngle * 0.5f)) : -1.0f;
+    l.castShadows = light.castShadows;
+    lights_.push_back(l);
+}
+
+void DrawList::addParticles(const ParticleEffect& effect, const glm::mat4& world) {
+    if (!effect.isPlaying()) return;
+    const float u = effect.loop ? std::fmod(effect.time(), effect.duration) / effect.duration
+                                : effect.time() / std::max(effect.duration, 1e-3f);
+    if (u >= 1.0f) return;
+    const glm::vec3 origin(world[3]);
+    const float scale = effect.size * glm::length(glm::vec3(world[0]));
+    Batch& b = batch({MeshKind::Quad, textureIndex("particle"), true, true, false});
+    forEachParticle(effect.kind, effect.seed, u, [&](const Particle& p) {
+        const glm::vec3 at = origin + p.offset * scale;
+        const float s = p.size * scale;
+        glm::mat4 m(1.0f);
+        m[0] = glm::vec4(view_.right * s, 0.0f);
+        m[1] = glm::vec4(view_.up * s, 0.0f);
+        m[2] = glm::vec4(glm::cross(view_.right, view_.up) * s, 0.0f);
+        m[3] = glm::vec4(at, 1.0f);
+        b.instances.push_back({m, p.colour * effect.colour, {0, 0, 1, 1}});
+    });
+}
+
+Batch& DrawList::batch(const BatchKey& key) {
+    const std::uint32_t packed = key.packed();
+    if (auto it = batchIndex_.find(packed); it != batchIndex_.end()) return batches_[it->second];
+    batchIndex_.emplace(packed, batches_.size());
+    batches_.push_back({key, {}});
+    return batches_.back();
+}
+
+int DrawList::textureIndex(const std::string& name) {
+    if (auto it = textureIndex_.find(name); it != textureIndex_.end()) return it->second;
+    const int index = int(textureNames_.size());
+    textureNames_.push_back(name);
+    textureIndex_.emplace(name, index);
+    return index;
+}
+
+}  // namespace kf

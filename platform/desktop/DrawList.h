@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/desktop/AnimationPose.h"
+#include "platform/desktop/GpuMesh.h"
+
+namespace kf {
+
+class Object;
+class Scene;
+class ParticleEffect;
+class Light;
+
+// The meshes the renderer draws: the built-in shapes plus a camera-facing
+// quad for particles.
+enum class MeshKind : std::uint8_t { Box, Sphere, Cylinder, Capsule, Plane, Cone, Quad, Count };
+
+// What one instanced draw call shares.
+struct BatchKey {
+    MeshKind mesh = MeshKind::Box;
+    int texture = -1;  // index into DrawList::textureNames(), -1 for none
+    bool transparent = false;
+    bool unlit = false;
+    bool castShadows = true;
+    std::uint32_t packed() const;
+};
+
+// A light as the shaders take it, in world space.
+struct LightInstance {
+    enum class Type : std::uint8_t { Directional, Spot, Point };
+    Type type = Type::Directional;
+    glm::vec3 position{0.0f};
+    glm::vec3 direction{0, -1, 0};  // where it shines
+    glm::vec3 colour{1.0f};         // times its intensity
+    float range = 10.0f;
+    float cosHalfAngle = -1.0f;     // spot cone; -1 lights all around
+    bool castShadows = false;
+};
+
+struct Batch {
+    BatchKey key;
+    std::vector<MeshInstance> instances;
+};
+
+// Everything the 3D pass draws this frame, gathered from the scene in one walk
+// of its hierarchy and grouped into batches, so the number of draw calls
+// follows the number of distinct looks, not the number of objects. Kept from
+// frame to frame so that its buffers are reused.
+class DrawList {
+public:
+    // The camera the list is built for: particles face it, and transparent
+    // instances are sorted far to near from it.
+    struct View {
+        glm::vec3 position{0.0f};
+        glm::vec3 right{1, 0, 0};
+        glm::vec3 up{0, 1, 0};
+    };
+    // Walks the scene: mesh renderers (posed by their animators) and particle effects.
+    void build(const Scene& scene, const View& view);
+
+    // Batches in drawing order: opaque first, then transparent; empty ones skipped.
+    const std::vector<const Batch*>& ordered() const { return ordered_; }
+    std::size_t instanceCount() const;
+    // The lit lights met on the walk, in scene order.
+    const std::vector<LightInstance>& lights() const { return lights_; }
+    const std::vector<std::string>& textureNames() const { return textureNames_; }
+
+private:
+    struct PoseState {
+        PoseKind kind = PoseKind::Stand;
+        float time = 0.0f;
+    };
+    void visit(const Object& object, const glm::mat4& parentWorld, PoseState pose);
+    void addMeshes(const Object& object, const glm::mat4& world);
+    void addLight(const Light& light, const glm::mat4& world);
+    void addParticles(const ParticleEffect& effect, const glm::mat4& world);
+    Batch& batch(const BatchKey& key);
+    int textureIndex(const std::string& name);
+
+    std::vector<Batch> batches_;
+    std::unordered_map<std::uint32_t, std::size_t> batchIndex_;
+    std::vector<const Batch*> ordered_;
+    std::vector<LightInstance> lights_;
+    std::vector<std::string> textureNames_;
+    std::unordered_map<std::string, int> textureIndex_;
+    View view_;
+};
+
+}  // namespace kf

@@ -1,0 +1,101 @@
+#include "platform/desktop/ParticleLook.h"
+
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+namespace kf::particle_detail {
+
+namespace {
+
+float rand01(std::uint32_t seed, int i, int channel) {
+    std::uint32_t h = seed * 2654435761u ^ std::uint32_t(i) * 2246822519u ^ std::uint32_t(channel) * 3266489917u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return float(h & 0xFFFFFF) / float(0xFFFFFF);
+}
+
+float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+
+}  // namespace
+
+Look lookOf(std::string_view kind) {
+    if (kind == "deploy") return Look::Deploy;
+    if (kind == "death") return Look::Death;
+    if (kind == "explosion") return Look::Explosion;
+    if (kind == "dust") return Look::Dust;
+    if (kind == "raise") return Look::Raise;
+    return Look::Puff;
+}
+
+int countOf(Look look) {
+    switch (look) {
+        case Look::Explosion: return 48;
+        case Look::Deploy: return 24;
+        case Look::Raise: return 24;
+        case Look::Dust: return 14;
+        default: return 16;
+    }
+}
+
+bool particleAt(Look look, std::uint32_t seed, int i, float u, Particle& p) {
+    const float r0 = rand01(seed, i, 0), r1 = rand01(seed, i, 1), r2 = rand01(seed, i, 2);
+    const float angle = glm::two_pi<float>() * (float(i) / float(countOf(look)) + 0.3f * r0);
+    const glm::vec3 around{std::cos(angle), 0.0f, std::sin(angle)};
+    switch (look) {
+        case Look::Deploy: {
+            const float t = easeOut(u);
+            p.offset = around * (0.3f + 0.5f * t) + glm::vec3(0, 0.1f + 1.2f * t * (0.6f + 0.4f * r1), 0);
+            p.size = 0.18f * (1.0f - u) + 0.05f;
+            p.colour = {glm::mix(glm::vec3(1.0f, 0.95f, 0.6f), glm::vec3(1.0f), r2), std::pow(1.0f - u, 1.5f)};
+            return true;
+        }
+        case Look::Death: {
+            const float t = easeOut(u);
+            const glm::vec3 dir = glm::normalize(around + glm::vec3(0, 0.8f + r1, 0));
+            p.offset = glm::vec3(0, 0.6f, 0) + dir * (0.2f + 0.8f * t * (0.5f + 0.5f * r2));
+            p.size = 0.25f + 0.35f * t;
+            p.colour = {glm::vec3(0.55f + 0.2f * r2), 0.7f * (1.0f - u)};
+            return true;
+        }
+        case Look::Explosion: {
+            // The first half are the fireball, the rest its smoke, born a little later.
+            const bool fire = i % 2 == 0;
+            const float born = fire ? 0.0f : 0.1f + 0.15f * r0;
+            if (u < born) return false;
+            const float t = easeOut((u - born) / (1.0f - born));
+            const glm::vec3 dir = glm::normalize(around * (0.4f + r1) + glm::vec3(0, 0.5f + r2, 0));
+            p.offset = dir * (fire ? 2.6f : 1.8f) * t + glm::vec3(0, fire ? 0.3f : 0.8f * t, 0);
+            p.size = fire ? 0.9f + 0.8f * t : 0.8f + 1.6f * t;
+            const glm::vec3 hot = glm::mix(glm::vec3(1.0f, 0.9f, 0.4f), glm::vec3(0.95f, 0.35f, 0.05f), t);
+            p.colour = fire ? glm::vec4(hot, 1.0f - t) : glm::vec4(glm::vec3(0.25f + 0.1f * r2), 0.75f * (1.0f - t));
+            return fire ? t < 0.9f : true;
+        }
+        case Look::Dust: {
+            const float t = easeOut(u);
+            p.offset = around * (0.2f + 1.0f * t * (0.5f + 0.5f * r1)) + glm::vec3(0, 0.15f + 0.3f * t * r2, 0);
+            p.size = 0.35f + 0.5f * t;
+            p.colour = {0.62f, 0.53f, 0.40f, 0.55f * (1.0f - u)};
+            return true;
+        }
+        case Look::Raise: {
+            const float born = 0.4f * r0;
+            if (u < born) return false;
+            const float t = (u - born) / (1.0f - born);
+            const float spin = angle + 4.0f * t;
+            p.offset = glm::vec3(std::cos(spin), 0, std::sin(spin)) * (0.5f * (1.0f - 0.5f * t)) + glm::vec3(0, 1.8f * t, 0);
+            p.size = 0.2f * (1.0f - t) + 0.06f;
+            p.colour = {glm::mix(glm::vec3(0.45f, 1.0f, 0.55f), glm::vec3(0.7f, 0.4f, 1.0f), r1), 1.0f - t};
+            return true;
+        }
+        case Look::Puff: break;
+    }
+    const float t = easeOut(u);
+    p.offset = (around + glm::vec3(0, 1.0f, 0)) * 0.6f * t;
+    p.size = 0.3f + 0.3f * t;
+    p.colour = {1, 1, 1, 1.0f - u};
+    return true;
+}
+
+}  // namespace kf::particle_detail

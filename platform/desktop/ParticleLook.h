@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+namespace kf {
+
+// One billboard of a burst: where it is (relative to the effect, in units of
+// the effect's size), how big, and its colour with the fade in alpha.
+struct Particle {
+    glm::vec3 offset;
+    float size;
+    glm::vec4 colour;
+};
+
+// The bursts of the named effect kinds, as a function of the effect's
+// progress u (0..1) and its seed, so a paused game shows a frozen burst:
+// "deploy" (a ring of sparks rising), "death" (a puff), "explosion" (a
+// fireball turning to smoke), "dust" (a low cloud), "raise" (a rising
+// spiral). Other kinds draw a plain puff. Calls fn for each live particle.
+template <typename Fn>
+void forEachParticle(std::string_view kind, std::uint32_t seed, float u, Fn&& fn);
+
+namespace particle_detail {
+enum class Look { Deploy, Death, Explosion, Dust, Raise, Puff };
+Look lookOf(std::string_view kind);
+int countOf(Look look);
+// Particle i of the burst at progress u; false when it is not yet born or already gone.
+bool particleAt(Look look, std::uint32_t seed, int i, float u, Particle& out);
+}  // namespace particle_detail
+
+template <typename Fn>
+void forEachParticle(std::string_view kind, std::uint32_t seed, float u, Fn&& fn) {
+    const auto look = particle_detail::lookOf(kind);
+    const int n = particle_detail::countOf(look);
+    Particle p;
+    for (int i = 0; i < n; ++i)
+        if (particle_detail::particleAt(look, seed, i, u, p)) fn(p);
+}
+
+}  // namespace kf

@@ -1,0 +1,215 @@
+#include "platform/desktop/SceneRenderer.h"
+
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/desktop/GpuMesh.h"
+#include "platform/desktop/SceneShaders.h"
+#include "platform/desktop/ShaderProgram.h"
+#include "platform/desktop/ShadowMap.h"
+#include "platform/desktop/Texture.h"
+#include "platform/desktop/TextureLibrary.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+
+namespace kf {
+
+namespace {
+constexpr int kMaxLights = 8;
+constexpr int kShadowMapSide = 2048;
+
+MeshData meshFor(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Box: return makeCube();
+        case MeshKind::Sphere: return makeSphere();
+        case MeshKind::Cylinder: return makeCylinder();
+        case MeshKind::Capsule: return makeCapsule();
+        case MeshKind::Plane: return makePlane();
+        case MeshKind::Cone: return makeCone();
+        case MeshKind::Quad: return makeQuad();
+        case MeshKind::Count: break;
+    }
+    return makeCube();
+}
+
+// Where the camera looks on the ground (y = 0), or a point ahead of it.
+glm::vec3 groundFocus(const Camera& c, float ahead) {
+    const glm::vec3 p = c.transform().position(), f = c.transform().forward();
+    if (f.y < -0.05f) return p + f * std::min(-p.y / f.y, ahead);
+    return p + f * ahead;
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer()
+    : mesh_(std::make_unique<ShaderProgram>("mesh", shaders::kMeshVertex, shaders::kMeshFragment)),
+      depth_(std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment)),
+      textures_(std::make_unique<TextureLibrary>()),
+      shadowMap_(std::make_unique<ShadowMap>(kShadowMapSide)) {
+    for (std::size_t k = 0; k < meshes_.size(); ++k) meshes_[k] = std::make_unique<GpuMesh>(meshFor(MeshKind(k)));
+    const ShaderProgram& m = *mesh_;
+    u_ = {m.uniform("uViewProjection"), m.uniform("uShadowMatrix"), m.uniform("uTexture"), m.uniform("uShadowMap"),
+          m.uniform("uUseTexture"), m.uniform("uUnlit"), m.uniform("uUseShadow"), m.uniform("uSunDirection"),
+          m.uniform("uSunColour"), m.uniform("uAmbient"), m.uniform("uCamera"), m.uniform("uLightCount"),
+          m.uniform("uLightPosition"), m.uniform("uLightDirection"), m.uniform("uLightColour"), m.uniform("uFog"),
+          m.uniform("uFogRange"), m.uniform("uFogColour"), depth_->uniform("uViewProjection")};
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+SceneRenderer::Sun SceneRenderer::findSun() const {
+    Sun sun;
+    for (const LightInstance& l : list_.lights())
+        if (l.type == LightInstance::Type::Directional) {
+            sun.direction = l.direction;
+            sun.colour = l.colour;
+            sun.shadows = l.castShadows;
+            return sun;
+        }
+    return sun;  // a scene without a sun still gets a soft one, so it is never black
+}
+
+RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size) {
+    RenderStats stats;
+    cameras_.clear();
+    for (const Object* o : engine.scene().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (const Camera* c = o->get<Camera>(); c && c->enabled()) cameras_.push_back(c);
+    }
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    main_ = Camera::main(engine.scene());
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, size.x, size.y);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!main_) return stats;
+
+    DrawList::View view{main_->transform().position(), main_->transform().right(), main_->transform().up()};
+    list_.build(engine.scene(), view);
+    stats.instances = list_.instanceCount();
+
+    const Sun sun = findSun();
+    const QualitySettings* quality = engine.service<QualitySettings>();
+    const bool shadowed = sun.shadows && shadowMap_->complete() && (!quality || quality->shadows);
+    glm::mat4 shadow(1.0f);
+    if (shadowed) {
+        const float extent = quality ? std::max(quality->shadowDistance, 10.0f) : 40.0f;
+        shadow = sunMatrix(sun.direction, groundFocus(*main_, extent * 0.5f), extent * 1.5f, shadowMap_->side());
+        stats.drawCalls += drawShadowPass(shadow);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    for (const Camera* c : cameras_) {
+        stats.drawCalls += drawCamera(engine, *c, sun, shadow, shadowed);
+        ++stats.cameras;
+    }
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Viewport(0, 0, size.x, size.y);
+    return stats;
+}
+
+int SceneRenderer::drawShadowPass(const glm::mat4& sunViewProjection) {
+    shadowMap_->beginPass();
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    // Both faces: the back faces of thin walls and the open ground plane cast too.
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(1.5f, 3.0f);
+    depth_->use();
+    gl.UniformMatrix4fv(u_.depthViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
+    int calls = 0;
+    for (const Batch* b : list_.ordered())
+        if (b->key.castShadows && !b->key.transparent)
+            calls += meshes_[std::size_t(b->key.mesh)]->draw(b->instances.data(), b->instances.size());
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    return calls;
+}
+
+void SceneRenderer::setLightUniforms(Engine& engine, const Camera& camera, const Sun& sun) {
+    const RenderSettings* settings = engine.service<RenderSettings>();
+    const RenderSettings defaults;
+    const RenderSettings& rs = settings ? *settings : defaults;
+    gl.Uniform3fv(u_.sunDirection, 1, glm::value_ptr(sun.direction));
+    gl.Uniform3fv(u_.sunColour, 1, glm::value_ptr(sun.colour));
+    gl.Uniform3f(u_.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    const glm::vec3 eye = camera.transform().position();
+    gl.Uniform3fv(u_.camera, 1, glm::value_ptr(eye));
+    gl.Uniform4f(u_.fog, rs.fog ? 1.0f : 0.0f, rs.fogMode == RenderSettings::FogMode::Exponential ? 1.0f : 0.0f,
+                 rs.fogDensity, 0.0f);
+    gl.Uniform2f(u_.fogRange, rs.fogStart, rs.fogEnd);
+    gl.Uniform3f(u_.fogColour, rs.fogColour.r, rs.fogColour.g, rs.fogColour.b);
+
+    std::array<glm::vec4, kMaxLights> position{}, direction{};
+    std::array<glm::vec3, kMaxLights> colour{};
+    int n = 0;
+    for (const LightInstance& l : list_.lights()) {
+        if (l.type == LightInstance::Type::Directional || n == kMaxLights) continue;
+        position[std::size_t(n)] = {l.position, std::max(l.range, 1e-3f)};
+        direction[std::size_t(n)] = {l.direction, l.cosHalfAngle};
+        colour[std::size_t(n)] = l.colour;
+        ++n;
+    }
+    gl.Uniform1i(u_.lightCount, n);
+    gl.Uniform4fv(u_.lightPosition, kMaxLights, glm::value_ptr(position[0]));
+    gl.Uniform4fv(u_.lightDirection, kMaxLights, glm::value_ptr(direction[0]));
+    gl.Uniform3fv(u_.lightColour, kMaxLights, glm::value_ptr(colour[0]));
+}
+
+int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& sun, const glm::mat4& shadow,
+                              bool shadowed) {
+    const glm::vec4 r = camera.pixelRect();
+    const glm::ivec4 px{int(r.x), int(r.y), std::max(1, int(r.z)), std::max(1, int(r.w))};
+    gl.Viewport(px.x, px.y, px.z, px.w);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(px.x, px.y, px.z, px.w);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    mesh_->use();
+    const glm::mat4 vp = camera.projection() * camera.view();
+    gl.UniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+    gl.UniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow));
+    gl.Uniform1i(u_.texture, 0);
+    gl.Uniform1i(u_.shadowMap, 1);
+    gl.Uniform1f(u_.useShadow, shadowed ? 1.0f : 0.0f);
+    shadowMap_->bindTexture(1);
+    setLightUniforms(engine, camera, sun);
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.FrontFace(GL_CW);  // the engine's left-handed frame turns outward faces clockwise on screen
+    int calls = 0;
+    for (const Batch* b : list_.ordered()) {
+        const BatchKey& k = b->key;
+        // Planes and quads are seen from both sides; closed shapes only from outside.
+        if (k.mesh == MeshKind::Plane || k.mesh == MeshKind::Quad) gl.Disable(GL_CULL_FACE);
+        else gl.Enable(GL_CULL_FACE);
+        if (k.transparent) {
+            gl.Enable(GL_BLEND);
+            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl.DepthMask(GL_FALSE);
+        } else {
+            gl.Disable(GL_BLEND);
+            gl.DepthMask(GL_TRUE);
+        }
+        const Texture* texture = textures_->get(k.texture, list_.textureNames());
+        if (texture) texture->bind(0);
+        gl.Uniform1f(u_.useTexture, texture ? 1.0f : 0.0f);
+        gl.Uniform1f(u_.unlit, k.unlit ? 1.0f : 0.0f);
+        calls += meshes_[std::size_t(k.mesh)]->draw(b->instances.data(), b->instances.size());
+    }
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    return calls;
+}
+
+}  // namespace kf

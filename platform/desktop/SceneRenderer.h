@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/desktop/DrawList.h"
+
+namespace kf {
+
+class Camera;
+class Engine;
+class GpuMesh;
+class ShaderProgram;
+class ShadowMap;
+class TextureLibrary;
+
+struct RenderStats {
+    int drawCalls = 0;
+    std::size_t instances = 0;
+    int cameras = 0;
+};
+
+// Draws the 3D view of every active camera in depth order into its viewport
+// (the battle view, then the minimap into its rectangle): instanced batches
+// lit by the sun (shadowed when the quality settings allow), the scene's
+// ambient light and up to eight spot and point lights.
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+
+    // Gathers the frame and draws every camera; the drawable is `size` pixels.
+    RenderStats render(Engine& engine, glm::ivec2 size);
+    // The main camera of the last frame drawn (world-space interface boards face it).
+    const Camera* mainCamera() const { return main_; }
+
+private:
+    struct Sun {
+        glm::vec3 direction{0.4f, -0.8f, 0.45f};
+        glm::vec3 colour{1.0f, 0.96f, 0.88f};
+        bool shadows = true;
+    };
+    Sun findSun() const;
+    int drawShadowPass(const glm::mat4& sunViewProjection);
+    int drawCamera(Engine& engine, const Camera& camera, const Sun& sun, const glm::mat4& shadow, bool shadowed);
+    void setLightUniforms(Engine& engine, const Camera& camera, const Sun& sun);
+
+    DrawList list_;
+    std::array<std::unique_ptr<GpuMesh>, std::size_t(MeshKind::Count)> meshes_;
+    std::unique_ptr<ShaderProgram> mesh_, depth_;
+    std::unique_ptr<TextureLibrary> textures_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    std::vector<const Camera*> cameras_;
+    const Camera* main_ = nullptr;
+    struct Uniforms {
+        int viewProjection, shadowMatrix, texture, shadowMap, useTexture, unlit, useShadow, sunDirection, sunColour,
+            ambient, camera, lightCount, lightPosition, lightDirection, lightColour, fog, fogRange, fogColour;
+        int depthViewProjection;
+    } u_{};
+};
+
+}  // namespace kf

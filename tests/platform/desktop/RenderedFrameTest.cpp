@@ -1,0 +1,130 @@
+// Renders the test battlefield through the real window path (SDL's
+// offscreen driver: a real GL context without a display) and checks the
+// pixels of the PNG it writes.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "TestBattlefield.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/desktop/DesktopRunner.h"
+
+namespace kf {
+namespace {
+
+struct Png {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+    // Top-left origin, as the file stores it.
+    glm::vec3 at(int x, int y) const {
+        const unsigned char* p = pixels.get() + (std::size_t(y) * width + x) * 4;
+        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+    }
+    // From a bottom-left pixel position, as the engine counts.
+    glm::vec3 atScreen(glm::vec2 p) const { return at(int(p.x), height - 1 - int(p.y)); }
+};
+
+class RenderedFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        path = std::filesystem::temp_directory_path() /
+               ("keepfall-frame-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+        engine.scenes().add("field", [](Engine& e) { test::Battlefield::build(e, 6); });
+        ASSERT_TRUE(engine.loadSceneNow("field"));
+    }
+    void TearDown() override { std::filesystem::remove(path); }
+
+    // Renders and reads back; skips when this machine has no GL at all.
+    Png render(int width, int height, int frames = 3) {
+        DesktopOptions o;
+        o.width = width;
+        o.height = height;
+        o.screenshotPath = path.string();
+        o.frames = frames;
+        const int code = runDesktop(engine, o);
+        if (code == 1) {
+            ADD_FAILURE() << "no OpenGL context with SDL_VIDEODRIVER=" << std::getenv("SDL_VIDEODRIVER");
+            return {};
+        }
+        EXPECT_EQ(code, 0);
+        Png png;
+        int channels = 0;
+        png.pixels.reset(stbi_load(path.string().c_str(), &png.width, &png.height, &channels, 4));
+        EXPECT_NE(png.pixels, nullptr) << "no PNG at " << path;
+        return png;
+    }
+
+    Engine engine;
+    std::filesystem::path path;
+};
+
+TEST_F(RenderedFrame, WritesAPngOfTheWindowSize) {
+    const Png png = render(640, 360, 1);
+    ASSERT_TRUE(png.pixels);
+    EXPECT_EQ(png.width, 640);
+    EXPECT_EQ(png.height, 360);
+    EXPECT_EQ(engine.clock().frameCount, 1u);
+}
+
+TEST_F(RenderedFrame, ShowsThePanelInItsRectangle) {
+    const Png png = render(1280, 720);
+    ASSERT_TRUE(png.pixels);
+    // A reference-sized screen: canvas units are pixels. Sample away from the caption.
+    const glm::vec2 lo = test::Battlefield::kPanelMin, size = test::Battlefield::kPanelSize;
+    for (glm::vec2 f : {glm::vec2(0.03f, 0.1f), glm::vec2(0.97f, 0.1f), glm::vec2(0.03f, 0.9f), glm::vec2(0.97f, 0.9f)}) {
+        const glm::vec3 c = png.atScreen(lo + size * f);
+        EXPECT_NEAR(c.r, test::Battlefield::kPanel.r, 0.03f) << f.x << "," << f.y;
+        EXPECT_NEAR(c.g, test::Battlefield::kPanel.g, 0.03f) << f.x << "," << f.y;
+        EXPECT_NEAR(c.b, test::Battlefield::kPanel.b, 0.03f) << f.x << "," << f.y;
+    }
+    // Just outside the panel the 3D view shows through.
+    EXPECT_GT(glm::distance(png.atScreen(lo + glm::vec2(size.x + 12, size.y * 0.5f)), glm::vec3(test::Battlefield::kPanel)), 0.2f);
+}
+
+TEST_F(RenderedFrame, DrawsTheCaptionInsideThePanel) {
+    const Png png = render(1280, 720);
+    ASSERT_TRUE(png.pixels);
+    // White glyphs on the green panel: some pixels near white, all inside the panel.
+    const glm::vec2 lo = test::Battlefield::kPanelMin, size = test::Battlefield::kPanelSize;
+    int bright = 0;
+    for (int y = int(lo.y); y < int(lo.y + size.y); ++y)
+        for (int x = int(lo.x); x < int(lo.x + size.x); ++x)
+            if (glm::all(glm::greaterThan(png.atScreen({x, y}), glm::vec3(0.9f)))) ++bright;
+    EXPECT_GT(bright, 200);
+    EXPECT_LT(bright, int(size.x * size.y / 2));
+}
+
+TEST_F(RenderedFrame, ShowsEachCastleInItsColourWhereTheCameraSeesIt) {
+    const Png png = render(1280, 720);
+    ASSERT_TRUE(png.pixels);
+    const Camera* camera = Camera::main(engine.scene());
+    ASSERT_NE(camera, nullptr);
+    // The keeps' front faces, a little below their centres (the camera looks down).
+    const glm::vec3 blue = png.atScreen(glm::vec2(camera->worldToScreenPoint(test::Battlefield::kBlueKeep + glm::vec3(0, -0.5f, -2))));
+    const glm::vec3 red = png.atScreen(glm::vec2(camera->worldToScreenPoint(test::Battlefield::kRedKeep + glm::vec3(0, -0.5f, -2))));
+    EXPECT_GT(blue.b, blue.r + 0.2f) << blue.r << " " << blue.g << " " << blue.b;
+    EXPECT_GT(red.r, red.b + 0.2f) << red.r << " " << red.g << " " << red.b;
+}
+
+TEST_F(RenderedFrame, IsNotABlankFrame) {
+    const Png png = render(640, 360);
+    ASSERT_TRUE(png.pixels);
+    std::set<int> colours;
+    for (int y = 0; y < png.height; y += 4)
+        for (int x = 0; x < png.width; x += 4) {
+            const glm::ivec3 c(png.at(x, y) * 15.0f);
+            colours.insert(c.r * 256 + c.g * 16 + c.b);
+        }
+    EXPECT_GT(colours.size(), 20u);
+}
+
+}  // namespace
+}  // namespace kf
