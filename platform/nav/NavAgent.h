@@ -43,7 +43,7 @@ public:
     void onDestroy() override;
 
 private:
-    friend class NavWorld;
+    friend class NavCrowd;  // moves the agent and reports back
     glm::vec3 destination_{0.0f};
     bool hasDestination_ = false;
     bool destinationChanged_ = false;

@@ -5,14 +5,21 @@ namespace kf {
 // How the crowd trades accuracy for time. See docs/ENGINE_SERVICES.md for the
 // measured effect of each setting.
 struct CrowdTuning {
-    // Obstacle avoidance sampling: 0 none (agents only push apart), 1 low, 2 medium, 3 high.
+    // Obstacle avoidance sampling: 0 none (agents only steer apart and push
+    // each other out of overlaps), 1 low, 2 medium, 3 good, 4 the library's
+    // default (high).
     int avoidanceQuality = 1;
+    // Each agent samples avoidance on one update in this many (spread over
+    // the agents), and walks the rest on its plain steering.
+    int avoidanceInterval = 1;
     // Neighbours and walls are looked for within this many agent radii.
     float queryRangeRadii = 4.0f;
-    // Shortcuts along the path are looked for within this many agent radii.
+    // Shortcuts along the path are looked for within this many radii; 0: none.
     float pathOptimizationRadii = 12.0f;
-    // Agents push each other apart (on top of avoidance).
-    bool separation = true;
+    // How hard agents steer away from neighbours within the query range; 0: not at all.
+    float separationWeight = 2.0f;
+    // Cell size of the crowd's neighbour grid, in agent radii.
+    float gridCellRadii = 3.0f;
 };
 
 struct NavSettings {

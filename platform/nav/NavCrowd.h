@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <DetourCrowd.h>
+#include <glm/glm.hpp>
+
+#include "platform/nav/NavSettings.h"
+
+namespace kf {
+
+class BakedNavMesh;
+class NavAgent;
+
+// The crowd of agents walking on one baked mesh: it moves NavAgents toward
+// their destinations, keeps them apart and writes their poses back.
+class NavCrowd {
+public:
+    NavCrowd(BakedNavMesh& mesh, const NavSettings& settings);
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    // Agents known to the crowd; each walks while it is enabled and active.
+    void add(NavAgent& agent);
+    void remove(NavAgent& agent);
+    void forgetAll();
+
+    // Reads the agents' fields and destinations, moves them by dt, writes their
+    // transforms back.
+    void update(float dt);
+
+    // The mesh changed (an obstacle came or went): agents whose path fell
+    // short of their destination plan again.
+    void meshChanged();
+
+    std::size_t walking() const;
+
+private:
+    struct Member;
+    void sync(Member& m);
+    void join(Member& m);
+    void leave(Member& m);
+    void applyParams(Member& m);
+    void steer(Member& m);
+    void requestTarget(Member& m);
+    void stop(Member& m);
+    void writeBack(Member& m, float dt);
+    float remainingAlongPath(const Member& m) const;
+    dtCrowdAgentParams paramsFor(const Member& m) const;
+
+    BakedNavMesh& mesh_;
+    const NavSettings& settings_;
+    dtCrowd* crowd_ = nullptr;
+    std::vector<std::unique_ptr<Member>> members_;
+    std::uint64_t updates_ = 0;
+};
+
+}  // namespace kf
