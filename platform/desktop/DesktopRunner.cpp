@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/Engine.h"
+#include "platform/desktop/DesktopAudio.h"
 #include "platform/desktop/DesktopFrame.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlInput.h"
@@ -77,6 +78,8 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
         spdlog::error("the renderer could not start: {}", e.what());
         return 1;
     }
+
+    DesktopAudio audio(engine);
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
