@@ -1,0 +1,363 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "server/core/protocol/ClientMessageCodec.h"
+#include "server/core/protocol/MessageType.h"
+#include "server/core/room/RoomCore.h"
+#include "tests/server/support/ServerChecks.h"
+
+namespace kf::server {
+namespace {
+
+using namespace proto;
+using test::RecordingOutbox;
+
+class RoomCoreTest : public ::testing::Test {
+protected:
+    explicit RoomCoreTest(RoomCoreConfig config = {}) : core_(config, out_) {}
+
+    void send(PeerId peer, const Bytes& bytes, Channel channel = Channel::Reliable) {
+        core_.receive(peer, channel, bytes, now_);
+    }
+    void greet(PeerId peer, const std::string& nickname = "", const std::string& appId = "app",
+               const std::string& version = "1") {
+        core_.connect(peer, now_);
+        send(peer, encode(Hello{kProtocolVersion, appId, version, "eu", nickname}));
+    }
+    void host(PeerId peer, std::uint8_t seats = 2) {
+        greet(peer, "host" + std::to_string(peer));
+        send(peer, encode(CreateRoom{seats}));
+    }
+    void join(PeerId peer) {
+        greet(peer, "guest" + std::to_string(peer));
+        send(peer, encode(JoinRandomRoom{}));
+    }
+    // Peer 1 hosts (actor 1, master), peer 2 joins (actor 2).
+    void duel() {
+        host(1);
+        join(2);
+        out_.clear();
+    }
+    void create(PeerId peer, std::int32_t id, const std::string& name = "Unit") {
+        send(peer, encode(Instantiate{id, name, {1, 2, 3}, {1, 0, 0, 0}}));
+    }
+    void call(PeerId peer, CallTarget target, const std::string& operation = "Ping") {
+        send(peer, encode(CallRequest{7, target, operation, {}}));
+    }
+
+    RecordingOutbox out_;
+    RoomCore core_;
+    std::uint64_t now_ = 1000;
+};
+
+TEST_F(RoomCoreTest, TheCreatorIsMasterTheSecondPlayerJoinsAndAThirdIsKeptOut) {
+    host(1);
+    const auto hosted = out_.to<JoinedRoom>(1);
+    ASSERT_EQ(hosted.size(), 1u);
+    EXPECT_EQ(hosted[0].actor, 1);
+    EXPECT_EQ(hosted[0].masterActor, 1);
+    EXPECT_EQ(hosted[0].maxPlayers, 2);
+
+    join(2);
+    const auto joined = out_.to<JoinedRoom>(2);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].roomName, hosted[0].roomName);
+    EXPECT_EQ(joined[0].actor, 2);
+    EXPECT_EQ(joined[0].masterActor, 1);
+    EXPECT_THAT(joined[0].players, ::testing::ElementsAre(PlayerInfo{1, "host1"}, PlayerInfo{2, "guest2"}));
+    const auto entered = out_.to<PlayerEntered>(1);
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].player, (PlayerInfo{2, "guest2"}));
+
+    join(3);
+    EXPECT_EQ(out_.to<JoinRandomFailed>(3).size(), 1u);
+    EXPECT_TRUE(out_.to<JoinedRoom>(3).empty());
+    EXPECT_EQ(core_.playerCount(), 2u);
+}
+
+TEST_F(RoomCoreTest, RandomJoinsStayWithinTheApplicationAndGameVersion) {
+    host(1);
+    struct Case {
+        const char* appId;
+        const char* version;
+        bool joins;
+    };
+    const Case cases[] = {{"app", "2", false}, {"other", "1", false}, {"", "", false}, {"app", "1", true}};
+    PeerId peer = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.appId) + "/" + c.version);
+        greet(peer, "", c.appId, c.version);
+        send(peer, encode(JoinRandomRoom{}));
+        EXPECT_EQ(out_.to<JoinedRoom>(peer).size(), c.joins ? 1u : 0u);
+        EXPECT_EQ(out_.to<JoinRandomFailed>(peer).size(), c.joins ? 0u : 1u);
+        ++peer;
+    }
+}
+
+TEST_F(RoomCoreTest, WhenTheMasterLeavesTheOtherBecomesMasterAndTheLeaversObjectsGo) {
+    duel();
+    create(1, 1'000'001);
+    create(2, 2'000'001);
+    send(1, encode(LeaveRoom{}));
+    EXPECT_EQ(out_.to<LeftRoom>(1).size(), 1u);
+    const auto left = out_.to<PlayerLeft>(2);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].actor, 1);
+    EXPECT_EQ(left[0].masterActor, 2);
+
+    join(3);  // the room has a free seat again
+    const auto joined = out_.to<JoinedRoom>(3);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].actor, 3);
+    EXPECT_EQ(joined[0].masterActor, 2);
+    const auto objects = out_.to<ObjectCreated>(3);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].networkId, 2'000'001);
+}
+
+TEST_F(RoomCoreTest, AnEmptyRoomIsClosedAndADisconnectCountsAsLeaving) {
+    duel();
+    core_.disconnect(2);
+    EXPECT_EQ(out_.to<PlayerLeft>(1).size(), 1u);
+    send(1, encode(LeaveRoom{}));
+    EXPECT_EQ(core_.roomCount(), 0u);
+    EXPECT_EQ(core_.playerCount(), 0u);
+}
+
+TEST_F(RoomCoreTest, AJoinerReceivesTheLiveObjectsInCreationOrder) {
+    host(1);
+    for (std::int32_t id : {1'000'003, 1'000'001, 1'000'002}) create(1, id);
+    send(1, encode(Remove{1'000'001}));
+    join(2);
+    std::vector<std::int32_t> ids;
+    for (const auto& object : out_.to<ObjectCreated>(2)) {
+        EXPECT_EQ(object.owner, 1);
+        ids.push_back(object.networkId);
+    }
+    EXPECT_THAT(ids, ::testing::ElementsAre(1'000'003, 1'000'002));
+}
+
+TEST_F(RoomCoreTest, AnObjectIdMustBeFreeAndInTheSendersRange) {
+    duel();
+    struct Case {
+        std::int32_t id;
+        bool relayed;
+    };
+    const Case cases[] = {{1'000'001, true},  {1'999'999, true},  {1'000'001, false},  // already live
+                          {2'000'001, false}, {1'000'000, false}, {5, false}, {-1'000'001, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        out_.clear();
+        create(1, c.id);
+        EXPECT_EQ(out_.to<ObjectCreated>(2).size(), c.relayed ? 1u : 0u);
+    }
+}
+
+TEST_F(RoomCoreTest, OnlyTheOwnerRemovesAnObject) {
+    duel();
+    create(1, 1'000'001);
+    out_.clear();
+    send(2, encode(Remove{1'000'001}));
+    EXPECT_TRUE(out_.to<ObjectRemoved>(1).empty());
+    send(1, encode(Remove{1'000'001}));
+    const auto removed = out_.to<ObjectRemoved>(2);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].networkId, 1'000'001);
+}
+
+TEST_F(RoomCoreTest, CallsCarryTheSendersActorAndGoWhereTheyAreAddressed) {
+    duel();
+    struct Case {
+        PeerId sender;
+        CallTarget target;
+        std::size_t toPeer1;
+        std::size_t toPeer2;
+    };
+    // A call to all is run by its sender itself; the server sends it to the others.
+    const Case cases[] = {
+        {1, CallTarget::All, 0, 1},          {1, CallTarget::Others, 0, 1}, {1, CallTarget::MasterClient, 1, 0},
+        {2, CallTarget::All, 1, 0},          {2, CallTarget::Others, 1, 0}, {2, CallTarget::MasterClient, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sender) + " to " + callTargetName(c.target));
+        out_.clear();
+        call(c.sender, c.target);
+        const auto to1 = out_.to<CallDelivered>(1);
+        const auto to2 = out_.to<CallDelivered>(2);
+        EXPECT_EQ(to1.size(), c.toPeer1);
+        EXPECT_EQ(to2.size(), c.toPeer2);
+        for (const auto& delivered : to1) EXPECT_EQ(delivered.sender, static_cast<std::int32_t>(c.sender));
+        for (const auto& delivered : to2) EXPECT_EQ(delivered.sender, static_cast<std::int32_t>(c.sender));
+    }
+}
+
+TEST_F(RoomCoreTest, ACallToTheMasterFollowsTheMasterOfTheMoment) {
+    duel();
+    core_.disconnect(1);
+    out_.clear();
+    call(2, CallTarget::MasterClient);
+    EXPECT_EQ(out_.to<CallDelivered>(2).size(), 1u);
+}
+
+TEST_F(RoomCoreTest, StreamsAreRelayedForTheSendersOwnObjectsOnly) {
+    duel();
+    create(1, 1'000'001);
+    create(2, 2'000'001);
+    const PackedBuffer values = pack(std::vector<WireValue>{100.0f, glm::vec3(1, 2, 3)});
+    out_.clear();
+    send(1, encode(StreamUpdate{{{1'000'001, values.view()}, {2'000'001, values.view()}, {99, values.view()}}}),
+         Channel::Stream);
+    const auto streams = out_.to<StreamDelivered>(2);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].sender, 1);
+    ASSERT_EQ(streams[0].entries.size(), 1u);
+    EXPECT_EQ(streams[0].entries[0].networkId, 1'000'001);
+    EXPECT_EQ(streams[0].entries[0].values, unpack(values.view()));
+
+    send(2, encode(StreamUpdate{{{1'000'001, values.view()}}}), Channel::Stream);
+    EXPECT_TRUE(out_.to<StreamDelivered>(1).empty());
+}
+
+TEST_F(RoomCoreTest, OnlyTheMasterSetsTheRoomsSceneAndJoinersFindIt) {
+    host(1);
+    send(1, encode(LoadScene{"Lobby"}));
+    join(2);
+    const auto joined = out_.to<JoinedRoom>(2);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].scene, "Lobby");
+
+    send(2, encode(LoadScene{"Elsewhere"}));
+    EXPECT_TRUE(out_.to<SceneChanged>(1).empty());
+    send(1, encode(LoadScene{"Battle"}));
+    const auto changed = out_.to<SceneChanged>(2);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].scene, "Battle");
+}
+
+TEST_F(RoomCoreTest, ANicknameChangeReachesTheOtherPlayer) {
+    duel();
+    send(2, encode(SetNickname{"Bobby"}));
+    const auto renamed = out_.to<NicknameChanged>(1);
+    ASSERT_EQ(renamed.size(), 1u);
+    EXPECT_EQ(renamed[0].player, (PlayerInfo{2, "Bobby"}));
+}
+
+TEST_F(RoomCoreTest, RoomRequestsOutsideTheRulesAreRefused) {
+    struct Case {
+        const char* name;
+        std::uint8_t seats;
+        RoomRefusal reason;
+    };
+    const Case cases[] = {{"no seats", 0, RoomRefusal::InvalidSeatCount}, {"three seats", 3, RoomRefusal::InvalidSeatCount}};
+    PeerId peer = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host(peer, c.seats);
+        const auto failed = out_.to<CreateRoomFailed>(peer);
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_EQ(failed[0].reason, c.reason);
+        ++peer;
+    }
+    host(peer);
+    send(peer, encode(CreateRoom{2}));
+    const auto again = out_.to<CreateRoomFailed>(peer);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].reason, RoomRefusal::AlreadyInRoom);
+    EXPECT_EQ(core_.roomCount(), 1u);
+}
+
+TEST_F(RoomCoreTest, AOneSeatRoomTakesNoJoiners) {
+    host(1, 1);
+    join(2);
+    EXPECT_EQ(out_.to<JoinRandomFailed>(2).size(), 1u);
+}
+
+TEST_F(RoomCoreTest, PeersThatBreakTheProtocolAreCutOffAndLeaveTheirRoom) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        DisconnectCode code;
+    };
+    const Case cases[] = {
+        {"garbage", {0xDE, 0xAD, 0xBE, 0xEF}, DisconnectCode::ProtocolViolation},
+        {"second hello", encode(Hello{kProtocolVersion, "app", "1", "", ""}), DisconnectCode::ProtocolViolation},
+        {"truncated call", {static_cast<std::uint8_t>(MessageType::Call), 1, 0}, DisconnectCode::ProtocolViolation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        duel();
+        send(2, c.bytes);
+        EXPECT_THAT(out_.cutOff, ::testing::ElementsAre(std::pair<PeerId, DisconnectCode>(2, c.code)));
+        EXPECT_EQ(out_.to<PlayerLeft>(1).size(), 1u);
+        out_.clear();
+        call(2, CallTarget::All);  // the cut-off peer is heard no more
+        EXPECT_TRUE(out_.sent.empty());
+        send(1, encode(LeaveRoom{}));
+    }
+}
+
+TEST_F(RoomCoreTest, APeerMustGreetFirstInItsOwnProtocolVersion) {
+    core_.connect(1, now_);
+    send(1, encode(JoinRandomRoom{}));
+    EXPECT_THAT(out_.cutOff, ::testing::ElementsAre(std::pair<PeerId, DisconnectCode>(1, DisconnectCode::ProtocolViolation)));
+    core_.connect(2, now_);
+    send(2, encode(Hello{kProtocolVersion + 1, "app", "1", "", ""}));
+    EXPECT_EQ(out_.cutOff.back(), (std::pair<PeerId, DisconnectCode>(2, DisconnectCode::VersionMismatch)));
+}
+
+TEST_F(RoomCoreTest, AFloodIsDroppedAndAPeerThatKeepsFloodingIsCutOff) {
+    duel();
+    const RateLimits limits;
+    int delivered = 0;
+    for (int i = 0; i < 2000 && out_.cutOff.empty(); ++i) {
+        call(2, CallTarget::Others);
+        delivered = static_cast<int>(out_.to<CallDelivered>(1).size());
+    }
+    // The burst allowance, less the greeting and the join the peer sent before.
+    EXPECT_EQ(delivered, static_cast<int>(limits.messageBurst) - 2);
+    ASSERT_EQ(out_.cutOff.size(), 1u);
+    EXPECT_EQ(out_.cutOff[0], (std::pair<PeerId, DisconnectCode>(2, DisconnectCode::Flood)));
+}
+
+TEST_F(RoomCoreTest, ASteadyDuelRateIsNeverLimited) {
+    duel();
+    // 60 calls a second, each player, for a minute.
+    for (int tick = 0; tick < 3600; ++tick) {
+        now_ += 16;
+        call(1, CallTarget::Others);
+        call(2, CallTarget::MasterClient);
+    }
+    EXPECT_TRUE(out_.cutOff.empty());
+    EXPECT_EQ(out_.to<CallDelivered>(1).size(), 3600u);
+    EXPECT_EQ(out_.to<CallDelivered>(2).size(), 3600u);
+    EXPECT_EQ(core_.stats().messagesDropped, 0u);
+}
+
+RoomCoreConfig smallServer() {
+    RoomCoreConfig config;
+    config.maxRooms = 1;
+    config.maxObjectsPerRoom = 2;
+    return config;
+}
+
+class SmallServerTest : public RoomCoreTest {
+protected:
+    SmallServerTest() : RoomCoreTest(smallServer()) {}
+};
+
+TEST_F(SmallServerTest, RoomAndObjectLimitsRefuseOnlyWhatIsOverThem) {
+    host(1);
+    host(3);
+    const auto refused = out_.to<CreateRoomFailed>(3);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].reason, RoomRefusal::ServerFull);
+    join(2);
+    EXPECT_EQ(out_.to<JoinedRoom>(2).size(), 1u);
+
+    for (std::int32_t id : {1'000'001, 1'000'002, 1'000'003}) create(1, id);
+    EXPECT_EQ(out_.to<ObjectCreated>(2).size(), 2u);
+    EXPECT_TRUE(out_.cutOff.empty());
+}
+
+}  // namespace
+}  // namespace kf::server
