@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/battle/BattleScene.h"
+#include "content/campaign/LevelSelectScene.h"
 #include "platform/core/Engine.h"
 
 namespace keepfall {
@@ -8,6 +9,7 @@ namespace keepfall {
 void registerContent(kf::Engine& engine) {
     (void)engine;
     // One line per scene, in scene-list order.
+    registerLevelSelectScene(engine);
     registerBattleScene(engine);
 }
 

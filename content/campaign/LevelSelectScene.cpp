@@ -1,0 +1,190 @@
+#include "content/campaign/LevelSelectScene.h"
+
+#include <string>
+
+#include "campaign/MenuLevelLock.h"
+#include "campaign/levelselectmanager.h"
+#include "frontend/nowLoading.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace keepfall {
+
+namespace {
+using kf::ui::Placement;
+
+constexpr int kPages = 3;
+constexpr int kLevelsPerPage = 25;
+constexpr int kColumns = 5;
+
+// The view: a camera high above the board, looking straight down; screen up is +z.
+constexpr float kCameraHeight = 20.0f;
+constexpr float kButtonHeight = 0.2f;  // the buttons' surface
+constexpr float kLabelHeight = 0.3f;   // numbers just above it
+constexpr float kCoverHeight = 0.6f;   // covers nearer the camera, so they take the taps
+
+// Level buttons in a 5 by 5 grid; the press feedback makes one a little larger.
+constexpr glm::vec3 kLevelButtonScale{4.2f, 0.001f, 2.0f};
+constexpr glm::vec3 kCoverScale{4.5f, 0.001f, 2.3f};
+constexpr float kColumnStep = 6.0f, kRowStep = 2.8f, kTopRow = 5.0f;
+constexpr float kPageRow = -8.4f, kPageStep = 7.0f;
+constexpr glm::vec3 kDuelPosition{11.0f, kButtonHeight, 8.2f};
+
+const glm::vec4 kButtonColour{0.93f, 0.72f, 0.28f, 1.0f};
+const glm::vec4 kPageColour{0.36f, 0.62f, 0.86f, 1.0f};
+const glm::vec4 kDuelColour{0.84f, 0.3f, 0.26f, 1.0f};
+const glm::vec4 kCoverColour{0.1f, 0.1f, 0.14f, 0.82f};
+const glm::vec4 kDarkText{0.24f, 0.14f, 0.05f, 1.0f};
+const glm::vec4 kLightText{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kPadlock{0.78f, 0.8f, 0.84f, 1.0f};
+
+// World-space boards are drawn at this many world units per canvas unit.
+constexpr float kBoardScale = 0.04f;
+
+kf::MeshRenderer& paint(kf::Object& o, kf::MeshRenderer::Shape shape, glm::vec4 colour, std::string texture = {}) {
+    auto& mesh = o.add<kf::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.material().colour = colour;
+    mesh.material().texture = std::move(texture);
+    return mesh;
+}
+
+// A flat board of interface in the world, `size` world units, lying above `parent`.
+kf::Object& board(kf::Object& parent, const std::string& name, glm::vec2 size, float height) {
+    kf::Object& o = kf::ui::worldCanvas(parent, name, size / kBoardScale).object();
+    o.transform().setLocalPosition({0.0f, height, 0.0f});
+    o.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    o.transform().setLocalScale(glm::vec3(kBoardScale));
+    return o;
+}
+
+void caption(kf::Object& parent, const std::string& text, glm::vec2 size, int fontSize, glm::vec4 colour,
+             float height = kLabelHeight - kButtonHeight) {
+    kf::Object& b = board(parent, "Caption", size, height);
+    kf::ui::label(b, "Text", text, Placement::fill(), fontSize, kf::ui::Alignment::MiddleCenter, colour)
+        .style = kf::ui::Text::Style::Bold;
+}
+
+// A flat tap button: a thin box with a collider, recognised by its name, under
+// a holder that carries its caption so that the press feedback scales the button alone.
+kf::Object& tapButton(kf::Scene& scene, kf::Object* parent, const std::string& name, glm::vec3 position,
+                      glm::vec3 scale, glm::vec4 colour, const std::string& text, int fontSize, glm::vec4 textColour) {
+    kf::Object& holder = scene.create(name + " holder", parent);
+    holder.transform().setLocalPosition(position);
+    kf::Object& button = scene.create(name, &holder);
+    button.transform().setLocalScale(scale);
+    paint(button, kf::MeshRenderer::Shape::Box, colour);
+    button.add<kf::BoxCollider>();
+    caption(holder, text, {scale.x, scale.z}, fontSize, textColour);
+    return button;
+}
+
+glm::vec3 levelPosition(int indexOnPage) {
+    const int column = indexOnPage % kColumns, row = indexOnPage / kColumns;
+    return {(float(column) - float(kColumns - 1) / 2.0f) * kColumnStep, kButtonHeight, kTopRow - float(row) * kRowStep};
+}
+
+// A dark cover with a padlock over a locked level's button. Its name matches
+// no tap, so a tap on it does nothing.
+kf::Object& lockCover(kf::Scene& scene, kf::Object& page, int level, glm::vec3 buttonPosition) {
+    kf::Object& cover = scene.create("Lock " + std::to_string(level), &page);
+    cover.transform().setLocalPosition({buttonPosition.x, kCoverHeight, buttonPosition.z});
+    kf::Object& slab = scene.create("Cover", &cover);
+    slab.transform().setLocalScale(kCoverScale);
+    paint(slab, kf::MeshRenderer::Shape::Box, kCoverColour);
+    cover.add<kf::BoxCollider>().size = kCoverScale;
+    kf::Object& icon = board(cover, "Padlock", {1.2f, 1.2f}, 0.05f);
+    kf::ui::image(icon, "Shackle", Placement::at({0.5f, 1.0f}, {0.0f, -4.0f}, {16.0f, 16.0f}), kPadlock, "ring");
+    kf::ui::image(icon, "Body", Placement::at({0.5f, 0.0f}, {0.0f, 3.0f}, {24.0f, 17.0f}), kPadlock, "rounded");
+    return cover;
+}
+
+void addCamera(kf::Scene& scene) {
+    kf::Object& o = scene.create("Main Camera");
+    o.transform().setPosition({0.0f, kCameraHeight, 0.0f});
+    o.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    auto& camera = o.add<kf::Camera>();
+    camera.isMain = true;
+    camera.fieldOfView = 55.0f;
+    camera.background = {0.16f, 0.2f, 0.26f, 1.0f};
+    kf::Object& sun = scene.create("Sun");
+    sun.transform().setEulerAngles({60.0f, 30.0f, 0.0f});
+    sun.add<kf::Light>().intensity = 1.1f;
+}
+
+void addBackdrop(kf::Scene& scene) {
+    kf::Object& ground = scene.create("Ground");
+    ground.transform().setLocalScale({6.0f, 1.0f, 4.0f});
+    paint(ground, kf::MeshRenderer::Shape::Plane, {0.55f, 0.7f, 0.45f, 1.0f}, "grass");
+    kf::Object& table = scene.create("Board");
+    table.transform().setPosition({0.0f, 0.05f, -0.6f});
+    table.transform().setLocalScale({31.0f, 0.1f, 15.6f});
+    paint(table, kf::MeshRenderer::Shape::Box, {0.6f, 0.45f, 0.32f, 1.0f}, "wood");
+}
+
+void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks) {
+    kf::ObjectRef* pages[kPages] = {&select.Buttons1, &select.Buttons2, &select.Buttons3};
+    for (int p = 0; p < kPages; ++p) {
+        kf::Object& page = scene.create("Buttons" + std::to_string(p + 1));
+        *pages[p] = &page;
+        for (int i = 0; i < kLevelsPerPage; ++i) {
+            const int level = p * kLevelsPerPage + i + 1;
+            const glm::vec3 at = levelPosition(i);
+            tapButton(scene, &page, levelselectmanager::buttonName(level), at, kLevelButtonScale, kButtonColour,
+                      std::to_string(level), 36, kDarkText);
+            if (level > 1) locks.cover(level) = &lockCover(scene, page, level, at);
+        }
+        page.setActive(p == 0);  // the first page shows first
+    }
+    for (int p = 0; p < kPages; ++p)
+        tapButton(scene, nullptr, "Page" + std::to_string(p + 1),
+                  {(float(p) - 1.0f) * kPageStep, kButtonHeight, kPageRow}, levelselectmanager::kPageScale, kPageColour,
+                  "PAGE " + std::to_string(p + 1), 16, kLightText);
+    tapButton(scene, nullptr, "multiplayer", kDuelPosition, kLevelButtonScale, kDuelColour, "DUEL", 32, kLightText);
+}
+
+void addTitle(kf::Scene& scene) {
+    kf::Object& canvas = kf::ui::canvas(scene, "Canvas");
+    kf::ui::label(canvas, "Title", "SELECT LEVEL", Placement::at({0.5f, 1.0f}, {0.0f, -46.0f}, {600.0f, 60.0f}), 44,
+                  kf::ui::Alignment::MiddleCenter, kLightText)
+        .style = kf::ui::Text::Style::Bold;
+    kf::ui::label(canvas, "Hint", "Win a level to open the next one.   Esc: main menu",
+                  Placement::at({0.0f, 0.0f}, {330.0f, 22.0f}, {640.0f, 30.0f}), 16, kf::ui::Alignment::MiddleLeft,
+                  {1.0f, 1.0f, 1.0f, 0.75f});
+}
+
+// Fades in over the whole view while the next scene is loading.
+void addLoadingOverlay(kf::Scene& scene) {
+    kf::Object& o = scene.create("Loading");
+    o.transform().setLocalScale({60.0f, 0.01f, 40.0f});
+    paint(o, kf::MeshRenderer::Shape::Box, {0.04f, 0.04f, 0.06f, 0.0f}).castShadows = false;
+    o.add<nowLoading>();
+}
+}  // namespace
+
+void buildLevelSelect(kf::Engine& engine) {
+    kf::Scene& scene = engine.scene();
+    addCamera(scene);
+    addBackdrop(scene);
+    kf::Object& manager = scene.create("Level select");
+    manager.add<kf::AudioSource>();
+    auto& select = manager.add<levelselectmanager>();
+    if (auto* clips = engine.service<kf::ClipLibrary>()) select.menuTapSfx = clips->get("tap");
+    auto& locks = scene.create("Level locks").add<MenuLevelLock>();
+    addPages(scene, select, locks);
+    addTitle(scene);
+    addLoadingOverlay(scene);
+}
+
+void registerLevelSelectScene(kf::Engine& engine) { engine.scenes().add("levelselect", buildLevelSelect); }
+
+}  // namespace keepfall
