@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Random.h"
+
+namespace kf {
+class Engine;
+class Object;
+class ScriptedInput;
+}  // namespace kf
+
+namespace keepfall {
+
+struct AutoplayOptions {
+    double seconds = 1200.0;       // battle time after which a battle still going is reported as running
+    std::uint64_t seed = 1;        // the player's own choices
+    double step = 1.0 / 60.0;      // frame length
+};
+
+// A simple built-in player for the campaign battle. It reads the scene and
+// acts only through the input a person gives: the start button, the unit
+// buttons, clicks on the ground, the bomb button and the bomb click.
+class AutoPlayer {
+public:
+    AutoPlayer(kf::Engine& engine, kf::ScriptedInput& input, std::uint64_t seed);
+
+    // Looks at the battle and queues the input of the coming frame.
+    void think();
+
+private:
+    bool busy() const;
+    void clickAt(glm::vec2 pixel);
+    void clickObject(const kf::Object& element);
+    void clickWorld(const glm::vec3& point);
+    bool pressStart();
+    bool useBomb();
+    bool deploy();
+    std::optional<glm::vec3> bombTarget() const;
+    std::optional<glm::vec2> freeScreenPoint(const glm::vec3& world) const;
+
+    kf::Engine& engine_;
+    kf::ScriptedInput& input_;
+    kf::Random random_;
+    std::uint64_t readyFrame_ = 0;  // the next frame an action may start
+    int wantedUnit_ = -1;
+    std::optional<glm::vec3> pendingBomb_;
+};
+
+// Plays the loaded battle scene to its end, or until `seconds` of battle
+// time, and reports it: level, result, battle time, kills, gold, both
+// castles' strength, units alive per side and frames simulated.
+nlohmann::json runAutoplay(kf::Engine& engine, kf::ScriptedInput& input, const AutoplayOptions& options);
+
+}  // namespace keepfall

@@ -1,0 +1,68 @@
+#include "battle/BattleQueries.h"
+
+#include "battle/Character.h"
+#include "battle/CharacterManager.h"
+#include "battle/Manager.h"
+#include "platform/console/Console.h"
+#include "platform/core/Engine.h"
+
+namespace keepfall {
+
+nlohmann::json battleState(kf::Engine& engine) {
+    kf::Scene& scene = engine.scene();
+    kf::Object* managerObject = scene.find("Manager");
+    const Manager* manager = managerObject ? managerObject->get<Manager>() : nullptr;
+    const CharacterManager* forces = managerObject ? managerObject->get<CharacterManager>() : nullptr;
+    nlohmann::json out{{"gold", CharacterManager::gold},
+                       {"startGold", CharacterManager::startGold},
+                       {"selectionMode", CharacterManager::selectionMode},
+                       {"gameOver", Manager::gameOver},
+                       {"victory", Manager::victory},
+                       {"enemiesKilled", Manager::enemiesKilled},
+                       {"units", {{"Knight", scene.countWithTag("Knight")}, {"Enemy", scene.countWithTag("Enemy")}}}};
+    if (manager) {
+        out["time"] = manager->time;
+        out["playerCastleStrength"] = manager->playerCastleStrength;
+        out["enemyCastleStrength"] = manager->enemyCastleStrength;
+        out["playerCastleStrengthStart"] = manager->playerCastleStrengthStart;
+        out["enemyCastleStrengthStart"] = manager->enemyCastleStrengthStart;
+    }
+    if (forces) {
+        out["bombProgress"] = forces->bombProgress;
+        out["isPlacingBomb"] = forces->isPlacingBomb;
+        out["selectedUnit"] = forces->selectedUnit;
+    }
+    return out;
+}
+
+nlohmann::json unitList(kf::Engine& engine, const std::string& tag) {
+    nlohmann::json units = nlohmann::json::array();
+    for (kf::Object* o : engine.scene().findWithTag(tag)) {
+        const Character* unit = o->get<Character>();
+        const glm::vec3 p = o->transform().position();
+        nlohmann::json entry{{"name", o->name()}, {"position", {p.x, p.y, p.z}}};
+        if (unit) {
+            const kf::Object* target = unit->currentTarget.get();
+            entry["lives"] = unit->lives;
+            entry["selected"] = unit->selected;
+            entry["target"] = target ? nlohmann::json(target->name()) : nlohmann::json(nullptr);
+            entry["attacking"] = unit->attacking();
+        }
+        units.push_back(std::move(entry));
+    }
+    return {{"tag", tag}, {"units", std::move(units)}};
+}
+
+void addBattleCommands(kf::Console& console) {
+    kf::Engine& engine = console.engine();
+    console.addCommand("battle", [&engine](const kf::Console::Args&) { return battleState(engine); });
+    console.addCommand("units", [&engine](const kf::Console::Args& args) {
+        if (args.size() < 2) throw kf::ConsoleError("usage: units TAG");
+        // A tag may hold a blank ("Player Castle"): the rest of the line is the tag.
+        std::string tag = args[1];
+        for (std::size_t i = 2; i < args.size(); ++i) tag += " " + args[i];
+        return unitList(engine, tag);
+    });
+}
+
+}  // namespace keepfall

@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "battle/CharacterManager.h"
+#include "battle/Manager.h"
+#include "battle/MobileFlags.h"
+#include "content/GameEngine.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace keepfall::test {
+
+// The game's engine with a store in memory and the campaign battle loaded,
+// stepped at a fixed 50 frames a second with scripted input.
+class BattleFixture : public ::testing::Test {
+protected:
+    static constexpr double kStep = 0.02;
+
+    void SetUp() override {
+        // Class-wide switches outlive a battle; each test starts from the program's first values.
+        CharacterManager::selectionMode = false;
+        MobileFlags::deployMode = true;
+        MobileFlags::selectionModeMove = false;
+        store = std::make_shared<kf::MemoryStore>();
+        engine = makeGameEngine({store});
+        // The game engine does not bring the crowd along yet.
+        if (!engine->service<kf::NavWorld>()) engine->addSystem(std::make_shared<kf::NavWorld>());
+        engine->setInputSource(&input);
+    }
+
+    void setLevel(int level) {
+        store->setString("CurrentLevel", std::to_string(level));
+        store->setInt("CurrentLevell", level);
+    }
+    void load() { ASSERT_TRUE(engine->loadSceneNow("scene1")); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(kStep);
+    }
+    // Steps until `seconds` more of scaled game time have passed.
+    void simulate(double seconds) {
+        const std::int64_t target = engine->clock().scaledTicks + kf::Clock::toTicks(seconds);
+        while (engine->clock().scaledTicks < target) engine->frame(kStep);
+    }
+    kf::Scene& scene() { return engine->scene(); }
+    Manager& manager() { return *scene().find("Manager")->get<Manager>(); }
+    CharacterManager& forces() { return *scene().find("Manager")->get<CharacterManager>(); }
+
+    // A click of the left (or another) button at a screen point, down and up in one frame each.
+    void click(glm::vec2 pixel, int button = 0) {
+        input.next(kf::ScriptedInput::mouseMove(pixel));
+        input.next(kf::ScriptedInput::mouseDown(pixel, button));
+        frames(1);
+        input.next(kf::ScriptedInput::mouseUp(pixel, button));
+        frames(1);
+    }
+    glm::vec2 screenOf(const glm::vec3& world) {
+        return glm::vec2(kf::Camera::main(scene())->worldToScreenPoint(world));
+    }
+    void clickGround(const glm::vec3& world, int button = 0) { click(screenOf(world), button); }
+    void press(const std::string& buttonName) {
+        kf::Object* o = scene().find(buttonName);
+        ASSERT_NE(o, nullptr) << buttonName;
+        click(o->get<kf::ui::RectTransform>()->screenRect().center());
+    }
+    // Starts the battle through the start button and lets the panel fade.
+    void startBattle() {
+        press("Start");
+        simulate(1.0);
+    }
+
+    std::shared_ptr<kf::MemoryStore> store;
+    std::unique_ptr<kf::Engine> engine;
+    kf::ScriptedInput input;
+};
+
+}  // namespace keepfall::test
