@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/RecordingDevice.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/EventSystem.h"
 
@@ -20,6 +21,7 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     // before the pointer events of the interface; the crowd after the updates.
     engine->addSystem(std::make_shared<kf::PhysicsWorld>());
     engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine));
+    engine->addSystem(std::make_shared<kf::NavWorld>());
     kf::AudioSystem::install(*engine);
     registerContent(*engine);
     return engine;
