@@ -1,0 +1,38 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+namespace kf::net::test {
+
+// A keepfall-server process on a free loopback port, for integration tests.
+class ServerProcess {
+public:
+    explicit ServerProcess(std::vector<std::string> extraArgs = {});
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // The port it listens on, or 0 when it did not come up.
+    std::uint16_t port() const { return port_; }
+    // SIGTERM, then its exit status (-1 if it had to be killed).
+    int stop();
+    std::string output() const;
+
+private:
+    void drain(int fd);
+
+    pid_t pid_ = -1;
+    std::uint16_t port_ = 0;
+    std::thread reader_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string output_;
+    bool closed_ = false;
+};
+
+}  // namespace kf::net::test
