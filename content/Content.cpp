@@ -2,6 +2,7 @@
 
 #include "content/battle/BattleScene.h"
 #include "content/campaign/LevelSelectScene.h"
+#include "content/frontend/MenuScenes.h"
 #include "platform/core/Engine.h"
 
 namespace keepfall {
@@ -9,6 +10,8 @@ namespace keepfall {
 void registerContent(kf::Engine& engine) {
     (void)engine;
     // One line per scene, in scene-list order.
+    registerSplashScene(engine);  // first: scene-list index 0
+    registerMenuScenes(engine);
     registerLevelSelectScene(engine);
     registerBattleScene(engine);
 }

@@ -1,10 +1,13 @@
 #include "content/GameEngine.h"
 
 #include "content/Content.h"
+#include "frontend/ads/AdvertisingHookup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/EventSystem.h"
 
 namespace keepfall {
@@ -23,6 +26,11 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine));
     engine->addSystem(std::make_shared<kf::NavWorld>());
     kf::AudioSystem::install(*engine);
+    // Plain values the renderer honours as far as it can and the settings panel writes.
+    engine->provide<kf::QualitySettings>(std::make_shared<kf::QualitySettings>());
+    engine->provide<kf::RenderSettings>(std::make_shared<kf::RenderSettings>());
+    // No advertising service on the desktop: the calls do nothing.
+    AdvertisingHookup::install(*engine);
     registerContent(*engine);
     return engine;
 }

@@ -1,0 +1,286 @@
+#include "content/frontend/BattleFrontEnd.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/Manager.h"
+#include "frontend/camera/ArrowButton.h"
+#include "frontend/camera/CamController.h"
+#include "frontend/camera/CameraBehaviors.h"
+#include "frontend/camera/CameraBorderRestrict.h"
+#include "frontend/camera/Joystick.h"
+#include "frontend/camera/Mobile.h"
+#include "frontend/camera/camrotate.h"
+#include "frontend/menus/Timestop.h"
+#include "frontend/menus/levelmenu.h"
+#include "frontend/settings/Settings.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace keepfall {
+
+namespace {
+
+using kf::ui::Alignment;
+using kf::ui::Placement;
+
+const glm::vec4 kPanel{0.05f, 0.07f, 0.1f, 0.92f};
+const glm::vec4 kButton{0.85f, 0.75f, 0.5f, 1.0f};
+const glm::vec4 kTab{0.55f, 0.6f, 0.7f, 1.0f};
+constexpr int kAboveBattleHud = 10;
+
+// The camera's rectangle over the battlefield (world x and z).
+constexpr float kCameraLeft = -50.0f, kCameraRight = 50.0f;
+constexpr float kCameraNear = -80.0f, kCameraFar = -40.0f;
+
+template <typename T, typename... Args>
+std::function<void()> bind(T& component, void (T::*op)(Args...), Args... args) {
+    return [ref = kf::Ref<T>(&component), op, args...] {
+        if (T* c = ref.get()) (c->*op)(args...);
+    };
+}
+
+// ---- Pause menu ----
+
+void pauseMenu(kf::Scene& scene, kf::Object& canvas) {
+    kf::Object& panel = kf::ui::panel(canvas, "Pause panel", Placement::centered({420, 380}), kPanel);
+    // While the pause panel is up the battle stays still, whatever else touches the time scale.
+    panel.add<Timestop>();
+    auto& menu = scene.create("Pause menu").add<levelmenu>();
+    menu.pausemenu = &panel;
+    kf::ui::label(panel, "Pause title", "Paused", Placement::at({0.5f, 1}, {0, -40}, {300, 50}), 40);
+    const struct {
+        const char* name;
+        const char* caption;
+        void (levelmenu::*op)();
+    } buttons[] = {{"Continue", "Continue", &levelmenu::gameContinue},
+                   {"Replay", "Replay", &levelmenu::replay},
+                   {"Next level", "Level select", &levelmenu::nextlevel},
+                   {"Home", "Main menu", &levelmenu::home}};
+    float y = 90.0f;
+    for (const auto& b : buttons) {
+        kf::ui::button(panel, b.name, b.caption, Placement::at({0.5f, 1}, {0, -y - 30}, {240, 50}), bind(menu, b.op), kButton);
+        y += 64.0f;
+    }
+    panel.setActive(false);
+}
+
+// ---- Settings panel ----
+
+struct Row {
+    kf::Object& panel;
+    int index = 0;
+    // The next row's placement, label on the left, widget on the right.
+    Placement widget() {
+        return Placement::at({0.5f, 1}, {110, -40.0f - 46.0f * float(index)}, {260, 34});
+    }
+    void caption(const std::string& text) {
+        kf::ui::label(panel, text + " label", text, Placement::at({0.5f, 1}, {-150, -40.0f - 46.0f * float(index)}, {240, 34}),
+                      18, Alignment::MiddleRight);
+    }
+};
+
+kf::ObjectRef dropdownRow(Row& row, const std::string& name, const std::string& text, std::vector<std::string> options,
+                          Settings& settings, void (Settings::*op)(int)) {
+    row.caption(text);
+    kf::ui::Dropdown& d = kf::ui::dropdown(row.panel, name, row.widget(), std::move(options));
+    d.onValueChanged.add([ref = kf::Ref<Settings>(&settings), op](int i) {
+        if (Settings* s = ref.get()) (s->*op)(i);
+    });
+    ++row.index;
+    return &d.object();
+}
+
+kf::Ref<kf::ui::Slider> sliderRow(Row& row, const std::string& name, const std::string& text, float min, float max,
+                                  float value, Settings& settings, void (Settings::*op)()) {
+    row.caption(text);
+    kf::ui::Slider& s = kf::ui::slider(row.panel, name, row.widget(), min, max, value);
+    s.onValueChanged.add([ref = kf::Ref<Settings>(&settings), op](float) {
+        if (Settings* c = ref.get()) (c->*op)();
+    });
+    ++row.index;
+    return &s;
+}
+
+kf::Object& subPanel(kf::Object& content, const std::string& name) {
+    return kf::ui::element(content, name, Placement::fill(60));
+}
+
+void generalPanel(kf::Engine& engine, kf::Object& content, Settings& s) {
+    Row row{subPanel(content, "General panel")};
+    std::vector<std::string> presets;
+    if (const auto* q = engine.service<kf::QualitySettings>()) presets = q->names();
+    s.qualityDropdown = dropdownRow(row, "Quality dropdown", "Quality", presets, s, &Settings::SetQuality);
+    s.antiAliasingDropdown =
+        dropdownRow(row, "Anti-aliasing dropdown", "Anti-aliasing", {"Off", "2x", "4x", "8x"}, s, &Settings::AntiAliasing);
+    s.VsyncDropdown = dropdownRow(row, "Vsync dropdown", "Vertical sync", {"Off", "Every refresh", "Every second refresh"},
+                                  s, &Settings::VSync);
+    s.textureQualityDropdown = dropdownRow(row, "Texture dropdown", "Textures", {"Full", "Half", "Quarter", "Eighth"}, s,
+                                           &Settings::TextureQuality);
+    s.blendWeightsDropdown =
+        dropdownRow(row, "Blend weights dropdown", "Skin weights", {"1 bone", "2 bones", "4 bones"}, s, &Settings::SetBlendWeights);
+    s.anisotropicFilteringDropdown = dropdownRow(row, "Anisotropic dropdown", "Anisotropic filtering",
+                                                 {"Off", "Per texture", "Forced on"}, s, &Settings::SetAnisotropicFiltering);
+    s.shadowDistanceSlider =
+        sliderRow(row, "Shadow distance slider", "Shadow distance", 10.0f, 150.0f, 40.0f, s, &Settings::SetShadowDistance);
+    s.shadowCascadesDropdown =
+        dropdownRow(row, "Shadow cascades dropdown", "Shadow cascades", {"None", "Two", "Four"}, s, &Settings::SetShadowCascades);
+    s.shadowProjectionDropdown = dropdownRow(row, "Shadow projection dropdown", "Shadow projection",
+                                             {"Close fit", "Stable fit"}, s, &Settings::SetShadowProjection);
+}
+
+void musicPanel(kf::Object& content, Settings& s) {
+    Row row{subPanel(content, "Music panel")};
+    s.volumeSlider = sliderRow(row, "Volume slider", "Volume", 0.0f, 1.0f, 1.0f, s, &Settings::SetVolume);
+    kf::ui::button(row.panel, "Mute button", "Mute", row.widget(), bind(s, &Settings::Mute), kButton);
+}
+
+void lightingPanel(kf::Object& content, Settings& s) {
+    Row row{subPanel(content, "Lighting panel")};
+    s.brightnessSlider = sliderRow(row, "Brightness slider", "Brightness", 0.1f, 1.0f, 0.4f, s, &Settings::SetAmbientLight);
+}
+
+void cameraPanel(kf::Object& content, Settings& s) {
+    Row row{subPanel(content, "Camera panel")};
+    // The move speed never reaches 0: a stored 0 means no settings were ever stored.
+    s.camMoveSpeedSlider = sliderRow(row, "Camera move speed slider", "Move speed", 5.0f, 80.0f, 30.0f, s, &Settings::SetCamMoveSpeed);
+    s.camZoomSpeedSlider = sliderRow(row, "Camera zoom speed slider", "Zoom speed", 1.0f, 20.0f, 5.0f, s, &Settings::SetCamZoomSpeed);
+    s.camMouseSensitivitySlider = sliderRow(row, "Camera sensitivity slider", "Mouse sensitivity", 0.1f, 10.0f, 2.0f, s,
+                                            &Settings::SetCamMouseSensitivity);
+    s.camClampAngleSlider =
+        sliderRow(row, "Camera clamp angle slider", "Clamp angle", 10.0f, 90.0f, 80.0f, s, &Settings::SetCamClampAngle);
+}
+
+void tabs(kf::Object& content, Settings& s) {
+    const struct {
+        const char* name;
+        void (Settings::*op)();
+    } entries[] = {{"General", &Settings::GeneralPanelActive},
+                   {"Music", &Settings::MusicPanelActive},
+                   {"Lighting", &Settings::LightningPanelActive},
+                   {"Camera", &Settings::CameraPanelActive}};
+    float x = -240.0f;
+    for (const auto& e : entries) {
+        kf::ui::button(content, std::string(e.name) + " tab", e.name, Placement::at({0.5f, 1}, {x, -28}, {150, 36}),
+                       bind(s, e.op), kTab);
+        x += 160.0f;
+    }
+}
+
+void settingsPanel(kf::Engine& engine) {
+    kf::Scene& scene = engine.scene();
+    // The player forces parent their drag preview to this canvas.
+    kf::Object& canvas = kf::ui::canvas(scene, "Settings canvas", {1280.0f, 720.0f}, kAboveBattleHud + 1);
+    Settings& s = canvas.add<Settings>();
+    s.UnitShop = scene.find("Unit shop");
+    kf::Object& content = kf::ui::panel(canvas, "Settings menu content", Placement::centered({760, 600}), kPanel);
+    tabs(content, s);
+    generalPanel(engine, content, s);
+    musicPanel(content, s);
+    lightingPanel(content, s);
+    cameraPanel(content, s);
+    // Closing from the start panel keeps the battle waiting; during the battle it resumes.
+    kf::ui::button(content, "Close settings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}),
+                   [ref = kf::Ref<Settings>(&s)] {
+                       Settings* settings = ref.get();
+                       if (!settings) return;
+                       const kf::Object* start = Manager::StartMenu.get();
+                       if (start && start->activeInHierarchy()) settings->closeSettingsStartMenu();
+                       else settings->closeSettingsMenu();
+                   },
+                   kButton);
+    kf::ui::button(canvas, "Settings button", "Settings", Placement::at({1, 1}, {-80, -130}, {130, 32}),
+                   bind(s, &Settings::openSettingsMenu), kButton);
+    if (kf::Object* start = scene.find("Start panel"))
+        kf::ui::button(*start, "Start settings button", "Settings", Placement::centered({200, 44}, {0, -170}),
+                       bind(s, &Settings::openSettingsMenu), kButton);
+}
+
+// ---- Camera ----
+
+kf::Object& borderMarker(kf::Scene& scene, const std::string& name, glm::vec3 at) {
+    kf::Object& marker = scene.create(name);
+    marker.transform().setPosition(at);
+    return marker;
+}
+
+void cameraController(kf::Scene& scene) {
+    kf::Camera* camera = kf::Camera::main(scene);
+    if (!camera) return;
+    kf::Object& o = camera->object();
+    o.add<CamController>();
+    auto& border = o.add<CameraBorderRestrict>();
+    border.X1 = &borderMarker(scene, "Camera border X1", {kCameraLeft, 0.0f, 0.0f});
+    border.X2 = &borderMarker(scene, "Camera border X2", {kCameraRight, 0.0f, 0.0f});
+    border.Z1 = &borderMarker(scene, "Camera border Z1", {0.0f, 0.0f, kCameraNear});
+    border.Z2 = &borderMarker(scene, "Camera border Z2", {0.0f, 0.0f, kCameraFar});
+    auto& pan = o.add<CameraBehaviors>();
+    pan.maxSpeed = 0.6f;
+    pan.BoundLeft = kCameraLeft;
+    pan.BoundRight = kCameraRight;
+    pan.BoundTop = kCameraNear;
+    pan.BoundBottom = kCameraFar;
+}
+
+// ---- Touch layout ----
+
+void arrowButton(kf::Object& group, Mobile& controls, const std::string& direction, const std::string& caption,
+                 glm::vec2 offset) {
+    kf::ui::Button& b = kf::ui::button(group, "Camera " + direction + " button", caption,
+                                       Placement::at({0, 0}, glm::vec2(130, 250) + offset, {64, 64}), {}, kButton);
+    auto& arrow = b.object().add<ArrowButton>();
+    arrow.direction = direction;
+    arrow.controls = &controls;
+}
+
+void joystick(kf::Object& group) {
+    kf::Object& base = kf::ui::panel(group, "Joystick", Placement::at({1, 0}, {-140, 260}, {150, 150}), {1, 1, 1, 0.25f});
+    Joystick& stick = base.add<Joystick>();
+    stick.radius = 60.0f;
+    kf::ui::Image& knob = kf::ui::image(base, "Joystick knob", Placement::centered({64, 64}), {1, 1, 1, 0.7f});
+    knob.raycastTarget = false;
+    stick.knob = &knob.object();
+}
+
+void touchLayout(kf::Scene& scene) {
+    kf::Object& mobileObject = scene.create(Mobile::kObjectName);
+    Mobile& controls = mobileObject.add<Mobile>();
+    controls.moveUnits = "move units";
+    controls.selectUnits = "select units";
+    kf::Object& canvas = kf::ui::canvas(scene, "Touch canvas", {1280.0f, 720.0f}, kAboveBattleHud);
+    kf::Object& group = kf::ui::element(canvas, "Buttons", Placement::fill());
+    arrowButton(group, controls, "left", "<", {-70, 0});
+    arrowButton(group, controls, "right", ">", {70, 0});
+    arrowButton(group, controls, "up", "^", {0, 70});
+    arrowButton(group, controls, "down", "v", {0, -70});
+    kf::ui::button(group, "Deploy units button", "Deploy", Placement::at({1, 0}, {-80, 420}, {130, 44}),
+                   bind(controls, &Mobile::toggleDeployMode));
+    kf::ui::button(group, "Switch selection mode button", "Select / move", Placement::at({1, 0}, {-80, 470}, {130, 44}),
+                   bind(controls, &Mobile::switchSelectionMode));
+    kf::ui::Button& rotate = kf::ui::button(group, "Rotate camera button", "Turn", Placement::at({0, 0}, {130, 370}, {100, 40}),
+                                            {}, kButton);
+    camrotate& turn = rotate.object().add<camrotate>();
+    rotate.onClick.add(bind(turn, &camrotate::camrotation));
+    joystick(group);
+}
+
+}  // namespace
+
+void buildBattleFrontEnd(kf::Engine& engine) {
+    kf::Scene& scene = engine.scene();
+    kf::Object& canvas = kf::ui::canvas(scene, "Front end canvas", {1280.0f, 720.0f}, kAboveBattleHud + 2);
+    pauseMenu(scene, canvas);
+    settingsPanel(engine);
+    cameraController(scene);
+    if (engine.screen().touchScreen) touchLayout(scene);
+}
+
+}  // namespace keepfall
