@@ -125,7 +125,11 @@ bool AutoPlayer::deploy() {
     const Troop& wanted = forces->troops[std::size_t(wantedUnit_)];
     if (CharacterManager::gold < wanted.troopCosts) return false;  // saving up
     if (forces->selectedUnit != wantedUnit_) {
-        if (kf::Object* button = wanted.button.get()) clickObject(*button);
+        kf::Object* button = wanted.button.get();
+        kf::Object* rowSwitch = engine_.scene().find("Show/hide units");
+        // The other row of buttons shows after the switch.
+        if (button && !button->activeInHierarchy() && rowSwitch) clickObject(*rowSwitch);
+        else if (button) clickObject(*button);
         return true;
     }
     // In front of the own castle, spread along its length.

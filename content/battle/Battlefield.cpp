@@ -60,7 +60,7 @@ void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
         part.transform().setLocalScale(spec.size);
         auto& c = part.add<Castle>();
         c.lives = spec.lives;
-        c.size = std::max(spec.size.x, spec.size.z) / 2.0f + 0.5f;
+        c.size = std::max(spec.size.x, spec.size.z) / 2.0f + 1.0f;
         c.fracture = &makeFractureTemplate(engine, owner + " " + spec.name + " fracture", spec.size, colour);
         part.add<kf::BoxCollider>();
         part.add<kf::NavObstacle>();

@@ -29,8 +29,8 @@ constexpr int kColumns = 5;
 // The view: a camera high above the board, looking straight down; screen up is +z.
 constexpr float kCameraHeight = 20.0f;
 constexpr float kButtonHeight = 0.2f;  // the buttons' surface
-constexpr float kLabelHeight = 0.3f;   // numbers just above it
-constexpr float kCoverHeight = 0.6f;   // covers nearer the camera, so they take the taps
+constexpr float kLabelHeight = 0.25f;  // numbers just above it
+constexpr float kCoverHeight = 0.32f;  // covers nearer the camera, so they take the taps
 
 // Level buttons in a 5 by 5 grid; the press feedback makes one a little larger.
 constexpr glm::vec3 kLevelButtonScale{4.2f, 0.001f, 2.0f};
@@ -38,14 +38,16 @@ constexpr glm::vec3 kCoverScale{4.5f, 0.001f, 2.3f};
 constexpr float kColumnStep = 6.0f, kRowStep = 2.8f, kTopRow = 5.0f;
 constexpr float kPageRow = -8.4f, kPageStep = 7.0f;
 constexpr glm::vec3 kDuelPosition{11.0f, kButtonHeight, 8.2f};
+constexpr glm::vec3 kHeadingPosition{-10.5f, kLabelHeight, 8.2f};
 
 const glm::vec4 kButtonColour{0.93f, 0.72f, 0.28f, 1.0f};
 const glm::vec4 kPageColour{0.36f, 0.62f, 0.86f, 1.0f};
 const glm::vec4 kDuelColour{0.84f, 0.3f, 0.26f, 1.0f};
-const glm::vec4 kCoverColour{0.1f, 0.1f, 0.14f, 0.82f};
+const glm::vec4 kCoverColour{0.36f, 0.37f, 0.42f, 1.0f};
 const glm::vec4 kDarkText{0.24f, 0.14f, 0.05f, 1.0f};
 const glm::vec4 kLightText{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kPadlock{0.78f, 0.8f, 0.84f, 1.0f};
+const glm::vec4 kCoverText{0.85f, 0.86f, 0.9f, 1.0f};
+const glm::vec4 kPadlock{0.95f, 0.8f, 0.35f, 1.0f};
 
 // World-space boards are drawn at this many world units per canvas unit.
 constexpr float kBoardScale = 0.04f;
@@ -100,11 +102,15 @@ kf::Object& lockCover(kf::Scene& scene, kf::Object& page, int level, glm::vec3 b
     cover.transform().setLocalPosition({buttonPosition.x, kCoverHeight, buttonPosition.z});
     kf::Object& slab = scene.create("Cover", &cover);
     slab.transform().setLocalScale(kCoverScale);
-    paint(slab, kf::MeshRenderer::Shape::Box, kCoverColour);
+    paint(slab, kf::MeshRenderer::Shape::Box, kCoverColour, "stone");
     cover.add<kf::BoxCollider>().size = kCoverScale;
-    kf::Object& icon = board(cover, "Padlock", {1.2f, 1.2f}, 0.05f);
-    kf::ui::image(icon, "Shackle", Placement::at({0.5f, 1.0f}, {0.0f, -4.0f}, {16.0f, 16.0f}), kPadlock, "ring");
-    kf::ui::image(icon, "Body", Placement::at({0.5f, 0.0f}, {0.0f, 3.0f}, {24.0f, 17.0f}), kPadlock, "rounded");
+    kf::Object& icon = board(cover, "Padlock", {1.5f, 1.5f}, 0.02f);
+    kf::ui::image(icon, "Shackle", Placement::at({0.5f, 1.0f}, {0.0f, -1.0f}, {22.0f, 22.0f}), kPadlock, "ring");
+    kf::ui::image(icon, "Body", Placement::at({0.5f, 0.0f}, {0.0f, 1.0f}, {32.0f, 22.0f}), kPadlock, "rounded");
+    // The level's number stays readable in the corner.
+    kf::Object& number = board(cover, "Number", {kCoverScale.x, kCoverScale.z}, 0.02f);
+    kf::ui::label(number, "Text", std::to_string(level), Placement::at({0.0f, 1.0f}, {14.0f, -12.0f}, {26.0f, 20.0f}),
+                  16, kf::ui::Alignment::MiddleCenter, kCoverText);
     return cover;
 }
 
@@ -143,6 +149,12 @@ void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks
                       std::to_string(level), 36, kDarkText);
             if (level > 1) locks.cover(level) = &lockCover(scene, page, level, at);
         }
+        // The page's own heading shows and hides with it.
+        kf::Object& heading = scene.create("Heading", &page);
+        heading.transform().setLocalPosition(kHeadingPosition);
+        caption(heading, "LEVELS " + std::to_string(p * kLevelsPerPage + 1) + " - " +
+                             std::to_string((p + 1) * kLevelsPerPage),
+                {10.0f, 1.5f}, 28, kLightText, 0.0f);
         page.setActive(p == 0);  // the first page shows first
     }
     for (int p = 0; p < kPages; ++p)

@@ -178,7 +178,7 @@ void tabs(kf::Object& content, Settings& s) {
 void settingsPanel(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     // The player forces parent their drag preview to this canvas.
-    kf::Object& canvas = kf::ui::canvas(scene, "Settings canvas", {1280.0f, 720.0f}, kAboveBattleHud + 1);
+    kf::Object& canvas = kf::ui::canvas(scene, "Settings canvas", {1280.0f, 720.0f}, kAboveBattleHud + 2);
     Settings& s = canvas.add<Settings>();
     s.UnitShop = scene.find("Unit shop");
     kf::Object& content = kf::ui::panel(canvas, "Settings menu content", Placement::centered({760, 600}), kPanel);
@@ -276,7 +276,7 @@ void touchLayout(kf::Scene& scene) {
 
 void buildBattleFrontEnd(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
-    kf::Object& canvas = kf::ui::canvas(scene, "Front end canvas", {1280.0f, 720.0f}, kAboveBattleHud + 2);
+    kf::Object& canvas = kf::ui::canvas(scene, "Front end canvas", {1280.0f, 720.0f}, kAboveBattleHud + 1);
     pauseMenu(scene, canvas);
     settingsPanel(engine);
     cameraController(scene);

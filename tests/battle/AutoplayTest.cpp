@@ -1,0 +1,33 @@
+// A whole battle played by the built-in player through scripted input.
+#include "battle/AutoPlayer.h"
+#include "tests/battle/BattleFixture.h"
+
+namespace keepfall::test {
+namespace {
+
+class Autoplay : public BattleFixture {};
+
+TEST_F(Autoplay, LevelOneIsPlayedToItsEndTheSameWayEachTime) {
+    nlohmann::json reports[2];
+    for (auto& report : reports) {
+        SetUp();
+        setLevel(1);
+        // Every unit type bought in the shop, as a player who has played a while.
+        for (int i = 1; i < 14; ++i) store->setInt("unit" + std::to_string(i), 1);
+        load();
+        report = runAutoplay(*engine, input, {900.0, 3, kStep});
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(reports[0]["level"], 1);
+    EXPECT_NE(reports[0]["result"], "running");
+    EXPECT_GT(reports[0]["kills"].get<int>(), 0);
+    if (reports[0]["result"] == "victory") {
+        EXPECT_EQ(reports[0]["enemyCastle"].get<float>(), 0.0f);
+        EXPECT_EQ(store->getInt("SavedLevel1"), 1);
+    } else {
+        EXPECT_EQ(reports[0]["playerCastle"].get<float>(), 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace keepfall::test
