@@ -24,13 +24,14 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to PATH and exit");
     app.add_flag("--touch", o.touch, "Use the touch controls");
     app.add_option("--level", o.level, "Store the campaign level to play (1 to 75)")->check(CLI::Range(1, 75));
+    app.add_flag("--tour", o.tour, "Headless: walk the scene graph through scripted presses and print it");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height);
-    if (!o.script.empty()) o.headless = true;
+    if (!o.script.empty() || o.tour) o.headless = true;
     return std::nullopt;
 }
 

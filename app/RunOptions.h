@@ -20,6 +20,7 @@ struct RunOptions {
     std::string screenshot;
     bool touch = false;
     std::optional<int> level; // stores the level to play, as level select does
+    bool tour = false;        // headless: walk the scene graph with scripted presses
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help), or nothing to go on.

@@ -8,6 +8,7 @@
 
 #include "app/RunOptions.h"
 #include "content/GameEngine.h"
+#include "content/frontend/Tour.h"
 #include "platform/console/Console.h"
 #include "platform/console/InterfaceProbe.h"
 #include "platform/device/DesktopDevice.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     // A headless run records link and share requests instead of acting on the desktop.
     if (!options.headless) game.device = std::make_shared<kf::DesktopDevice>();
     auto engine = keepfall::makeGameEngine(std::move(game));
+    if (options.tour) return keepfall::runTour(*engine, std::cout);
     auto& log = engine->addSystem(std::make_shared<SceneLog>());
 
     if (options.level) {

@@ -63,7 +63,7 @@ void pauseMenu(kf::Scene& scene, kf::Object& canvas) {
         void (levelmenu::*op)();
     } buttons[] = {{"Continue", "Continue", &levelmenu::gameContinue},
                    {"Replay", "Replay", &levelmenu::replay},
-                   {"Next level", "Level select", &levelmenu::nextlevel},
+                   {"NextLevel", "Level select", &levelmenu::nextlevel},
                    {"Home", "Main menu", &levelmenu::home}};
     float y = 90.0f;
     for (const auto& b : buttons) {
@@ -140,7 +140,7 @@ void generalPanel(kf::Engine& engine, kf::Object& content, Settings& s) {
 void musicPanel(kf::Object& content, Settings& s) {
     Row row{subPanel(content, "Music panel")};
     s.volumeSlider = sliderRow(row, "Volume slider", "Volume", 0.0f, 1.0f, 1.0f, s, &Settings::SetVolume);
-    kf::ui::button(row.panel, "Mute button", "Mute", row.widget(), bind(s, &Settings::Mute), kButton);
+    kf::ui::button(row.panel, "MuteButton", "Mute", row.widget(), bind(s, &Settings::Mute), kButton);
 }
 
 void lightingPanel(kf::Object& content, Settings& s) {
@@ -169,7 +169,7 @@ void tabs(kf::Object& content, Settings& s) {
                    {"Camera", &Settings::CameraPanelActive}};
     float x = -240.0f;
     for (const auto& e : entries) {
-        kf::ui::button(content, std::string(e.name) + " tab", e.name, Placement::at({0.5f, 1}, {x, -28}, {150, 36}),
+        kf::ui::button(content, std::string(e.name) + "Tab", e.name, Placement::at({0.5f, 1}, {x, -28}, {150, 36}),
                        bind(s, e.op), kTab);
         x += 160.0f;
     }
@@ -177,7 +177,8 @@ void tabs(kf::Object& content, Settings& s) {
 
 void settingsPanel(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
-    // The player forces parent their drag preview to this canvas.
+    // The player forces parent their drag preview to this canvas. It draws over
+    // the pause panel, since the settings open from there too.
     kf::Object& canvas = kf::ui::canvas(scene, "Settings canvas", {1280.0f, 720.0f}, kAboveBattleHud + 2);
     Settings& s = canvas.add<Settings>();
     s.UnitShop = scene.find("Unit shop");
@@ -188,7 +189,7 @@ void settingsPanel(kf::Engine& engine) {
     lightingPanel(content, s);
     cameraPanel(content, s);
     // Closing from the start panel keeps the battle waiting; during the battle it resumes.
-    kf::ui::button(content, "Close settings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}),
+    kf::ui::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}),
                    [ref = kf::Ref<Settings>(&s)] {
                        Settings* settings = ref.get();
                        if (!settings) return;
@@ -197,10 +198,10 @@ void settingsPanel(kf::Engine& engine) {
                        else settings->closeSettingsMenu();
                    },
                    kButton);
-    kf::ui::button(canvas, "Settings button", "Settings", Placement::at({1, 1}, {-80, -130}, {130, 32}),
+    kf::ui::button(canvas, "SettingsButton", "Settings", Placement::at({1, 1}, {-80, -130}, {130, 32}),
                    bind(s, &Settings::openSettingsMenu), kButton);
     if (kf::Object* start = scene.find("Start panel"))
-        kf::ui::button(*start, "Start settings button", "Settings", Placement::centered({200, 44}, {0, -170}),
+        kf::ui::button(*start, "StartSettingsButton", "Settings", Placement::centered({200, 44}, {0, -170}),
                        bind(s, &Settings::openSettingsMenu), kButton);
 }
 

@@ -58,9 +58,9 @@ public:
         command("press Start", "battle: start");
         command("wait 1.5", "the battle runs");
         command("key tap escape", "back key: pause");
-        command("press Settings button", "pause: open the settings");
-        command("press Camera tab", "settings: camera sub-panel");
-        command("press Close settings", "settings: close (the pause panel keeps the battle still)");
+        command("press SettingsButton", "pause: open the settings");
+        command("press CameraTab", "settings: camera sub-panel");
+        command("press CloseSettings", "settings: close (the pause panel keeps the battle still)");
         command("press Home", "pause: home");
         command("frames 2", "");
         command("key down escape", "main menu: hold the back key");
@@ -80,8 +80,8 @@ private:
 
     void command(const std::string& line, const std::string& why) {
         flush();
-        const nlohmann::json answer = nlohmann::json::parse(console_.execute(line));
         if (!why.empty()) note(why);
+        const nlohmann::json answer = nlohmann::json::parse(console_.execute(line));
         if (!answer.value("ok", false)) {
             ++failures_;
             note("FAILED: " + line + ": " + answer.value("error", std::string("?")));

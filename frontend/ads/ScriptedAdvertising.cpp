@@ -58,7 +58,8 @@ public:
     void show() override {
         if (!isLoaded() || shown_) return;
         shown_ = true;
-        framesToClose_ = std::max(owner_.script.interstitialCloseFrames, 1);
+        // Counted from the next frame's end: this frame's tick is still to come.
+        framesToClose_ = std::max(owner_.script.interstitialCloseFrames, 1) + 1;
         owner_.record(Kind::InterstitialShown, unitId_);
     }
     void destroy() override { destroyed_ = true; }
@@ -95,6 +96,7 @@ std::size_t ScriptedAdvertising::count(AdEvent::Kind kind) const {
 
 const char* ScriptedAdvertising::describe(AdEvent::Kind kind) {
     switch (kind) {
+        case Kind::FullScreenAsked: return "full-screen request";
         case Kind::VideoInitialized: return "video service initialised";
         case Kind::VideoShown: return "video shown";
         case Kind::BannerCreated: return "banner created";
@@ -109,7 +111,7 @@ const char* ScriptedAdvertising::describe(AdEvent::Kind kind) {
     return "?";
 }
 
-void ScriptedAdvertising::record(AdEvent::Kind kind, std::string detail) {
+void ScriptedAdvertising::record(AdEvent::Kind kind, std::string detail) const {
     events_.push_back({kind, engine_.clock().frameCount, engine_.clock().time(), std::move(detail)});
 }
 
@@ -118,8 +120,14 @@ void ScriptedAdvertising::initializeVideo(const std::string& gameId, bool testMo
     record(Kind::VideoInitialized, gameId + (testMode ? " (test mode)" : ""));
 }
 
+bool ScriptedAdvertising::videoReady() const {
+    const bool ready = videoInitialized_ && script.videoReady;
+    record(Kind::FullScreenAsked, ready ? "video ready" : "no video ready");
+    return ready;
+}
+
 void ScriptedAdvertising::showVideo(const std::string& placement) {
-    if (videoReady()) record(Kind::VideoShown, placement);
+    if (videoInitialized_ && script.videoReady) record(Kind::VideoShown, placement);
 }
 
 std::shared_ptr<BannerAd> ScriptedAdvertising::createBanner(const std::string& unitId, BannerAd::Position) {

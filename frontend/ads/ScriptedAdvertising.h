@@ -35,6 +35,7 @@ public:
 
     struct AdEvent {
         enum class Kind {
+            FullScreenAsked,  // a full-screen request asked whether a video is ready
             VideoInitialized, VideoShown,
             BannerCreated, BannerLoaded, BannerShown, BannerHidden,
             InterstitialCreated, InterstitialLoaded, InterstitialShown, InterstitialClosed,
@@ -55,12 +56,12 @@ public:
     const std::vector<AdEvent>& events() const { return events_; }
     std::size_t count(AdEvent::Kind kind) const;
     static const char* describe(AdEvent::Kind kind);
-    void record(AdEvent::Kind kind, std::string detail = {});
+    void record(AdEvent::Kind kind, std::string detail = {}) const;
 
     bool videoSupported() const override { return script.videoSupported; }
     bool videoInitialized() const override { return videoInitialized_; }
     void initializeVideo(const std::string& gameId, bool testMode) override;
-    bool videoReady() const override { return videoInitialized_ && script.videoReady; }
+    bool videoReady() const override;
     void showVideo(const std::string& placement) override;
 
     std::shared_ptr<BannerAd> createBanner(const std::string& unitId, BannerAd::Position position) override;
@@ -75,7 +76,7 @@ private:
 
     kf::Engine& engine_;
     bool videoInitialized_ = false;
-    std::vector<AdEvent> events_;
+    mutable std::vector<AdEvent> events_;  // asking whether a video is ready is recorded too
     std::vector<std::weak_ptr<Banner>> banners_;
     std::vector<std::weak_ptr<Interstitial>> interstitials_;
 };
