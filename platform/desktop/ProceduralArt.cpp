@@ -146,42 +146,77 @@ PixelImage unitBadge(glm::vec4 back, const std::function<void(PixelImage&)>& fig
     return img;
 }
 
-void soldier(PixelImage& img) {
-    img.fillRoundedRect({46, 22}, {82, 70}, 8, kBlue);     // body
-    img.fillCircle({64, 84}, 15, kSkin);                   // head
-    img.fillRoundedRect({48, 90}, {80, 104}, 6, kSteel);   // helmet
-    img.strokeLine({88, 30}, {100, 100}, 5, kSteel);       // sword
-    img.strokeLine({80, 52}, {98, 52}, 5, kGold);          // hilt
-    img.fillRoundedRect({26, 30}, {50, 66}, 10, kWood);    // shield
+// A standing figure in a tunic, which the weapon painters arm.
+void figure(PixelImage& img, glm::vec4 tunic, glm::vec4 helmet) {
+    img.fillRoundedRect({48, 22}, {80, 70}, 9, tunic);
+    img.fillCircle({64, 84}, 14, kSkin);
+    if (helmet.a > 0.0f) img.fillRoundedRect({49, 88}, {79, 102}, 7, helmet);
 }
 
-void tank(PixelImage& img) {
-    img.fillRoundedRect({20, 28}, {108, 50}, 10, kInk);    // tracks
-    img.fillRoundedRect({26, 44}, {102, 70}, 6, {0.35f, 0.45f, 0.28f, 1});
-    img.fillRoundedRect({44, 66}, {84, 86}, 8, {0.42f, 0.54f, 0.33f, 1});
-    img.strokeLine({80, 78}, {112, 86}, 7, {0.30f, 0.38f, 0.24f, 1});
-    for (int i = 0; i < 5; ++i) img.fillCircle({32.0f + i * 16.0f, 39}, 5, kSteel);
-}
+enum class Gear { Club, Sword, Spear, Axe, Bow, Crossbow, Shield, Lance, TwinAxes, Staff, Hammer, Skeleton };
 
-void archer(PixelImage& img) {
-    img.fillRoundedRect({48, 22}, {78, 68}, 8, {0.25f, 0.55f, 0.30f, 1});
-    img.fillCircle({63, 82}, 14, kSkin);
-    img.fillTriangle({46, 88}, {80, 88}, {63, 108}, {0.20f, 0.45f, 0.24f, 1});  // hood
-    for (int i = 0; i < 8; ++i) {                            // bow: an arc bulging to the right
-        const float a0 = glm::radians(-62.0f + 15.5f * i), a1 = glm::radians(-62.0f + 15.5f * (i + 1));
-        img.strokeLine({58 + 34 * std::cos(a0), 60 + 34 * std::sin(a0)}, {58 + 34 * std::cos(a1), 60 + 34 * std::sin(a1)}, 5, kWood);
+void arm(PixelImage& img, Gear gear) {
+    switch (gear) {
+        case Gear::Club:
+            img.strokeLine({86, 34}, {98, 92}, 7, kWood);
+            img.fillCircle({99, 94}, 9, kWood);
+            break;
+        case Gear::Sword:
+            img.strokeLine({90, 32}, {100, 104}, 5, kSteel);
+            img.strokeLine({82, 50}, {100, 48}, 5, kGold);
+            img.fillRoundedRect({26, 30}, {50, 66}, 10, kWood);
+            break;
+        case Gear::Spear:
+            img.strokeLine({92, 18}, {92, 100}, 4, kWood);
+            img.fillTriangle({85, 98}, {99, 98}, {92, 118}, kSteel);
+            break;
+        case Gear::Axe:
+        case Gear::TwinAxes:
+            img.strokeLine({90, 30}, {96, 96}, 5, kWood);
+            img.fillTriangle({96, 80}, {96, 104}, {114, 92}, kSteel);
+            if (gear == Gear::TwinAxes) {
+                img.strokeLine({38, 30}, {32, 96}, 5, kWood);
+                img.fillTriangle({32, 80}, {32, 104}, {14, 92}, kSteel);
+            }
+            break;
+        case Gear::Bow:
+        case Gear::Crossbow:
+            for (int i = 0; i < 8; ++i) {  // an arc bulging to the right
+                const float a0 = glm::radians(-62.0f + 15.5f * float(i)), a1 = glm::radians(-62.0f + 15.5f * float(i + 1));
+                img.strokeLine({62 + 34 * std::cos(a0), 60 + 34 * std::sin(a0)}, {62 + 34 * std::cos(a1), 60 + 34 * std::sin(a1)}, 5, kWood);
+            }
+            img.strokeLine({78, 30}, {78, 90}, 2, kInk);
+            img.strokeLine({60, 60}, {108, 60}, 3, gear == Gear::Crossbow ? kSteel : kWood);
+            img.fillTriangle({106, 54}, {106, 66}, {116, 60}, kSteel);
+            break;
+        case Gear::Shield:
+            img.fillRoundedRect({30, 24}, {74, 76}, 14, kBlue);
+            img.strokeLine({52, 30}, {52, 70}, 5, kGold);
+            img.strokeLine({36, 52}, {68, 52}, 5, kGold);
+            break;
+        case Gear::Lance:
+            img.strokeLine({94, 22}, {94, 104}, 5, kWood);
+            img.fillTriangle({88, 100}, {100, 100}, {94, 120}, kSteel);
+            img.fillTriangle({58, 102}, {70, 102}, {64, 116}, {0.85f, 0.15f, 0.15f, 1});  // plume
+            break;
+        case Gear::Staff:
+            img.strokeLine({94, 22}, {94, 96}, 4, kWood);
+            img.fillCircle({94, 100}, 9, {0.55f, 0.95f, 0.75f, 1});
+            img.fillTriangle({46, 90}, {82, 90}, {66, 120}, {0.40f, 0.20f, 0.60f, 1});  // hat
+            break;
+        case Gear::Hammer:
+            img.strokeLine({92, 30}, {92, 96}, 5, kWood);
+            img.fillRoundedRect({80, 92}, {106, 108}, 3, kSteel);
+            break;
+        case Gear::Skeleton: break;
     }
-    img.strokeLine({88, 28}, {88, 92}, 2, kInk);            // string
-    img.strokeLine({60, 60}, {104, 60}, 3, kWood);          // arrow
-    img.fillTriangle({104, 54}, {104, 66}, {114, 60}, kSteel);
 }
 
-void caster(PixelImage& img) {
-    img.fillTriangle({38, 20}, {90, 20}, {64, 76}, {0.45f, 0.25f, 0.65f, 1});  // robe
-    img.fillCircle({64, 80}, 13, kSkin);
-    img.fillTriangle({46, 88}, {82, 88}, {66, 118}, {0.40f, 0.20f, 0.60f, 1});  // hat
-    img.strokeLine({94, 22}, {94, 96}, 4, kWood);            // staff
-    img.fillCircle({94, 100}, 9, {0.55f, 0.95f, 0.75f, 1});  // its glow
+PixelImage unitPicture(glm::vec4 badge, glm::vec4 tunic, glm::vec4 helmet, Gear gear) {
+    return unitBadge(badge, [=](PixelImage& img) {
+        figure(img, tunic, helmet);
+        arm(img, gear);
+    });
 }
 
 void skeleton(PixelImage& img) {
@@ -190,24 +225,21 @@ void skeleton(PixelImage& img) {
     img.fillCircle({57, 84}, 5, kInk);
     img.fillCircle({71, 84}, 5, kInk);
     img.fillRoundedRect({56, 66}, {72, 72}, 2, bone);
-    for (int i = 0; i < 4; ++i) img.strokeLine({48, 56.0f - i * 8}, {80, 56.0f - i * 8}, 4, bone);
+    for (int i = 0; i < 4; ++i) img.strokeLine({48, 56.0f - float(i) * 8}, {80, 56.0f - float(i) * 8}, 4, bone);
     img.strokeLine({64, 62}, {64, 24}, 4, bone);
+    arm(img, Gear::Sword);
 }
 
-void knight(PixelImage& img) {
-    img.fillRoundedRect({44, 22}, {84, 70}, 8, kSteel);
-    img.fillRoundedRect({48, 72}, {80, 104}, 10, kSteel);
-    img.fillRoundedRect({52, 84}, {76, 88}, 1, kInk);       // visor slit
-    img.fillTriangle({58, 104}, {70, 104}, {64, 118}, {0.85f, 0.15f, 0.15f, 1});  // plume
-    img.strokeLine({92, 24}, {92, 104}, 5, kWood);            // lance
-    img.fillTriangle({86, 100}, {98, 100}, {92, 118}, kSteel);
-}
-
-void giant(PixelImage& img) {
-    img.fillRoundedRect({34, 18}, {94, 76}, 14, {0.50f, 0.36f, 0.26f, 1});
-    img.fillCircle({64, 88}, 18, {0.80f, 0.62f, 0.48f, 1});
-    img.strokeLine({96, 30}, {104, 90}, 9, kWood);            // club
-    img.fillCircle({104, 92}, 10, kWood);
+// Tanks from the side: tracks, hull, turret and gun, sized by weight.
+PixelImage tankPicture(glm::vec4 badge, glm::vec4 hull, float weight, float gun) {
+    return unitBadge(badge, [=](PixelImage& img) {
+        const float h = 20.0f * weight;
+        img.fillRoundedRect({20, 28}, {108, 48}, 10, kInk);
+        img.fillRoundedRect({24, 44}, {104, 44 + h}, 6, hull);
+        img.fillRoundedRect({44, 42 + h}, {84, 60 + h * 1.2f}, 8, hull * 1.15f);
+        img.strokeLine({80, 52 + h}, {80 + 32 * gun, 56 + h + 6 * gun}, 5 + 3 * weight, hull * 0.8f);
+        for (int i = 0; i < 5; ++i) img.fillCircle({32.0f + float(i) * 16.0f, 38}, 5, kSteel);
+    });
 }
 
 PixelImage iconCoin() {
@@ -323,15 +355,30 @@ const std::map<std::string, Painter, std::less<>>& spritePainters() {
         {"gem", iconGem},
         {"flag", iconFlag},
         {"minimap-frame", minimapFrame},
-        {"unit-soldier", [] { return unitBadge({0.55f, 0.70f, 0.92f, 1}, soldier); }},
-        {"unit-tank", [] { return unitBadge({0.70f, 0.78f, 0.55f, 1}, tank); }},
-        {"unit-archer", [] { return unitBadge({0.62f, 0.85f, 0.62f, 1}, archer); }},
-        {"unit-caster", [] { return unitBadge({0.80f, 0.66f, 0.92f, 1}, caster); }},
+        // Unit buttons: "unit-" names, and the campaign's unit-type names.
+        {"unit-soldier", [] { return unitPicture({0.55f, 0.70f, 0.92f, 1}, kBlue, kSteel, Gear::Sword); }},
+        {"unit-archer", [] { return unitPicture({0.62f, 0.85f, 0.62f, 1}, {0.25f, 0.55f, 0.30f, 1}, glm::vec4(0), Gear::Bow); }},
+        {"unit-caster", [] { return unitPicture({0.80f, 0.66f, 0.92f, 1}, {0.45f, 0.25f, 0.65f, 1}, glm::vec4(0), Gear::Staff); }},
         {"unit-skeleton", [] { return unitBadge({0.55f, 0.55f, 0.60f, 1}, skeleton); }},
-        {"unit-knight", [] { return unitBadge({0.90f, 0.75f, 0.55f, 1}, knight); }},
-        {"unit-giant", [] { return unitBadge({0.85f, 0.62f, 0.50f, 1}, giant); }},
+        {"unit-knight", [] { return unitPicture({0.90f, 0.75f, 0.55f, 1}, kSteel, kSteel, Gear::Lance); }},
+        {"unit-tank", [] { return tankPicture({0.70f, 0.78f, 0.55f, 1}, {0.35f, 0.45f, 0.28f, 1}, 1.0f, 1.0f); }},
+        {"militia", [] { return unitPicture({0.85f, 0.75f, 0.60f, 1}, {0.59f, 0.47f, 0.31f, 1}, glm::vec4(0), Gear::Club); }},
+        {"swordsman", [] { return unitPicture({0.55f, 0.70f, 0.92f, 1}, {0.24f, 0.43f, 0.78f, 1}, kSteel, Gear::Sword); }},
+        {"spearman", [] { return unitPicture({0.60f, 0.85f, 0.72f, 1}, {0.27f, 0.59f, 0.43f, 1}, kSteel, Gear::Spear); }},
+        {"axeman", [] { return unitPicture({0.85f, 0.68f, 0.55f, 1}, {0.47f, 0.27f, 0.16f, 1}, kSteel, Gear::Axe); }},
+        {"archer", [] { return unitPicture({0.62f, 0.85f, 0.62f, 1}, {0.24f, 0.55f, 0.24f, 1}, glm::vec4(0), Gear::Bow); }},
+        {"crossbowman", [] { return unitPicture({0.68f, 0.70f, 0.88f, 1}, {0.35f, 0.35f, 0.51f, 1}, kSteel, Gear::Crossbow); }},
+        {"shield bearer", [] { return unitPicture({0.72f, 0.78f, 0.90f, 1}, {0.63f, 0.63f, 0.67f, 1}, kSteel, Gear::Shield); }},
+        {"knight", [] { return unitPicture({0.90f, 0.75f, 0.55f, 1}, {0.78f, 0.78f, 0.84f, 1}, kSteel, Gear::Lance); }},
+        {"berserker", [] { return unitPicture({0.92f, 0.60f, 0.50f, 1}, {0.67f, 0.24f, 0.16f, 1}, glm::vec4(0), Gear::TwinAxes); }},
+        {"caster", [] { return unitPicture({0.80f, 0.66f, 0.92f, 1}, {0.43f, 0.20f, 0.67f, 1}, glm::vec4(0), Gear::Staff); }},
+        {"paladin", [] { return unitPicture({0.95f, 0.88f, 0.62f, 1}, {0.92f, 0.86f, 0.59f, 1}, kGold, Gear::Hammer); }},
+        {"light tank", [] { return tankPicture({0.70f, 0.80f, 0.58f, 1}, {0.35f, 0.47f, 0.27f, 1}, 0.8f, 0.9f); }},
+        {"heavy tank", [] { return tankPicture({0.62f, 0.70f, 0.55f, 1}, {0.27f, 0.31f, 0.24f, 1}, 1.2f, 1.0f); }},
+        {"siege tank", [] { return tankPicture({0.80f, 0.74f, 0.60f, 1}, {0.43f, 0.39f, 0.31f, 1}, 1.1f, 1.4f); }},
         {"cursor", [] { return cursor(glm::vec4(1.0f)); }},
         {"cursor-select", selectCursor},
+        {"cursor select", selectCursor},
     };
     return painters;
 }

@@ -19,9 +19,11 @@ std::vector<std::string> textureNames();
 
 // Interface sprites: "rounded" and "panel" (rounded boxes that stretch),
 // "circle", "ring", "bar", "knob", "check", "arrow-down", "coin", "bomb",
-// "heart", "sword", "gem", "flag", "minimap-frame", and unit pictures
+// "heart", "sword", "gem", "flag", "minimap-frame"; unit pictures
 // "unit-soldier", "unit-tank", "unit-archer", "unit-caster", "unit-skeleton",
-// "unit-knight", "unit-giant"; mouse cursors "cursor" and "cursor-select".
+// "unit-knight" and one per campaign unit type by its name ("militia",
+// "swordsman", ... "siege tank"); mouse cursors "cursor" and "cursor select"
+// (also "cursor-select"). spriteNames() lists them all.
 std::optional<PixelImage> paintSprite(std::string_view name);
 std::vector<std::string> spriteNames();
 

@@ -79,7 +79,9 @@ glm::vec2 SdlInput::fromWindow(float x, float y) const {
 }
 
 glm::vec2 SdlInput::fromTouch(float x, float y) const {
-    return {x * float(drawable_.x), float(drawable_.y - 1) - y * float(drawable_.y)};
+    // Fingers report 0..1 of the window, both edges included: keep them on the surface.
+    const glm::vec2 p{x * float(drawable_.x), float(drawable_.y - 1) - y * float(drawable_.y)};
+    return glm::clamp(p, glm::vec2(0.0f), glm::vec2(drawable_ - 1));
 }
 
 int SdlInput::fingerSlot(SDL_FingerID id, bool allocate) {

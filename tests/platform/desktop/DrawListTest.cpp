@@ -1,0 +1,137 @@
+#include "platform/desktop/DrawList.h"
+
+#include <gtest/gtest.h>
+
+#include "TestBattlefield.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+
+namespace kf {
+namespace {
+
+class DrawListTest : public testing::Test {
+protected:
+    Object& box(const char* name, glm::vec4 colour = glm::vec4(1.0f), Object* parent = nullptr) {
+        Object& o = engine.scene().create(name, parent);
+        o.add<MeshRenderer>().material().colour = colour;
+        return o;
+    }
+    const DrawList& build() {
+        list.build(engine.scene(), {});
+        return list;
+    }
+    std::size_t batchesOf(MeshKind kind) const {
+        std::size_t n = 0;
+        for (const Batch* b : list.ordered()) n += b->key.mesh == kind;
+        return n;
+    }
+    Engine engine;
+    DrawList list;
+};
+
+// The draw calls follow the looks, not the army's size.
+TEST_F(DrawListTest, BatchCountDoesNotGrowWithTheNumberOfUnits) {
+    std::size_t batchesFor200 = 0;
+    for (int units : {200, 2000}) {
+        while (engine.scene().objectCount() < std::size_t(units) * 4)
+            test::Battlefield::unit(engine, {0, 0, 0}, engine.scene().objectCount() % 2 ? test::Battlefield::kBlue : test::Battlefield::kRed);
+        build();
+        EXPECT_EQ(list.instanceCount(), std::size_t(units) * 3);
+        if (units == 200) batchesFor200 = list.ordered().size();
+    }
+    EXPECT_EQ(list.ordered().size(), batchesFor200);
+    EXPECT_EQ(list.ordered().size(), 3u) << "body, head and sword shapes";
+}
+
+TEST_F(DrawListTest, SkipsWhatIsNotShown) {
+    Object& hiddenParent = box("hidden parent");
+    box("child of hidden", glm::vec4(1.0f), &hiddenParent);
+    hiddenParent.setActive(false);
+    box("invisible").get<MeshRenderer>()->visible = false;
+    box("disabled").get<MeshRenderer>()->setEnabled(false);
+    box("clear", {1, 1, 1, 0});
+    box("shown");
+    EXPECT_EQ(build().instanceCount(), 1u);
+}
+
+TEST_F(DrawListTest, PlacesInstancesAtTheirWorldTransformAndDrawsTransparentLast) {
+    Object& parent = box("parent", {0.2f, 0.2f, 0.2f, 0.5f});
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    Object& child = box("child", {1, 0, 0, 1}, &parent);
+    child.transform().setLocalPosition({0, 1, 0});
+    child.transform().setLocalEulerAngles({0, 90, 0});
+    build();
+    ASSERT_EQ(list.ordered().size(), 2u);
+    EXPECT_FALSE(list.ordered()[0]->key.transparent);
+    EXPECT_TRUE(list.ordered()[1]->key.transparent);
+    const glm::mat4 drawn = list.ordered()[0]->instances.at(0).model, expected = child.transform().localToWorld();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(drawn[c][r], expected[c][r], 1e-5f) << c << "," << r;
+    EXPECT_EQ(list.ordered()[0]->instances[0].colour, glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(DrawListTest, EveryMaterialOfARendererIsDrawnAndTexturesSplitBatches) {
+    MeshRenderer& two = *box("two").get<MeshRenderer>();
+    two.materials.push_back(Material{});
+    two.materials.back().texture = "stone";
+    two.materials.back().setTextureOffset({0.25f, 0.5f});
+    build();
+    EXPECT_EQ(list.instanceCount(), 2u);
+    EXPECT_EQ(list.ordered().size(), 2u);
+    ASSERT_EQ(list.textureNames(), std::vector<std::string>{"stone"});
+    for (const Batch* b : list.ordered()) {
+        if (b->key.texture == 0) EXPECT_EQ(b->instances[0].params, glm::vec4(0.25f, 0.5f, 1, 1));
+    }
+}
+
+TEST_F(DrawListTest, ParticleBurstsBecomeCameraFacingQuadsThatEnd) {
+    Object& fx = engine.scene().create("Explosion");
+    ParticleEffect& effect = fx.add<ParticleEffect>();
+    effect.kind = "explosion";
+    effect.duration = 1.0f;
+    engine.frame(0.1);
+    build();
+    ASSERT_EQ(batchesOf(MeshKind::Quad), 1u);
+    EXPECT_TRUE(list.ordered().back()->key.unlit);
+    EXPECT_GT(list.instanceCount(), 10u);
+    for (int i = 0; i < 12; ++i) engine.frame(0.1);
+    EXPECT_EQ(build().instanceCount(), 0u) << "a burst that has run its duration is gone";
+}
+
+TEST_F(DrawListTest, GathersLightsWithTheirCones) {
+    Object& marker = engine.scene().create("Bomb range");
+    marker.transform().setPosition({3, 75, 4});
+    marker.transform().setEulerAngles({90, 0, 0});  // shining down
+    Light& spot = marker.add<Light>();
+    spot.type = Light::Type::Spot;
+    spot.spotAngle = 60.0f;
+    spot.intensity = 2.0f;
+    build();
+    ASSERT_EQ(list.lights().size(), 1u);
+    const LightInstance& l = list.lights()[0];
+    EXPECT_EQ(l.type, LightInstance::Type::Spot);
+    EXPECT_NEAR(l.direction.y, -1.0f, 1e-5f);
+    EXPECT_NEAR(l.cosHalfAngle, std::cos(glm::radians(30.0f)), 1e-5f);
+    EXPECT_EQ(l.colour, glm::vec3(2.0f));
+}
+
+TEST_F(DrawListTest, AWalkingUnitBobsAboveWhereItStands) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->addState("Walk", 1.0f);
+    Object& unit = test::Battlefield::unit(engine, {0, 0, 0}, test::Battlefield::kBlue);
+    unit.add<Animator>().controller = controller;
+    const float standing = unit.transform().findChild("Body")->transform().position().y;
+    for (int i = 0; i < 25; ++i) engine.frame(0.01);  // a quarter cycle: the top of a step
+    build();
+    float body = 0.0f;
+    for (const Batch* b : list.ordered())
+        if (b->key.mesh == MeshKind::Capsule) body = b->instances[0].model[3].y;
+    EXPECT_GT(body, standing + 0.05f);
+}
+
+}  // namespace
+}  // namespace kf
