@@ -16,11 +16,11 @@ constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr auto kStopTimeout = std::chrono::seconds(5);
 }  // namespace
 
-ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
+ServerProcess::ServerProcess(std::vector<std::string> serverArgs) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    std::vector<std::string> args{KEEPFALL_SERVER_PATH, "--port", "0", "--bind", "127.0.0.1"};
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    std::vector<std::string> args{KEEPFALL_SERVER_PATH, "--bind", "127.0.0.1"};
+    args.insert(args.end(), serverArgs.begin(), serverArgs.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

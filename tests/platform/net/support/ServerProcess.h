@@ -9,10 +9,10 @@
 
 namespace kf::net::test {
 
-// A keepfall-server process on a free loopback port, for integration tests.
+// A keepfall-server process for integration tests, by default on a free loopback port.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArgs = {});
+    explicit ServerProcess(std::vector<std::string> args = {"--port", "0"});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

@@ -114,7 +114,7 @@ public:
 
 private:
     // A short peer timeout keeps the vanishing test quick.
-    ServerProcess server_{{"--peer-timeout", "300"}};
+    ServerProcess server_{{"--port", "0", "--peer-timeout", "300"}};
     pid_t child_ = -1;
 };
 

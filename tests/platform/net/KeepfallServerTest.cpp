@@ -1,0 +1,40 @@
+// The keepfall-server executable itself: its status line and its shutdown.
+#include <regex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/net/support/ServerProcess.h"
+
+namespace kf::net::test {
+namespace {
+
+TEST(KeepfallServer, ReportsItsStatusAndStopsCleanlyOnSigterm) {
+    ServerProcess server({"--port", "0", "--status-interval", "0.05"});
+    ASSERT_NE(server.port(), 0) << server.output();
+    const std::regex status(R"(rooms 0, players 0, peers 0, messages/s in 0 out 0)");
+    for (int i = 0; i < 200 && !std::regex_search(server.output(), status); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(std::regex_search(server.output(), status)) << server.output();
+    EXPECT_EQ(server.stop(), 0);
+    EXPECT_NE(server.output().find("closed"), std::string::npos);
+}
+
+TEST(KeepfallServer, FailsWhenItsPortIsTaken) {
+    ServerProcess first;
+    ASSERT_NE(first.port(), 0);
+    ServerProcess second({"--port", std::to_string(first.port())});
+    EXPECT_EQ(second.port(), 0);
+    EXPECT_EQ(second.stop(), 1);
+    EXPECT_NE(second.output().find("cannot bind"), std::string::npos) << second.output();
+}
+
+TEST(KeepfallServer, RefusesArgumentsOutsideItsLimits) {
+    ServerProcess server({"--port", "0", "--max-peers", "5000"});
+    EXPECT_EQ(server.port(), 0);
+    EXPECT_NE(server.stop(), 0);
+}
+
+}  // namespace
+}  // namespace kf::net::test
