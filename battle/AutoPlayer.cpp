@@ -148,12 +148,15 @@ nlohmann::json runAutoplay(kf::Engine& engine, kf::ScriptedInput& input, const A
     // A battle that stands paused (an end panel) ends the run; so does the time limit.
     const std::uint64_t frameLimit = std::uint64_t(options.seconds / options.step) * 2 + 600;
     Manager* manager = nullptr;
-    while (engine.clock().frameCount - firstFrame < frameLimit) {
+    // The end flags are class-wide: they hold this battle's values once its scene has started.
+    engine.frame(options.step);
+    for (;;) {
+        player.think();
+        engine.frame(options.step);
         if (kf::Object* o = engine.scene().find("Manager")) manager = o->get<Manager>();
         if (Manager::gameOver || Manager::victory) break;
         if (manager && manager->time >= options.seconds) break;
-        player.think();
-        engine.frame(options.step);
+        if (engine.clock().frameCount - firstFrame >= frameLimit) break;
     }
     const kf::KeyValueStore* store = engine.service<kf::KeyValueStore>();
     kf::Scene& scene = engine.scene();
