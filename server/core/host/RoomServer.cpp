@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
+#include <utility>
 
 #include <enet/enet.h>
 
@@ -110,15 +110,17 @@ void RoomServer::disconnect(PeerId peer, proto::DisconnectCode code) {
 
 void RoomServer::shutdown() {
     if (!host_) return;
-    std::vector<std::pair<PeerId, ENetPeer*>> leaving(peers_.begin(), peers_.end());
-    peers_.clear();  // nothing more goes out to them
-    for (const auto& [id, peer] : leaving) {
-        core_.disconnect(id);
+    const auto known = std::exchange(peers_, {});  // nothing more goes out to them
+    for (const auto& [id, peer] : known) core_.disconnect(id);
+    // Every peer ENet holds hears why, including those still completing their connection.
+    std::size_t pending = 0;
+    for (ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED || peer->state == ENET_PEER_STATE_ZOMBIE) continue;
         peer->data = nullptr;
         enet_peer_disconnect(peer, static_cast<enet_uint32>(proto::DisconnectCode::ServerShutdown));
+        ++pending;
     }
     // Give the goodbyes a moment to be acknowledged, so clients learn why.
-    std::size_t pending = leaving.size();
     const auto deadline = std::chrono::steady_clock::now() + kShutdownGrace;
     ENetEvent event;
     while (pending > 0 && std::chrono::steady_clock::now() < deadline) {

@@ -1,0 +1,127 @@
+// The room server over real ENet on loopback, with raw peers speaking the protocol.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include "server/core/host/EnetPacket.h"
+#include "server/core/host/RoomServer.h"
+#include "server/core/protocol/ClientMessageCodec.h"
+#include "server/core/protocol/ServerMessageCodec.h"
+
+namespace kf::server {
+namespace {
+
+using namespace proto;
+
+// One ENet connection that sends raw bytes and keeps what the server sends back.
+class RawPeer {
+public:
+    explicit RawPeer(std::uint16_t port) {
+        host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = port;
+        peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
+    }
+    ~RawPeer() { enet_host_destroy(host_); }
+
+    void send(const Bytes& bytes, Channel channel = Channel::Reliable) { sendEnetPacket(peer_, channel, bytes); }
+    void service() {
+        ENetEvent event;
+        while (enet_host_service(host_, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) disconnectCode = static_cast<DisconnectCode>(event.data), gone = true;
+            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            auto decoded = decodeServerMessage({event.packet->data, event.packet->dataLength},
+                                               static_cast<Channel>(event.channelID));
+            if (decoded) received.push_back(std::move(*decoded.message));
+            enet_packet_destroy(event.packet);
+        }
+    }
+    template <class M> std::size_t count() const {
+        return static_cast<std::size_t>(std::count_if(received.begin(), received.end(),
+                                                      [](const auto& m) { return std::holds_alternative<M>(m); }));
+    }
+
+    bool connected = false;
+    bool gone = false;
+    DisconnectCode disconnectCode = DisconnectCode::None;
+    std::vector<ServerMessage> received;
+
+private:
+    EnetLibrary enet_;
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+};
+
+class RoomServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServerConfig config;
+        config.port = 0;
+        server_ = std::make_unique<RoomServer>(config);
+        ASSERT_TRUE(server_->start());
+    }
+    bool runUntil(std::vector<RawPeer*> peers, const std::function<bool()>& done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            server_->poll(1);
+            for (RawPeer* p : peers) p->service();
+        }
+        return done();
+    }
+    void greet(RawPeer& peer, const Bytes& request) {
+        ASSERT_TRUE(runUntil({&peer}, [&] { return peer.connected; }));
+        peer.send(encode(Hello{kProtocolVersion, "app", "1", "", ""}));
+        peer.send(request);
+    }
+
+    std::unique_ptr<RoomServer> server_;
+};
+
+TEST_F(RoomServerTest, APeerSendingGarbageIsCutOffWhileTheRoomNextToItPlaysOn) {
+    RawPeer host(server_->port());
+    RawPeer guest(server_->port());
+    RawPeer vandal(server_->port());
+    greet(host, encode(CreateRoom{2}));
+    ASSERT_TRUE(runUntil({&host}, [&] { return host.count<JoinedRoom>() == 1; }));
+    greet(guest, encode(JoinRandomRoom{}));
+    ASSERT_TRUE(runUntil({&host, &guest}, [&] { return guest.count<JoinedRoom>() == 1; }));
+    greet(vandal, encode(JoinRandomRoom{}));
+    ASSERT_TRUE(runUntil({&vandal}, [&] { return vandal.count<JoinRandomFailed>() == 1; }));
+
+    vandal.send({0x09, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF});
+    ASSERT_TRUE(runUntil({&host, &guest, &vandal}, [&] { return vandal.gone; }));
+    EXPECT_EQ(vandal.disconnectCode, DisconnectCode::ProtocolViolation);
+
+    guest.send(encode(CallRequest{1, CallTarget::MasterClient, "Ping", {}}));
+    ASSERT_TRUE(runUntil({&host, &guest}, [&] { return host.count<CallDelivered>() == 1; }));
+    EXPECT_EQ(server_->core().stats().peersCutOff, 1u);
+    EXPECT_EQ(server_->core().playerCount(), 2u);
+}
+
+TEST_F(RoomServerTest, ShuttingDownTellsEveryPeerWhy) {
+    RawPeer peer(server_->port());
+    ASSERT_TRUE(runUntil({&peer}, [&] { return peer.connected && server_->connectedPeers() == 1; }));
+    std::atomic<bool> stop = false;
+    std::thread listener([&] {
+        while (!stop && !peer.gone) {
+            peer.service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    server_->shutdown();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!peer.gone && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    listener.join();
+    EXPECT_TRUE(peer.gone);
+    EXPECT_EQ(peer.disconnectCode, DisconnectCode::ServerShutdown);
+    EXPECT_FALSE(server_->running());
+}
+
+}  // namespace
+}  // namespace kf::server
