@@ -19,7 +19,7 @@ namespace kf {
     X(GenTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) X(DeleteTextures)               \
     X(ActiveTexture) X(PixelStorei) X(ReadPixels) X(GenerateMipmap) X(ReadBuffer)                                  \
     X(GenFramebuffers) X(BindFramebuffer) X(FramebufferTexture2D) X(CheckFramebufferStatus) X(DeleteFramebuffers)  \
-    X(DrawBuffers)
+    X(DrawBuffers) X(Finish)
 
 struct GlApi {
 #define KF_GL_MEMBER(name) decltype(&::gl##name) name = nullptr;

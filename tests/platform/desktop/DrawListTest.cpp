@@ -84,7 +84,9 @@ TEST_F(DrawListTest, EveryMaterialOfARendererIsDrawnAndTexturesSplitBatches) {
     EXPECT_EQ(list.ordered().size(), 2u);
     ASSERT_EQ(list.textureNames(), std::vector<std::string>{"stone"});
     for (const Batch* b : list.ordered()) {
-        if (b->key.texture == 0) EXPECT_EQ(b->instances[0].params, glm::vec4(0.25f, 0.5f, 1, 1));
+        if (b->key.texture == 0) {
+            EXPECT_EQ(b->instances[0].params, glm::vec4(0.25f, 0.5f, 1, 1));
+        }
     }
 }
 

@@ -1,0 +1,65 @@
+// Drawing a battle: draw calls and time per frame with 200 and 2,000 units.
+// Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise; the
+// time includes waiting for the GPU (Mesa's software rasteriser in CI).
+#include <cstdlib>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "TestBattlefield.h"
+#include "platform/core/Engine.h"
+#include "platform/desktop/DesktopFrame.h"
+#include "platform/desktop/DrawList.h"
+#include "platform/desktop/GlApi.h"
+#include "platform/desktop/Window.h"
+
+namespace {
+
+std::unique_ptr<kf::Engine> battle(int units) {
+    auto engine = std::make_unique<kf::Engine>();
+    engine->scenes().add("field", [units](kf::Engine& e) { kf::test::Battlefield::build(e, units / 2); });
+    engine->loadSceneNow("field");
+    return engine;
+}
+
+// One whole frame: the engine's update, the 3D view, the interface, and the GPU finishing it.
+void BM_RenderFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::unique_ptr<kf::Window> window;
+    try {
+        window = std::make_unique<kf::Window>(kf::Window::Options{"bench", 1280, 720, false, true});
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    auto engine = battle(int(state.range(0)));
+    kf::DesktopFrame frame(*engine);
+    const glm::ivec2 size = window->drawableSize();
+    engine->screen().width = size.x;
+    engine->screen().height = size.y;
+    kf::FrameStats stats;
+    for (auto _ : state) {
+        engine->frame(1.0 / 60.0);
+        stats = frame.draw(size);
+        kf::gl.Finish();
+    }
+    state.counters["draw_calls"] = stats.drawCalls();
+    state.counters["instances"] = double(stats.scene.instances);
+    state.counters["ms_per_frame"] = benchmark::Counter(double(state.iterations()) / 1000.0,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RenderFrame)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU side alone: walking the scene into batches.
+void BM_GatherDrawList(benchmark::State& state) {
+    auto engine = battle(int(state.range(0)));
+    kf::DrawList list;
+    for (auto _ : state) {
+        list.build(engine->scene(), {});
+        benchmark::DoNotOptimize(list.instanceCount());
+    }
+    state.counters["batches"] = double(list.ordered().size());
+}
+BENCHMARK(BM_GatherDrawList)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
