@@ -25,6 +25,9 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_flag("--touch", o.touch, "Use the touch controls");
     app.add_option("--level", o.level, "Store the campaign level to play (1 to 75)")->check(CLI::Range(1, 75));
     app.add_flag("--tour", o.tour, "Headless: walk the scene graph through scripted presses and print it");
+    app.add_flag("--autoplay", o.autoplay, "Headless: the built-in player plays the battle and reports it");
+    app.add_option("--seconds", o.seconds, "Autoplay: battle seconds before a battle still going is reported")
+        ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -20,6 +20,8 @@ struct RunOptions {
     std::string screenshot;
     bool touch = false;
     std::optional<int> level; // stores the level to play, as level select does
+    bool autoplay = false;    // headless: the built-in player plays the battle
+    double seconds = 1200.0;  // autoplay: battle time after which a battle still going is reported
     bool tour = false;        // headless: walk the scene graph with scripted presses
 };
 

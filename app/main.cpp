@@ -7,6 +7,8 @@
 #include <spdlog/spdlog.h>
 
 #include "app/RunOptions.h"
+#include "battle/AutoPlayer.h"
+#include "battle/BattleQueries.h"
 #include "content/GameEngine.h"
 #include "content/frontend/Tour.h"
 #include "platform/console/Console.h"
@@ -37,7 +39,17 @@ int runHeadless(kf::Engine& engine, const keepfall::RunOptions& o, SceneLog& log
     engine.setInputSource(&input);
     kf::Console console(engine, input, kFixedStep);
     kf::addInterfaceProbes(console);
+    keepfall::addBattleCommands(console);
     const auto wallStart = std::chrono::steady_clock::now();
+    const auto wallTime = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
+    if (o.autoplay) {
+        nlohmann::json report = keepfall::runAutoplay(engine, input, {o.seconds, o.seed, kFixedStep});
+        report["wallTime"] = wallTime();
+        std::cout << report.dump() << std::endl;
+        return 0;
+    }
     if (!o.script.empty()) {
         if (o.script == "-") {
             console.run(std::cin, std::cout);
@@ -52,7 +64,7 @@ int runHeadless(kf::Engine& engine, const keepfall::RunOptions& o, SceneLog& log
     } else {
         console.stepFrames(o.frames);
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double wall = wallTime();
     nlohmann::json report{{"scenes", log.loads},
                           {"scene", engine.activeSceneName()},
                           {"objects", engine.scene().objectCount()},
