@@ -1,0 +1,99 @@
+#include "tests/frontend/FrontEndFixture.h"
+
+#include "battle/CharacterManager.h"
+#include "battle/Manager.h"
+#include "battle/MobileFlags.h"
+#include "battle/SettingsPanelState.h"
+#include "content/GameEngine.h"
+#include "frontend/ads/ReklamScript.h"
+#include "frontend/camera/CamController.h"
+#include "frontend/music/musicPlayerAlwaysAlive.h"
+#include "frontend/nowLoading.h"
+#include "platform/console/InterfaceProbe.h"
+#include "platform/core/Camera.h"
+
+namespace keepfall::test {
+
+void resetClassState() {
+    nowLoading::canFade = false;
+    musicPlayerAlwaysAlive::initFirstInstance = false;
+    ReklamScript::instance = {};
+    ReklamScript::placementID = "video";
+    CamController::movespeed = CamController::zoomSpeed = CamController::mouseSensitivity = CamController::clampAngle = 0.0f;
+    MobileFlags::deployMode = true;
+    MobileFlags::selectionModeMove = false;
+    SettingsPanelState::settingsMenu = {};
+    Manager::StartMenu = {};
+    Manager::gameOver = Manager::victory = false;
+    Manager::enemiesKilled = 0;
+    CharacterManager::selectionMode = false;
+    CharacterManager::target = {};
+}
+
+GameTest::GameTest() {
+    resetClassState();
+    GameOptions options;
+    options.store = store;
+    options.device = device;
+    engine = makeGameEngine(std::move(options));
+    engine->setInputSource(&input);
+}
+
+GameTest::~GameTest() {
+    engine.reset();
+    resetClassState();
+}
+
+void GameTest::load(const std::string& scene) { ASSERT_TRUE(engine->loadSceneNow(scene)); }
+
+void GameTest::frames(int n) {
+    for (int i = 0; i < n; ++i) engine->frame(kStep);
+}
+
+void GameTest::simulate(double seconds) {
+    const std::int64_t target = engine->clock().scaledTicks + kf::Clock::toTicks(seconds);
+    while (engine->clock().scaledTicks < target) engine->frame(kStep);
+}
+
+bool GameTest::runUntilScene(const std::string& scene, double limit) {
+    for (int i = 0; i < int(limit / kStep) + 1; ++i) {
+        if (engine->activeSceneName() == scene) return true;
+        engine->frame(kStep);
+    }
+    return engine->activeSceneName() == scene;
+}
+
+kf::Object* GameTest::find(const std::string& name) {
+    for (kf::Object* o : engine->scene().objects())
+        if (o->name() == name && !o->destroyed()) return o;
+    return nullptr;
+}
+
+glm::vec2 GameTest::screenPoint(const std::string& name) {
+    kf::Object* o = find(name);
+    EXPECT_NE(o, nullptr) << name;
+    if (!o) return {};
+    if (auto p = kf::interfacePoint(*o)) return *p;
+    kf::Camera* camera = kf::Camera::main(engine->scene());
+    EXPECT_NE(camera, nullptr);
+    return camera ? glm::vec2(camera->worldToScreenPoint(o->transform().position())) : glm::vec2(0.0f);
+}
+
+void GameTest::click(const std::string& name) {
+    const glm::vec2 p = screenPoint(name);
+    input.next(kf::ScriptedInput::mouseMove(p));
+    input.next(kf::ScriptedInput::mouseDown(p));
+    frames(1);
+    input.next(kf::ScriptedInput::mouseUp(p));
+    frames(1);
+}
+
+void GameTest::tap(const std::string& name) {
+    const glm::vec2 p = screenPoint(name);
+    input.next(kf::ScriptedInput::touchDown(0, p));
+    frames(1);
+    input.next(kf::ScriptedInput::touchUp(0, p));
+    frames(1);
+}
+
+}  // namespace keepfall::test
