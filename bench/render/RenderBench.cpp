@@ -45,8 +45,6 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = stats.drawCalls();
     state.counters["instances"] = double(stats.scene.instances);
-    state.counters["ms_per_frame"] = benchmark::Counter(double(state.iterations()) / 1000.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RenderFrame)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -30,13 +30,13 @@ struct MeshData {
 // diameter 1, cylinder and capsule 2 high and 1 across, plane 10 x 10 facing
 // up, quad 1 x 1 facing back (-Z, toward a camera looking along +Z).
 MeshData makeCube();
-MeshData makeSphere(int segments = 24, int rings = 16);
-MeshData makeCylinder(int segments = 24);
-MeshData makeCapsule(int segments = 24, int ringsPerCap = 8);
+MeshData makeSphere(int segments = 16, int rings = 12);
+MeshData makeCylinder(int segments = 16);
+MeshData makeCapsule(int segments = 16, int ringsPerCap = 5);
 MeshData makePlane(int cells = 10);
 MeshData makeQuad();
 // A cone 2 high on a base of diameter 1, its base at y = -1 and tip at y = 1.
-MeshData makeCone(int segments = 24);
+MeshData makeCone(int segments = 16);
 // A flat ring lying on y = 0 between two radii (selection and range markers).
 MeshData makeRing(float inner = 0.4f, float outer = 0.5f, int segments = 32);
 

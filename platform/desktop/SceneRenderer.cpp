@@ -19,7 +19,7 @@ namespace kf {
 
 namespace {
 constexpr int kMaxLights = 8;
-constexpr int kShadowMapSide = 2048;
+constexpr int kShadowMapSide = 1536;
 
 MeshData meshFor(MeshKind kind) {
     switch (kind) {

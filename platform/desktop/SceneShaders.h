@@ -62,12 +62,13 @@ float sunShadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - abs(dot(n, uSunDirection));
     p.z -= 0.0015 + 0.004 * slope;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z));
-    return lit / 9.0;
+    // Four filtered taps half a texel apart: soft edges for little work.
+    vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z));
+    return lit * 0.25;
 }
 
 void main() {
@@ -83,7 +84,8 @@ void main() {
     // Sky above, ground bounce below: the ambient light is brighter from above.
     vec3 light = uAmbient * mix(0.65, 1.1, n.y * 0.5 + 0.5);
     float sun = max(dot(n, -uSunDirection), 0.0);
-    light += uSunColour * sun * sunShadow(n);
+    float shadow = sun > 0.0 ? sunShadow(n) : 0.0;
+    light += uSunColour * sun * shadow;
     for (int i = 0; i < kMaxLights; ++i) {
         if (i >= uLightCount) break;
         vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -97,7 +99,7 @@ void main() {
     vec3 colour = albedo.rgb * light;
     // A little specular sheen from the sun keeps flat shapes from looking like paper.
     vec3 h = normalize(-uSunDirection + normalize(uCamera - vWorld));
-    colour += uSunColour * 0.08 * pow(max(dot(n, h), 0.0), 24.0) * sunShadow(n);
+    colour += uSunColour * 0.08 * pow(max(dot(n, h), 0.0), 24.0) * shadow;
     if (uFog.x > 0.5) {
         float dist = length(uCamera - vWorld);
         float f = uFog.y > 0.5 ? exp(-uFog.z * dist) : clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
