@@ -13,6 +13,8 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopRunner.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Canvas.h"
 
 namespace kf {
 namespace {
@@ -112,6 +114,25 @@ TEST_F(RenderedFrame, ShowsEachCastleInItsColourWhereTheCameraSeesIt) {
     const glm::vec3 red = png.atScreen(glm::vec2(camera->worldToScreenPoint(test::Battlefield::kRedKeep + glm::vec3(0, -0.5f, -2))));
     EXPECT_GT(blue.b, blue.r + 0.2f) << blue.r << " " << blue.g << " " << blue.b;
     EXPECT_GT(red.r, red.b + 0.2f) << red.r << " " << red.g << " " << red.b;
+}
+
+// A health bar: a world-space board over the field, turned toward the camera.
+TEST_F(RenderedFrame, DrawsWorldBoardsFacingTheCamera) {
+    Object& holder = engine.scene().create("Unit");
+    holder.transform().setPosition({0, 4, 0});
+    holder.transform().setEulerAngles({0, 90, 0});  // edge-on to the camera unless turned to face it
+    ui::Canvas& board = ui::worldCanvas(holder, "Health bar", {3.0f, 0.6f});
+    ui::panel(board.object(), "Fill", ui::Placement::fill(), {1.0f, 0.85f, 0.1f, 1.0f});
+    const Png png = render(1280, 720);
+    ASSERT_TRUE(png.pixels);
+    const Camera* camera = Camera::main(engine.scene());
+    const glm::vec2 centre(camera->worldToScreenPoint({0, 4, 0}));
+    for (glm::vec2 d : {glm::vec2(0), glm::vec2(-20, 0), glm::vec2(20, 0)}) {
+        const glm::vec3 c = png.atScreen(centre + d);
+        EXPECT_NEAR(c.r, 1.0f, 0.03f) << d.x;
+        EXPECT_NEAR(c.g, 0.85f, 0.03f) << d.x;
+        EXPECT_NEAR(c.b, 0.1f, 0.03f) << d.x;
+    }
 }
 
 TEST_F(RenderedFrame, IsNotABlankFrame) {
