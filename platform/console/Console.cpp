@@ -32,6 +32,14 @@ double number(const Console::Args& args, std::size_t i) {
     }
 }
 
+// Object names may hold spaces ("Start panel"): a name is the rest of the line.
+std::string restOf(const Console::Args& args, std::size_t i) {
+    if (i >= args.size()) throw ConsoleError("missing name after " + args[0]);
+    std::string name = args[i];
+    for (std::size_t k = i + 1; k < args.size(); ++k) name += ' ' + args[k];
+    return name;
+}
+
 const std::string& word(const Console::Args& args, std::size_t i) {
     if (i >= args.size()) throw ConsoleError("missing argument " + std::to_string(i) + " of " + args[0]);
     return args[i];
@@ -122,7 +130,7 @@ json Console::dispatch(const Args& args) {
         }
         return json{{"key", keyName(*key)}};
     }
-    if (cmd == "press") return press(word(args, 1));
+    if (cmd == "press") return press(restOf(args, 1));
     if (cmd == "clickworld") {
         Camera* cam = Camera::main(engine_.scene());
         if (!cam) throw ConsoleError("no main camera");
@@ -132,7 +140,7 @@ json Console::dispatch(const Args& args) {
             throw ConsoleError("that point is off screen");
         return clickAt(glm::vec2(p), buttonOf(args, 4));
     }
-    if (cmd == "get") return get(word(args, 1));
+    if (cmd == "get") return get(restOf(args, 1));
     if (cmd == "count") return json{{"tag", word(args, 1)}, {"count", engine_.scene().countWithTag(args[1])}};
     if (cmd == "store") {
         auto* store = engine_.service<KeyValueStore>();

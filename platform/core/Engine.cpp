@@ -67,8 +67,10 @@ void Engine::frame(double realSeconds) {
     if (inputSource_) inputSource_->poll(clock_.frameCount, events_);
     input_.beginFrame(events_);
 
-    eachSystem([this](EngineSystem& s) { s.beforeUpdate(*this); });
+    // New components start first, so that this frame's pointer events and
+    // contacts meet the scene as its start hooks set it up.
     scene_->startNewComponents();
+    eachSystem([this](EngineSystem& s) { s.beforeUpdate(*this); });
     scene_->forEachActiveComponent(Component::kUpdateHook, [](Component& c) { c.update(); });
     routines_->resumeFrameWaits();
     eachSystem([this](EngineSystem& s) { s.afterUpdate(*this); });

@@ -10,8 +10,9 @@ class Engine;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    // After input, before any component's frame hooks: network delivery,
-    // physics steps with their trigger contacts.
+    // After input and the start hooks of new components, before the update
+    // hooks: network delivery, physics steps with their trigger contacts,
+    // pointer events.
     virtual void beforeUpdate(Engine&) {}
     // After every frame's updates and resumed routines, before late updates:
     // agents follow the destinations set this frame.

@@ -8,6 +8,7 @@
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/core/Camera.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/support/EngineFixture.h"
@@ -41,6 +42,7 @@ protected:
             cam.transform().lookAt({0, 0, 0});
             cam.add<Camera>().isMain = true;
             e.scene().create("probe").add<PointerProbe>();
+            e.scene().create("Start panel");
             Object& flag = e.scene().create("flag");
             flag.setTag("Flag");
             Object& hidden = e.scene().create("hidden");
@@ -92,6 +94,7 @@ TEST_F(ConsoleTest, QueriesAnswerTheSceneTimeStoreAndObjects) {
     const json hidden = run("get hidden");
     EXPECT_EQ(hidden["active"], false);
     EXPECT_EQ(run("get flag")["position"], json::array({0.0, 0.0, 0.0}));
+    EXPECT_EQ(run("get Start panel")["name"], "Start panel") << "names may hold spaces";
     EXPECT_TRUE(run("load other")["ok"]);
     EXPECT_EQ(run("scene")["index"], 1);
 }
@@ -132,6 +135,12 @@ TEST_F(ConsoleTest, LayersAddTheirOwnCommands) {
 namespace kf {
 namespace {
 
+// Shows a hidden panel when the scene starts, as the battle does with its start panel.
+struct ShowOnStart : ComponentOf<ShowOnStart> {
+    ObjectRef panel;
+    void start() override { panel->setActive(true); }
+};
+
 class ConsoleInterfaceTest : public test::EngineFixture {
 protected:
     void SetUp() override {
@@ -142,6 +151,10 @@ protected:
             ui::button(root, "Start", "Start", ui::Placement::at({0.5f, 0.5f}, {0, 0}, {200, 60}), [this] { ++starts; });
             ui::button(root, "Locked", "Locked", ui::Placement::at({0.5f, 0.2f}, {0, 0}, {200, 60}), [this] { ++starts; })
                 .interactable = false;
+            Object& panel = ui::panel(root, "Start panel", ui::Placement::at({0.25f, 0.5f}, {0, 0}, {300, 300}));
+            panel.setActive(false);
+            goButton = &ui::button(panel, "Go", "Go", ui::Placement::centered({100, 60}), [this] { ++goes; }).object();
+            e.scene().create("Manager").add<ShowOnStart>().panel = &panel;
         });
         load("menu");
         addInterfaceProbes(console);
@@ -150,7 +163,19 @@ protected:
 
     Console console{engine, input, kStep};
     int starts = 0;
+    int goes = 0;
+    Object* goButton = nullptr;
 };
+
+TEST_F(ConsoleInterfaceTest, AClickInTheFirstFrameMeetsTheSceneAsItsStartHooksSetItUp) {
+    EXPECT_FALSE(run("press Go")["ok"]) << "hidden until the scene starts";
+    const glm::vec2 go = goButton->get<ui::RectTransform>()->screenRect().center();
+    input.next(ScriptedInput::mouseDown(go));
+    frames(1);
+    input.next(ScriptedInput::mouseUp(go));
+    frames(1);
+    EXPECT_EQ(goes, 1);
+}
 
 TEST_F(ConsoleInterfaceTest, PressGoesThroughThePointerToTheButtonAndGetReadsInterfaceParts) {
     const json pressed = run("press Start");
