@@ -138,6 +138,8 @@ bool BakedNavMesh::build(const NavTriangles& ground, const NavSettings& settings
         return false;
     }
     const rcConfig config = tileConfig(settings, ground);
+    boundsMin_ = {config.bmin[0], config.bmin[1], config.bmin[2]};
+    boundsMax_ = {config.bmax[0], config.bmax[1], config.bmax[2]};
     int gridW = 0, gridH = 0;
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &gridW, &gridH);
     const int tilesW = (gridW + config.tileSize - 1) / config.tileSize;

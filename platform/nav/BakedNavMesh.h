@@ -37,6 +37,10 @@ public:
 
     std::optional<glm::vec3> nearestPoint(const glm::vec3& point, const glm::vec3& halfExtents) const;
 
+    // The box the mesh was baked in.
+    const glm::vec3& boundsMin() const { return boundsMin_; }
+    const glm::vec3& boundsMax() const { return boundsMax_; }
+
 private:
     BakedNavMesh() = default;
     bool build(const NavTriangles& ground, const NavSettings& settings);
@@ -49,6 +53,8 @@ private:
     dtTileCache* cache_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;
+    glm::vec3 boundsMin_{0.0f};
+    glm::vec3 boundsMax_{0.0f};
 };
 
 }  // namespace kf

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include <DetourCrowd.h>
 #include <glm/glm.hpp>
 
+#include "platform/nav/Crowd.h"
 #include "platform/nav/NavSettings.h"
 
 namespace kf {
@@ -48,13 +48,12 @@ private:
     void stop(Member& m);
     void writeBack(Member& m, float dt);
     float remainingAlongPath(const Member& m) const;
-    dtCrowdAgentParams paramsFor(const Member& m) const;
+    Crowd::AgentParams paramsFor(const Member& m) const;
 
     BakedNavMesh& mesh_;
     const NavSettings& settings_;
-    dtCrowd* crowd_ = nullptr;
+    Crowd crowd_;
     std::vector<std::unique_ptr<Member>> members_;
-    std::uint64_t updates_ = 0;
 };
 
 }  // namespace kf

@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RayCapsule.h"
 
 namespace kf {
 
@@ -30,14 +31,40 @@ struct ClosestActiveHit : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Kinematic solids along a ray: capsules and spheres (units) exactly and
+// cheaply, other shapes by the library's convex cast.
 struct MoverRay : btDbvt::ICollide {
-    MoverRay(const btTransform& from, const btTransform& to, ClosestActiveHit& hit) : from(from), to(to), hit(hit) {}
+    MoverRay(const btVector3& from, const btVector3& to, ClosestActiveHit& hit)
+        : from(from), to(to), length((to - from).length()), hit(hit) {}
+    // Fractions are of the whole ray from `from` to `to`.
     void Process(const btDbvtNode* leaf) override {
         const auto* e = static_cast<const PhysicsEntry*>(leaf->data);
         if (!hittable(e->object.get())) return;
-        btCollisionWorld::rayTestSingle(from, to, e->object.get(), e->shape.get(), e->object->getWorldTransform(), hit);
+        const btCollisionShape* shape = e->shape.get();
+        const btTransform& pose = e->object->getWorldTransform();
+        float radius = 0.0f, halfHeight = 0.0f;
+        if (const auto* capsule = dynamic_cast<const btCapsuleShape*>(shape)) {
+            radius = capsule->getRadius();
+            halfHeight = capsule->getHalfHeight();
+        } else if (const auto* sphere = dynamic_cast<const btSphereShape*>(shape)) {
+            radius = sphere->getRadius();
+        } else {
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to), e->object.get(), shape, pose, hit);
+            return;
+        }
+        const btVector3 localFrom = pose.invXform(from);
+        const btVector3 localDir = pose.getBasis().transpose() * ((to - from) / length);
+        const auto found = rayCapsule(toGlm(localFrom), toGlm(localDir), length, radius, halfHeight);
+        if (!found) return;
+        const btScalar fraction = found->distance / length;
+        if (fraction >= hit.m_closestHitFraction) return;
+        btVector3 normal = pose.getBasis() * toBt(found->normal);
+        btCollisionWorld::LocalRayResult result(e->object.get(), nullptr, normal, fraction);
+        hit.addSingleResult(result, true);
     }
-    btTransform from, to;
+    btVector3 from, to;
+    btScalar length;
     ClosestActiveHit& hit;
 };
 
@@ -83,8 +110,10 @@ std::optional<RaycastHit> castRay(btCollisionWorld& world, const btDbvt& movers,
     const btVector3 to = toBt(origin + direction / length * reach);
     ClosestActiveHit hit(from, to);
     world.rayTest(from, to, hit);
-    MoverRay moverRay(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), hit);
-    btDbvt::rayTest(movers.m_root, from, to, moverRay);
+    // Units beyond what the world's colliders stopped the ray at need no look.
+    const btVector3 end = hit.hasHit() ? from.lerp(to, std::min(hit.m_closestHitFraction * 1.001f, 1.0f)) : to;
+    MoverRay moverRay(from, to, hit);
+    btDbvt::rayTest(movers.m_root, from, end, moverRay);
     if (!hit.hasHit()) return std::nullopt;
     RaycastHit out;
     out.object = ObjectRef(&entryOf(hit.m_collisionObject)->collider->object());

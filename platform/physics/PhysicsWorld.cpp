@@ -235,13 +235,17 @@ struct PhysicsWorld::Impl {
         ++steps;
         for (auto& e : entries)
             if (e->place == Place::World && e->motion == Motion::Dynamic) writeBack(*e);
-        dispatch(touchingPairs());
+        dispatchContacts();
     }
 
-    std::set<TriggerContacts::Pair> touchingPairs() {
+    // The trigger pairs touching now; `involved` learns their colliders by serial.
+    std::set<TriggerContacts::Pair> touchingPairs(std::unordered_map<std::uint64_t, Collider*>& involved) {
         std::set<TriggerContacts::Pair> touching;
         auto consider = [&](const PhysicsEntry& a, const PhysicsEntry& b) {
-            if (a.body || b.body) touching.insert(TriggerContacts::pairOf(a.serial, b.serial));
+            if (!a.body && !b.body) return;
+            touching.insert(TriggerContacts::pairOf(a.serial, b.serial));
+            involved[a.serial] = a.collider;
+            involved[b.serial] = b.collider;
         };
         for (auto& e : entries) {
             if (e->place != Place::World || !e->trigger) continue;
@@ -251,18 +255,16 @@ struct PhysicsWorld::Impl {
         return touching;
     }
 
-    void dispatch(const std::set<TriggerContacts::Pair>& touching) {
-        const std::vector<TriggerContacts::Pair> began = contacts.update(touching);
-        if (began.empty()) return;
-        std::unordered_map<std::uint64_t, Collider*> bySerial;
-        for (auto& e : entries) bySerial[e->serial] = e->collider;
+    void dispatchContacts() {
+        std::unordered_map<std::uint64_t, Collider*> involved;
+        const std::vector<TriggerContacts::Pair> began = contacts.update(touchingPairs(involved));
         // Callbacks may create or hide objects: colliders stay valid (destruction
         // waits for the frame's end), and each pair is checked again before its call.
         for (const auto& [a, b] : began) {
-            Collider* first = bySerial[a];
-            Collider* second = bySerial[b];
-            if (!first || !second) continue;
-            if (first->activeAndEnabled() && second->activeAndEnabled()) tell(first->object(), second->object());
+            Collider* first = involved[a];
+            Collider* second = involved[b];
+            if (!first->activeAndEnabled() || !second->activeAndEnabled()) continue;
+            tell(first->object(), second->object());
             if (first->activeAndEnabled() && second->activeAndEnabled()) tell(second->object(), first->object());
         }
     }

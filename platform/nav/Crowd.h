@@ -1,0 +1,148 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <DetourLocalBoundary.h>
+#include <DetourNavMesh.h>
+#include <DetourObstacleAvoidance.h>
+#include <DetourPathCorridor.h>
+#include <DetourPathQueue.h>
+#include <glm/glm.hpp>
+
+#include "platform/nav/NavSettings.h"
+
+namespace kf {
+
+class BakedNavMesh;
+
+// Local steering of many agents over one mesh, built from Detour's path
+// corridors, local boundaries, path queue and velocity sampling. It does what
+// the library's own crowd does, but spreads the costly parts over frames so
+// that a battle of 2,000 units fits a frame's budget:
+//   - neighbours come from a flat grid rebuilt each update (no hashing),
+//     and each agent looks for them every second update;
+//   - the corners of a path are found again when the path changed, when the
+//     agent nears its next corner, and otherwise every third update;
+//   - avoidance is sampled for one agent in `avoidanceInterval` per update;
+//     the others keep their last sampled correction on their new heading;
+//   - agents that hold still sample nothing;
+//   - new paths are planned for at most a few dozen agents per update, so
+//     an order to every agent spreads over a few frames;
+//   - path validity is checked only after the mesh changed.
+class Crowd {
+public:
+    struct AgentParams {
+        float radius = 0.5f;
+        float height = 2.0f;
+        float maxSpeed = 3.5f;
+        float maxAcceleration = 8.0f;
+    };
+    // Where an agent's path stands.
+    enum class Goal : std::uint8_t {
+        Hold,      // no path: brakes and stands (still pushed by others)
+        Planning,  // waits for its first stretch of path
+        Queued,    // walks the first stretch, the rest is being searched
+        Following, // walks a path to its target (or as near as the mesh allows)
+    };
+    static constexpr int kMaxCorners = 4;
+    static constexpr int kMaxNeighbours = 6;
+
+    struct Agent {
+        bool active = false;
+        AgentParams params;
+        Goal goal = Goal::Hold;
+        glm::vec3 position{0.0f};
+        glm::vec3 velocity{0.0f};
+        glm::vec3 desired{0.0f};    // where steering wants to go
+        glm::vec3 chosen{0.0f};     // after avoidance
+        glm::vec3 correction{0.0f}; // chosen - desired at the last avoidance sample
+        float desiredSpeed = 0.0f;
+        dtPolyRef targetRef = 0;
+        glm::vec3 target{0.0f};
+        bool replan = false;        // the next plan may keep the current path's start
+        float replanTime = 0.0f;
+        float topologyTime = 0.0f;
+        dtPathQueueRef pathRequest = DT_PATHQ_INVALID;
+        float cornerVerts[kMaxCorners * 3]{};
+        unsigned char cornerFlags[kMaxCorners]{};
+        dtPolyRef cornerPolys[kMaxCorners]{};
+        int corners = 0;
+        bool cornersStale = true;   // the path changed since the corners were found
+        int neighbours[kMaxNeighbours]{};
+        int neighbourCount = 0;
+        dtPathCorridor corridor;
+        dtLocalBoundary boundary;
+    };
+
+    Crowd(BakedNavMesh& mesh, int maxAgents, const CrowdTuning& tuning);
+    ~Crowd();
+    Crowd(const Crowd&) = delete;
+    Crowd& operator=(const Crowd&) = delete;
+
+    // A new agent at a point on the mesh (on polygon ref); -1 when full.
+    int add(const glm::vec3& position, dtPolyRef ref, const AgentParams& params);
+    void remove(int index);
+    void setParams(int index, const AgentParams& params) { agents_[index].params = params; }
+
+    // Plans a path to a point on the mesh (on polygon ref).
+    void setTarget(int index, dtPolyRef ref, const glm::vec3& point);
+    // Moves the end of a path being followed along the mesh to a nearby
+    // point, without planning; false when the agent must plan instead.
+    bool slideTarget(int index, const glm::vec3& point);
+    void hold(int index);
+
+    // An obstacle changed tiles: paths and boundaries are checked again.
+    void meshChanged() { checkPaths_ = true; }
+
+    void update(float dt);
+
+    const Agent& agent(int index) const { return agents_[index]; }
+    int activeCount() const { return activeCount_; }
+    // The path's end the agent walks to; its last polygon is not the target's when the path falls short.
+    bool pathFallsShort(int index) const;
+
+private:
+    void checkPaths(float dt);
+    void planPaths();
+    void planStretch(Agent& a);
+    void collectPaths();
+    void optimizeTopology(float dt);
+    void buildGrid();
+    void findNeighbours(int index);
+    void updateBoundary(Agent& a);
+    void findCorners(Agent& a, bool shortcut);
+    bool cornersDue(const Agent& a, int index) const;
+    bool due(int index, int interval) const;  // this agent's turn, once in `interval` updates
+    void steer(Agent& a);
+    void avoid(Agent& a, bool sample);
+    void integrate(Agent& a, float dt);
+    void separate();
+    void keepOnMesh(Agent& a);
+    int cell(const glm::vec3& p) const;
+
+    BakedNavMesh& mesh_;
+    CrowdTuning tuning_;
+    std::unique_ptr<Agent[]> agents_;
+    int maxAgents_;
+    int activeCount_ = 0;
+    std::vector<int> active_;
+    dtPathQueue paths_;
+    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+    dtObstacleAvoidanceParams avoidanceParams_{};
+    std::vector<dtPolyRef> merged_;
+    bool checkPaths_ = false;
+    std::uint64_t updates_ = 0;
+
+    // The neighbour grid: agent indices sorted by cell.
+    glm::vec2 gridOrigin_{0.0f};
+    float cellSize_ = 1.0f;
+    int gridW_ = 1, gridH_ = 1;
+    std::vector<int> cellStart_;   // first entry of each cell in cellAgents_, plus the end
+    std::vector<int> cellAgents_;
+    std::vector<int> cellOf_;      // per active agent, built with the grid
+    std::vector<int> cellFill_;
+    std::vector<glm::vec3> displacement_;
+};
+
+}  // namespace kf
