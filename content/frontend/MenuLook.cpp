@@ -48,7 +48,7 @@ kf::Object& camera(kf::Scene& scene, float halfHeight) {
     cam.background = {0.03f, 0.04f, 0.07f, 1.0f};
     kf::Object& sun = scene.create("Menu light");
     sun.transform().setEulerAngles({60.0f, -30.0f, 0.0f});
-    sun.add<kf::Light>().intensity = 1.1f;
+    sun.add<kf::Light>().intensity = 0.8f;
     return o;
 }
 
