@@ -52,6 +52,7 @@ void GlyphCache::beginFrame() {
     if (atlas_.generation() == atlasGeneration_) return;
     glyphs_.clear();
     atlasGeneration_ = atlas_.generation();
+    ++epoch_;
 }
 
 TTF_Font* GlyphCache::font(FontFace face, int pixelSize) {

@@ -30,8 +30,10 @@ public:
     // The family number of a Text's font name ("", "sans", "serif", "mono", "condensed").
     static std::uint8_t family(const std::string& name);
     // Forgets the glyphs of an atlas emptied last frame. Glyph references stay
-    // valid within a frame; layouts kept across frames compare the atlas generation.
+    // valid within a frame; layouts kept across frames compare epoch(), which
+    // changes whenever glyphs are forgotten.
     void beginFrame();
+    int epoch() const { return epoch_; }
 
 private:
     TTF_Font* font(FontFace face, int pixelSize);
@@ -41,6 +43,7 @@ private:
     std::unordered_map<std::uint64_t, TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     int atlasGeneration_;
+    int epoch_ = 0;
     Glyph missing_;
     bool ttfReady_ = false;
 };

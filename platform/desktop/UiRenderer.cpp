@@ -180,7 +180,7 @@ const LaidOutText& UiRenderer::layout(const ui::Text& t, glm::vec2 box, float pp
     const int minSize = std::max(1, int(std::lround(float(t.minFontSize) * ppu)));
     const int maxSize = std::max(1, int(std::lround(float(t.maxFontSize) * ppu)));
     const glm::vec2 align = ui::alignmentFactors(t.alignment);
-    const bool same = c.generation == atlas_->generation() && c.text == t.text && c.face == face &&
+    const bool same = c.generation == glyphs_->epoch() && c.text == t.text && c.face == face &&
                       c.pixelSize == pixelSize && c.bestFit == t.bestFit && c.minSize == minSize &&
                       c.maxSize == maxSize && c.box == box && c.align == align && c.lineSpacing == t.lineSpacing;
     if (same) return c.layout;
@@ -194,7 +194,7 @@ const LaidOutText& UiRenderer::layout(const ui::Text& t, glm::vec2 box, float pp
     c.box = box;
     c.align = align;
     c.lineSpacing = t.lineSpacing;
-    c.generation = atlas_->generation();
+    c.generation = glyphs_->epoch();
     const TextBlock block{c.codepoints, face, pixelSize, box, align, t.lineSpacing};
     if (t.bestFit) layoutBestFit(*glyphs_, block, minSize, maxSize, c.layout);
     else layoutText(*glyphs_, block, c.layout);

@@ -57,7 +57,7 @@ private:
         bool bestFit = false;
         glm::vec2 box{0.0f}, align{0.0f};
         float lineSpacing = 1.0f;
-        int generation = -1;
+        int generation = -1;  // the glyph cache's epoch it was laid out in
         std::uint64_t usedFrame = 0;
         std::u32string codepoints;
         LaidOutText layout;
