@@ -9,13 +9,16 @@ namespace kf {
 
 ObjectRef::ObjectRef(Object* object) {
     if (object && object->scene_) {
-        scene_ = object->scene_;
+        sceneId_ = object->scene_->id();
         index_ = object->slot_;
         generation_ = object->generation_;
     }
 }
 
-Object* ObjectRef::get() const { return scene_ ? scene_->resolve(index_, generation_) : nullptr; }
+Object* ObjectRef::get() const {
+    const Scene* scene = Scene::live(sceneId_);
+    return scene ? scene->resolve(index_, generation_) : nullptr;
+}
 
 Object::Object(std::string name, Scene* scene, Prefab* prefab)
     : name_(std::move(name)), scene_(scene), prefab_(prefab), transform_(*this) {}

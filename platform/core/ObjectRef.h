@@ -23,7 +23,9 @@ public:
     std::uint32_t generation() const { return generation_; }
 
 private:
-    Scene* scene_ = nullptr;
+    // The scene by its id, not its address: a handle kept in class-wide state
+    // outlives its engine in tests and reads as absent then, never dangles.
+    std::uint32_t sceneId_ = 0;
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };

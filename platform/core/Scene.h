@@ -29,6 +29,11 @@ public:
 
     Engine& engine() const { return engine_; }
 
+    // Every scene has an id for the program's lifetime; live(id) is the scene
+    // while it exists and nullptr after.
+    std::uint32_t id() const { return id_; }
+    static const Scene* live(std::uint32_t id);
+
     // Creation. A new object's components wake as they are added, unless the
     // scene is being built (then all wake once the build is done).
     Object& create(std::string name, Object* parent = nullptr);
@@ -110,6 +115,7 @@ private:
     bool holdsAwake() const { return awakeHold_ > 0; }
 
     Engine& engine_;
+    std::uint32_t id_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Object*> order_;

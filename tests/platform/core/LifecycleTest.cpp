@@ -190,3 +190,24 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentObjectsAndReportsItsNameAndInd
 
 }  // namespace
 }  // namespace kf
+
+namespace kf {
+namespace {
+
+TEST(ObjectRefTest, AHandleThatOutlivesItsEngineReadsAbsent) {
+    static ObjectRef classWide;  // like a class-wide field of the game
+    {
+        Engine engine;
+        engine.scenes().add("s", [](Engine& e) { classWide = &e.scene().create("Start panel"); });
+        ASSERT_TRUE(engine.loadSceneNow("s"));
+        EXPECT_TRUE(classWide);
+    }
+    EXPECT_FALSE(classWide);
+    Engine next;  // a new engine's scene does not answer for the old one's handles
+    next.scenes().add("s", [](Engine& e) { e.scene().create("other"); });
+    ASSERT_TRUE(next.loadSceneNow("s"));
+    EXPECT_FALSE(classWide);
+}
+
+}  // namespace
+}  // namespace kf
