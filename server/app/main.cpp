@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(std::size_t{1}, kf::server::kMaxEnetPeers));
     app.add_option("--peer-timeout", config.peerTimeoutMs, "milliseconds of silence before a peer counts as gone")
         ->capture_default_str()->check(CLI::Range(100u, 60000u));
+    app.add_option("--batch", config.batchMicros, "microseconds a busy server gathers traffic between turns")
+        ->capture_default_str()->check(CLI::Range(0u, 10000u));
     app.add_option("--status-interval", statusSeconds, "seconds between status lines")->capture_default_str()
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
     kf::server::StatusLine status;
     auto lastStatus = Clock::now();
     while (!gStop) {
-        server.poll(5);
+        server.serveTurn();
         const auto now = Clock::now();
         const double sinceStatus = std::chrono::duration<double>(now - lastStatus).count();
         if (sinceStatus >= statusSeconds) {

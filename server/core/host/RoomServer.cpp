@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <utility>
 
 #include <enet/enet.h>
@@ -16,6 +17,11 @@ namespace {
 // Bounds one poll under load, so the owner's loop still gets its turn.
 constexpr std::size_t kMaxEventsPerPoll = 4096;
 constexpr auto kShutdownGrace = std::chrono::milliseconds(300);
+// How long an idle dedicated server waits for traffic before its loop looks up.
+constexpr std::uint32_t kIdleWaitMs = 5;
+// Room for the bursts of a thousand rooms between two turns (ENet's own 256 KB
+// overflows); the system caps it at its own maximum.
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 
 PeerId peerIdOf(const ENetPeer* peer) {
     return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
@@ -44,6 +50,8 @@ bool RoomServer::start() {
     }
     host_->maximumPacketSize = proto::kMaxPacketBytes;
     host_->maximumWaitingData = 8 * proto::kMaxPacketBytes;
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     serverLog().info("listening on {}:{} (at most {} peers, {} rooms)", config_.bindAddress, port(), peers,
                      config_.core.maxRooms);
     return true;
@@ -51,19 +59,25 @@ bool RoomServer::start() {
 
 std::uint16_t RoomServer::port() const { return host_ ? host_->address.port : 0; }
 
-void RoomServer::poll(std::uint32_t waitMs) {
-    if (!host_) return;
+std::size_t RoomServer::poll(std::uint32_t waitMs) {
+    if (!host_) return 0;
     ENetEvent event;
     int result = enet_host_service(host_, &event, waitMs);
-    for (std::size_t handled = 0; result > 0; ++handled) {
+    std::size_t handled = 0;
+    while (result > 0) {
         handle(event);
-        if (handled + 1 == kMaxEventsPerPoll) {
+        if (++handled == kMaxEventsPerPoll) {
             enet_host_flush(host_);
-            return;
+            return handled;
         }
         result = enet_host_service(host_, &event, 0);
     }
     if (result < 0) serverLog().error("ENet service failed");
+    return handled;
+}
+
+void RoomServer::serveTurn() {
+    if (poll(kIdleWaitMs) > 0) std::this_thread::sleep_for(std::chrono::microseconds(config_.batchMicros));
 }
 
 void RoomServer::handle(const ENetEvent& event) {

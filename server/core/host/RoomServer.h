@@ -31,7 +31,10 @@ public:
     std::uint16_t port() const;
 
     // Handles what has arrived, waiting up to waitMs for the first event.
-    void poll(std::uint32_t waitMs);
+    // Returns how many events it handled.
+    std::size_t poll(std::uint32_t waitMs);
+    // One turn of a dedicated server's loop: a poll, then the batch rest if it was busy.
+    void serveTurn();
     // Tells every peer the server is closing, gives them a moment, then closes.
     void shutdown();
 

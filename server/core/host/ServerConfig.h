@@ -15,6 +15,10 @@ struct ServerConfig {
     std::size_t maxPeers = 1024;                     // ENet allows at most 4095
     // A peer that stops answering counts as gone after between this and twice this.
     std::uint32_t peerTimeoutMs = 2000;
+    // A dedicated server rests this long after each busy turn, so that a turn
+    // handles a batch of datagrams rather than waking for each one. Adds at most
+    // this much to the relay latency; saves a pass over every peer per datagram.
+    std::uint32_t batchMicros = 1000;
     RoomCoreConfig core;
 };
 

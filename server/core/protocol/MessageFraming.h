@@ -11,9 +11,10 @@
 
 namespace kf::proto {
 
-// The type byte, then whatever body writes.
-template <class Body> Bytes buildMessage(MessageType type, Body&& body) {
+// The type byte, then whatever body writes; sizeHint saves regrowing large messages.
+template <class Body> Bytes buildMessage(MessageType type, Body&& body, std::size_t sizeHint = 64) {
     Bytes out;
+    out.reserve(sizeHint);
     WireWriter writer(out);
     writer.u8(static_cast<std::uint8_t>(type));
     body(writer);

@@ -155,24 +155,33 @@ Bytes encode(const ObjectRemoved& m) {
 Bytes encode(const LeftRoom&) { return buildMessage(MessageType::LeftRoom, [](WireWriter&) {}); }
 
 Bytes encodeCallDelivered(std::int32_t sender, const CallRequest& call) {
-    return buildMessage(MessageType::CallDelivered, [&](WireWriter& w) {
-        w.i32(sender);
-        w.i32(call.networkId);
-        w.u8(static_cast<std::uint8_t>(call.target));
-        w.text8(call.operation);
-        writePacked(w, call.args);
-    });
+    const std::size_t size = 12 + call.operation.size() + call.args.bytes.size();
+    return buildMessage(
+        MessageType::CallDelivered,
+        [&](WireWriter& w) {
+            w.i32(sender);
+            w.i32(call.networkId);
+            w.u8(static_cast<std::uint8_t>(call.target));
+            w.text8(call.operation);
+            writePacked(w, call.args);
+        },
+        size);
 }
 
 Bytes encodeStreamDelivered(std::int32_t sender, std::span<const StreamEntry> entries) {
-    return buildMessage(MessageType::StreamDelivered, [&](WireWriter& w) {
-        w.i32(sender);
-        w.u16(static_cast<std::uint16_t>(entries.size()));
-        for (const auto& entry : entries) {
-            w.i32(entry.networkId);
-            writePacked(w, entry.values);
-        }
-    });
+    std::size_t size = 7;
+    for (const auto& entry : entries) size += 5 + entry.values.bytes.size();
+    return buildMessage(
+        MessageType::StreamDelivered,
+        [&](WireWriter& w) {
+            w.i32(sender);
+            w.u16(static_cast<std::uint16_t>(entries.size()));
+            for (const auto& entry : entries) {
+                w.i32(entry.networkId);
+                writePacked(w, entry.values);
+            }
+        },
+        size);
 }
 
 Decoded<ServerMessage> decodeServerMessage(std::span<const std::uint8_t> packet, Channel channel) {

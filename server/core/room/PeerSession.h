@@ -18,7 +18,7 @@ struct PeerSession {
     LobbyKey lobby;
     std::string region;
     std::string nickname;
-    RoomId room = 0;
+    Room* room = nullptr;  // owned by the room directory; set while seated
     std::int32_t actor = 0;
 };
 

@@ -70,7 +70,7 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Hello& m) {
 }
 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::JoinRandomRoom&) {
-    if (s.room != 0) return drop(peer, s, "JoinRandomRoom", "already in a room");
+    if (s.room) return drop(peer, s, "JoinRandomRoom", "already in a room");
     Room* room = rooms_.findOpen(s.lobby);
     if (!room) return sendTo(peer, Channel::Reliable, proto::encode(proto::JoinRandomFailed{}));
     seatInRoom(peer, s, *room);
@@ -81,24 +81,23 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreateRoom& m) {
         serverLog().info("peer {}: no room created: {}", peer, proto::roomRefusalName(reason));
         sendTo(peer, Channel::Reliable, proto::encode(proto::CreateRoomFailed{reason}));
     };
-    if (s.room != 0) return refuse(proto::RoomRefusal::AlreadyInRoom);
+    if (s.room) return refuse(proto::RoomRefusal::AlreadyInRoom);
     if (m.maxPlayers < 1 || m.maxPlayers > proto::kMaxSeats) return refuse(proto::RoomRefusal::InvalidSeatCount);
     if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
     seatInRoom(peer, s, rooms_.create(s.lobby, m.maxPlayers));
 }
 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::LeaveRoom&) {
-    if (s.room == 0) return drop(peer, s, "LeaveRoom", "not in a room");
+    if (!s.room) return drop(peer, s, "LeaveRoom", "not in a room");
     leaveRoom(s);
     sendTo(peer, Channel::Reliable, proto::encode(proto::LeftRoom{}));
 }
 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::SetNickname& m) {
     s.nickname = m.nickname;
-    if (s.room == 0) return;
-    Room* room = rooms_.find(s.room);
-    if (Seat* seat = room->findSeat(s.actor)) seat->nickname = s.nickname;
-    sendToOthers(*room, peer, Channel::Reliable, proto::encode(proto::NicknameChanged{{s.actor, s.nickname}}));
+    if (!s.room) return;
+    if (Seat* seat = s.room->findSeat(s.actor)) seat->nickname = s.nickname;
+    sendToOthers(*s.room, peer, Channel::Reliable, proto::encode(proto::NicknameChanged{{s.actor, s.nickname}}));
 }
 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::LoadScene& m) {
@@ -148,14 +147,19 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CallRequest& m) 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m) {
     Room* room = roomOf(peer, s, "Stream");
     if (!room) return;
-    std::vector<proto::StreamEntry> owned;
-    owned.reserve(m.entries.size());
+    std::vector<proto::StreamEntry>& owned = streamScratch_;
+    owned.clear();
+    std::size_t othersObjects = 0;
     for (const auto& entry : m.entries) {
         const proto::ObjectCreated* object = room->findObject(entry.networkId);
-        if (object && object->owner == s.actor) owned.push_back(entry);
+        // An unknown id is an ordinary race: a stream packet may overtake its object's
+        // creation, or trail its removal.
+        if (!object) continue;
+        if (object->owner == s.actor) owned.push_back(entry);
+        else ++othersObjects;
     }
-    if (owned.size() != m.entries.size()) {
-        drop(peer, s, "Stream", std::to_string(m.entries.size() - owned.size()) + " entries for objects it does not own");
+    if (othersObjects > 0) {
+        drop(peer, s, "Stream", std::to_string(othersObjects) + " entries for objects of other players");
     }
     if (!owned.empty()) {
         sendToOthers(*room, peer, Channel::Stream, proto::encodeStreamDelivered(s.actor, owned));
@@ -163,13 +167,12 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m)
 }
 
 Room* RoomCore::roomOf(PeerId peer, const PeerSession& s, std::string_view message) {
-    Room* room = s.room == 0 ? nullptr : rooms_.find(s.room);
-    if (!room) drop(peer, s, message, "not in a room");
-    return room;
+    if (!s.room) drop(peer, s, message, "not in a room");
+    return s.room;
 }
 
 void RoomCore::seatInRoom(PeerId peer, PeerSession& s, Room& room) {
-    s.room = room.id();
+    s.room = &room;
     s.actor = room.seat(peer, s.nickname);
     ++seatedPlayers_;
     rooms_.seatsChanged(room);
@@ -185,9 +188,9 @@ void RoomCore::seatInRoom(PeerId peer, PeerSession& s, Room& room) {
 }
 
 void RoomCore::leaveRoom(PeerSession& s) {
-    Room* room = s.room == 0 ? nullptr : rooms_.find(s.room);
+    Room* room = s.room;
     const std::int32_t actor = s.actor;
-    s.room = 0;
+    s.room = nullptr;
     s.actor = 0;
     if (!room) return;
     room->unseat(actor);

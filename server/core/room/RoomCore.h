@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "server/core/protocol/ClientMessages.h"
 #include "server/core/protocol/WireWriter.h"
@@ -62,6 +63,7 @@ private:
     RoomDirectory rooms_;
     std::size_t seatedPlayers_ = 0;
     CoreStats stats_;
+    std::vector<proto::StreamEntry> streamScratch_;  // reused: a stream relay per packet
 };
 
 }  // namespace kf::server

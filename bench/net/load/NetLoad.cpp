@@ -1,0 +1,183 @@
+// keepfall-netload: many duel rooms of simulated players against one room server
+// process on loopback, at the duel's rates. Reports the server's CPU per room,
+// the messages it relays per second, and the relay latency.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <enet/enet.h>
+
+#include "bench/net/load/LoadPlayer.h"
+#include "bench/net/load/ServerChild.h"
+#include "server/core/host/EnetLibrary.h"
+#include "server/core/protocol/ServerMessageCodec.h"
+
+namespace {
+
+using namespace kf;
+using bench::Clock;
+using bench::LoadPlayer;
+using bench::LoadSettings;
+using bench::LoadStats;
+
+enum class Phase { Setup, Warmup, Measure, Drain, Stop };
+
+// Rooms each load thread opens per turn of its loop (about a millisecond) while setting up.
+constexpr int kRoomsPerTurn = 1;
+
+struct Shared {
+    std::atomic<Phase> phase{Phase::Setup};
+    std::atomic<int> readyPlayers{0};
+    std::atomic<int> lostPlayers{0};
+};
+
+// One thread's share of the rooms: both players of each, on one ENet host.
+LoadStats runPlayers(int rooms, std::uint16_t port, const LoadSettings& settings, std::uint32_t seed, Shared& shared) {
+    server::EnetLibrary enet;
+    LoadStats stats;
+    const auto peerCount = static_cast<std::size_t>(2 * rooms);
+    ENetHost* host = enet_host_create(nullptr, peerCount, proto::kChannelCount, 0, 0);
+    if (!host) return stats;
+    host->maximumPacketSize = proto::kMaxPacketBytes;
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = port;
+
+    std::vector<LoadPlayer> players;
+    players.reserve(peerCount);
+    std::vector<bool> counted(peerCount, false);
+
+    while (shared.phase != Phase::Stop) {
+        // Rooms arrive a few at a time, as players would, not all in one burst.
+        for (int opened = 0; opened < kRoomsPerTurn && players.size() < peerCount; ++opened) {
+            for (int seat = 0; seat < 2; ++seat) {
+                const std::size_t i = players.size();
+                ENetPeer* peer = enet_host_connect(host, &address, proto::kChannelCount, 0);
+                peer->data = reinterpret_cast<void*>(i);
+                players.emplace_back(seat == 0, peer, settings, seed + static_cast<std::uint32_t>(i));
+            }
+        }
+        const bool measuring = shared.phase == Phase::Measure;
+        ENetEvent event;
+        for (int result = enet_host_service(host, &event, 1); result > 0; result = enet_host_check_events(host, &event)) {
+            LoadPlayer& player = players[reinterpret_cast<std::size_t>(event.peer->data)];
+            if (event.type == ENET_EVENT_TYPE_CONNECT) player.onConnected();
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) ++shared.lostPlayers;
+            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            const auto decoded = proto::decodeServerMessage({event.packet->data, event.packet->dataLength},
+                                                            static_cast<proto::Channel>(event.channelID));
+            if (decoded) player.onMessage(*decoded.message, Clock::now(), measuring, stats);
+            enet_packet_destroy(event.packet);
+        }
+        const auto now = Clock::now();
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            players[i].tick(now, measuring, stats);
+            if (!counted[i] && players[i].ready()) {
+                counted[i] = true;
+                ++shared.readyPlayers;
+            }
+        }
+        enet_host_flush(host);
+    }
+    enet_host_destroy(host);
+    return stats;
+}
+
+void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+double percent(std::uint64_t part, std::uint64_t whole) { return whole == 0 ? 0.0 : 100.0 * double(part) / double(whole); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rooms = 1000;
+    int threads = 4;
+    double seconds = 3.0;
+    double warmup = 1.0;
+    double setupLimit = 30.0;
+    LoadSettings settings;
+    CLI::App app{"Duel rooms of simulated players against one keepfall room server on loopback"};
+    app.add_option("--rooms", rooms, "rooms, two players each")->capture_default_str()->check(CLI::Range(1, 2000));
+    app.add_option("--seconds", seconds, "measured time")->capture_default_str()->check(CLI::PositiveNumber);
+    app.add_option("--warmup", warmup, "seconds of traffic before measuring")->capture_default_str();
+    app.add_option("--threads", threads, "load threads")->capture_default_str()->check(CLI::Range(1, 64));
+    app.add_option("--units", settings.units, "units per player, all in each stream packet")->capture_default_str()
+        ->check(CLI::Range(1, 500));
+    app.add_option("--calls", settings.callsPerSecond, "calls per second per player")->capture_default_str()
+        ->check(CLI::Range(1, 200));
+    app.add_option("--streams", settings.streamsPerSecond, "stream packets per second per player")->capture_default_str()
+        ->check(CLI::Range(1, 60));
+    CLI11_PARSE(app, argc, argv);
+    threads = std::min(threads, rooms);
+
+    server::ServerConfig config;
+    config.port = 0;
+    config.maxPeers = static_cast<std::size_t>(2 * rooms + 16);
+    config.core.maxRooms = static_cast<std::size_t>(rooms + 16);
+    config.peerTimeoutMs = 10'000;
+    bench::ServerChild serverProcess(config);  // before any thread starts
+    if (serverProcess.port() == 0) {
+        std::fprintf(stderr, "the room server did not start\n");
+        return 1;
+    }
+
+    Shared shared;
+    std::vector<LoadStats> results(static_cast<std::size_t>(threads));
+    std::vector<std::thread> workers;
+    const auto setupStart = Clock::now();
+    for (int t = 0; t < threads; ++t) {
+        const int share = rooms / threads + (t < rooms % threads ? 1 : 0);
+        workers.emplace_back([&, t, share] {
+            results[static_cast<std::size_t>(t)] = runPlayers(share, serverProcess.port(), settings, 1000u * t, shared);
+        });
+    }
+    while (shared.readyPlayers < 2 * rooms && Clock::now() - setupStart < std::chrono::duration<double>(setupLimit)) {
+        sleepFor(0.01);
+    }
+    const double setupSeconds = std::chrono::duration<double>(Clock::now() - setupStart).count();
+    const int seated = shared.readyPlayers;
+
+    shared.phase = Phase::Warmup;
+    sleepFor(warmup);
+    const double cpuBefore = serverProcess.cpuSeconds();
+    const auto measureStart = Clock::now();
+    shared.phase = Phase::Measure;
+    sleepFor(seconds);
+    const double cpu = serverProcess.cpuSeconds() - cpuBefore;
+    const double measured = std::chrono::duration<double>(Clock::now() - measureStart).count();
+    shared.phase = Phase::Drain;
+    sleepFor(0.2);
+    shared.phase = Phase::Stop;
+    for (auto& worker : workers) worker.join();
+
+    LoadStats total;
+    for (const auto& r : results) total.add(r);
+    const double perSecond = 1.0 / measured;
+    std::printf("keepfall-netload: %d rooms, %d players on %d load threads; per player %d calls/s and %d stream "
+                "packets/s of %d units\n",
+                rooms, 2 * rooms, threads, settings.callsPerSecond, settings.streamsPerSecond, settings.units);
+    std::printf("set-up:        %d of %d players seated with their units in %.1f s; %d connections lost\n", seated,
+                2 * rooms, setupSeconds, shared.lostPlayers.load());
+    std::printf("measured:      %.2f s\n", measured);
+    std::printf("server CPU:    %.2f s = %.1f %% of one core; %.1f us of CPU per room per second\n", cpu,
+                100.0 * cpu * perSecond, 1e6 * cpu * perSecond / rooms);
+    std::printf("relayed:       %.0f calls/s + %.0f stream packets/s (%.0f unit states/s) = %.0f messages/s\n",
+                double(total.callsReceived) * perSecond, double(total.streamsReceived) * perSecond,
+                double(total.unitStatesReceived) * perSecond,
+                double(total.callsReceived + total.streamsReceived) * perSecond);
+    std::printf("delivered:     calls %.1f %%, stream packets %.1f %% of those sent in the window\n",
+                percent(total.callsReceived, total.callsSent), percent(total.streamsReceived, total.streamsSent));
+    std::printf("relay latency: calls   p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                bench::quantileMicros(total.callLatencyMicros, 0.50) / 1000.0,
+                bench::quantileMicros(total.callLatencyMicros, 0.99) / 1000.0,
+                bench::quantileMicros(total.callLatencyMicros, 1.0) / 1000.0);
+    std::printf("               streams p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                bench::quantileMicros(total.streamLatencyMicros, 0.50) / 1000.0,
+                bench::quantileMicros(total.streamLatencyMicros, 0.99) / 1000.0,
+                bench::quantileMicros(total.streamLatencyMicros, 1.0) / 1000.0);
+    return seated == 2 * rooms ? 0 : 2;
+}
