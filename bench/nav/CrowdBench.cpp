@@ -3,10 +3,13 @@
 // crowd's update frame by frame through the melee (3 s), then sends every
 // agent back home and times the updates that follow.
 //
-// Counters: worst_ms (the slowest single update while they meet),
+// Counters: p95_ms and worst_ms (the 95th percentile and the slowest single
+// update while they meet),
 // retarget_ms (the slowest of the 30 updates after every agent got a new
 // destination), overlap (pairs of agents closer than 80 % of their radii's
 // sum, on average per frame while they meet: the crowd's visible overlaps).
+//
+// melee: the armies chase each other instead, as in a battle (below).
 //
 // `library_*` rows drive the library's own crowd (dtCrowd) with its sample
 // settings, for comparison; the other rows go through NavWorld and NavAgent
@@ -95,22 +98,22 @@ struct CrowdDriver {
 void measure(benchmark::State& state, CrowdDriver& crowd, const std::vector<glm::vec3>& homes) {
     crowd.sendTo([&](std::size_t i) { return across(homes[i]); });
     for (int i = 0; i < kWarmUpFrames; ++i) crowd.update();
-    double worst = 0.0;
+    std::vector<double> times;
     long long overlapSum = 0;
-    int frames = 0;
     for (auto _ : state) {
         const double ms = crowd.update();
-        worst = std::max(worst, ms);
+        times.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
         overlapSum += overlaps(crowd.positions());
-        ++frames;
     }
+    std::sort(times.begin(), times.end());
     crowd.sendTo([&](std::size_t i) { return homes[i]; });
     double retarget = 0.0;
     for (int i = 0; i < kRetargetFrames; ++i) retarget = std::max(retarget, crowd.update());
-    state.counters["worst_ms"] = worst;
+    state.counters["p95_ms"] = times[times.size() * 95 / 100];
+    state.counters["worst_ms"] = times.back();
     state.counters["retarget_ms"] = retarget;
-    state.counters["overlap"] = double(overlapSum) / std::max(frames, 1);
+    state.counters["overlap"] = double(overlapSum) / double(times.size());
 }
 
 // The game's way: agents on objects, moved by NavWorld after each frame's updates.
@@ -211,6 +214,31 @@ void game(benchmark::State& state, CrowdTuning tuning) {
     state.counters["agents"] = double(crowd.nav->agentCount());
 }
 
+// As the battle's units do: every frame each one sets its destination to its
+// enemy's position (its mirror image across the field) and stops 1.2 m from
+// it, so the armies close, halt in contact and stand fighting.
+void melee(benchmark::State& state) {
+    const auto homes = armies(int(state.range(0)));
+    EngineCrowd crowd(NavSettings{}, homes);
+    const std::size_t n = crowd.agents.size();
+    for (NavAgent* a : crowd.agents) a->stoppingDistance = 1.2f;
+    auto chase = [&] {
+        for (std::size_t i = 0; i < n; ++i)
+            crowd.agents[i]->setDestination(crowd.agents[(i + n / 2) % n]->transform().position());
+    };
+    std::vector<double> times;
+    for (auto _ : state) {
+        chase();
+        const double ms = crowd.update();
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["p95_ms"] = times[times.size() * 95 / 100];
+    state.counters["worst_ms"] = times.back();
+    state.counters["overlap"] = double(overlaps(crowd.positions()));
+}
+
 CrowdTuning tuned(int quality, int interval, float query, float shortcut, float separation) {
     CrowdTuning t;
     t.avoidanceQuality = quality;
@@ -233,12 +261,14 @@ BENCHMARK_CAPTURE(game, defaults, CrowdTuning{})->Apply(configure);
 BENCHMARK_CAPTURE(game, high_every_update, tuned(4, 1, 12, 30, 2))->Apply(configure);
 BENCHMARK_CAPTURE(game, low_every_update, tuned(1, 1, 4, 12, 2))->Apply(configure);
 BENCHMARK_CAPTURE(game, no_avoidance, tuned(0, 1, 4, 12, 2))->Apply(configure);
-BENCHMARK_CAPTURE(game, query_3_radii, tuned(1, 2, 3, 12, 2))->Apply(configure);
-BENCHMARK_CAPTURE(game, query_6_radii, tuned(1, 2, 6, 12, 2))->Apply(configure);
-BENCHMARK_CAPTURE(game, no_shortcuts, tuned(1, 2, 4, 0, 2))->Apply(configure);
-BENCHMARK_CAPTURE(game, no_separation, tuned(1, 2, 4, 12, 0))->Apply(configure);
-BENCHMARK_CAPTURE(game, every_third_update, tuned(1, 3, 4, 12, 2))->Apply(configure);
-BENCHMARK_CAPTURE(game, medium_every_second, tuned(2, 2, 4, 12, 2))->Apply(configure);
+BENCHMARK_CAPTURE(game, every_second_update, tuned(1, 2, 4, 12, 2))->Apply(configure);
+BENCHMARK_CAPTURE(game, every_sixth_update, tuned(1, 6, 4, 12, 2))->Apply(configure);
+BENCHMARK_CAPTURE(game, medium_every_third, tuned(2, 3, 4, 12, 2))->Apply(configure);
+BENCHMARK_CAPTURE(game, query_3_radii, tuned(1, 3, 3, 12, 2))->Apply(configure);
+BENCHMARK_CAPTURE(game, query_6_radii, tuned(1, 3, 6, 12, 2))->Apply(configure);
+BENCHMARK_CAPTURE(game, no_shortcuts, tuned(1, 3, 4, 0, 2))->Apply(configure);
+BENCHMARK_CAPTURE(game, separation, tuned(1, 3, 4, 12, 2))->Apply(configure);
+BENCHMARK(melee)->Arg(500)->Arg(2000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kf

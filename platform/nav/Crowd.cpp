@@ -73,31 +73,31 @@ Crowd::Crowd(BakedNavMesh& mesh, int maxAgents, const CrowdTuning& tuning)
     merged_.resize(kMaxPath * 2);
     displacement_.resize(std::size_t(maxAgents));
     active_.reserve(std::size_t(maxAgents));
+    for (int i = maxAgents - 1; i >= 0; --i) free_.push_back(i);
 }
 
 Crowd::~Crowd() { dtFreeObstacleAvoidanceQuery(avoidance_); }
 
 int Crowd::add(const glm::vec3& position, dtPolyRef ref, const AgentParams& params) {
-    for (int i = 0; i < maxAgents_; ++i) {
-        Agent& a = agents_[i];
-        if (a.active) continue;
-        a.active = true;
-        a.params = params;
-        a.goal = Goal::Hold;
-        a.position = position;
-        a.velocity = a.desired = a.chosen = a.correction = glm::vec3(0.0f);
-        a.desiredSpeed = 0.0f;
-        a.targetRef = 0;
-        a.pathRequest = DT_PATHQ_INVALID;
-        a.corners = a.neighbourCount = 0;
-        a.cornersStale = true;
-        a.replanTime = a.topologyTime = 0.0f;
-        a.corridor.reset(ref, &position.x);
-        a.boundary.reset();
-        ++activeCount_;
-        return i;
-    }
-    return -1;
+    if (free_.empty()) return -1;
+    const int i = free_.back();
+    free_.pop_back();
+    Agent& a = agents_[i];
+    a.active = true;
+    a.params = params;
+    a.goal = Goal::Hold;
+    a.position = position;
+    a.velocity = a.desired = a.chosen = a.correction = glm::vec3(0.0f);
+    a.desiredSpeed = 0.0f;
+    a.targetRef = 0;
+    a.pathRequest = DT_PATHQ_INVALID;
+    a.corners = a.neighbourCount = 0;
+    a.cornersStale = true;
+    a.replanTime = a.topologyTime = 0.0f;
+    a.corridor.reset(ref, &position.x);
+    a.boundary.reset();
+    ++activeCount_;
+    return i;
 }
 
 void Crowd::remove(int index) {
@@ -105,6 +105,7 @@ void Crowd::remove(int index) {
     if (!a.active) return;
     a.active = false;
     --activeCount_;
+    free_.push_back(index);
 }
 
 void Crowd::setTarget(int index, dtPolyRef ref, const glm::vec3& point) {
@@ -123,7 +124,11 @@ bool Crowd::slideTarget(int index, const glm::vec3& point) {
     if (!a.corridor.moveTargetPosition(&point.x, &mesh_.query(), &mesh_.filter())) return false;
     a.target = vec(a.corridor.getTarget());
     a.targetRef = a.corridor.getLastPoly();
-    a.cornersStale = true;
+    // The way there keeps its corners; only the end moved.
+    if (a.corners > 0 && (a.cornerFlags[a.corners - 1] & DT_STRAIGHTPATH_END))
+        dtVcopy(&a.cornerVerts[(a.corners - 1) * 3], &a.target.x);
+    else
+        a.cornersStale = true;
     return true;
 }
 
@@ -260,7 +265,7 @@ void Crowd::planStretch(Agent& a) {
         }
         a.corridor.setCorridor(&end.x, found, count);
     }
-    a.boundary.reset();
+    // The path still starts on the agent's polygon: its local walls stand.
     a.cornersStale = true;
     a.replanTime = 0.0f;
     a.goal = found[count - 1] == a.targetRef ? Goal::Following : Goal::Queued;
@@ -307,7 +312,6 @@ void Crowd::collectPaths() {
             dtStatusFailed(mesh_.query().closestPointOnPoly(merged_[std::size_t(count - 1)], &a.target.x, &end.x, nullptr)))
             continue;
         a.corridor.setCorridor(&end.x, merged_.data(), count);
-        a.boundary.reset();
         a.cornersStale = true;
     }
 }
@@ -455,8 +459,17 @@ void Crowd::steer(Agent& a) {
     if (speed > a.desiredSpeed) a.desired *= a.desiredSpeed / speed;
 }
 
+bool Crowd::nearPathEnd(const Agent& a) const {
+    if (a.corners == 0 || !(a.cornerFlags[a.corners - 1] & DT_STRAIGHTPATH_END)) return false;
+    const float slowDown = a.params.radius * 2.0f;
+    return dtVdist2DSqr(&a.position.x, &a.cornerVerts[(a.corners - 1) * 3]) < slowDown * slowDown;
+}
+
 void Crowd::avoid(Agent& a, bool sample) {
-    if (a.desiredSpeed <= 0.0f || tuning_.avoidanceQuality <= 0) {
+    // The last slow steps to a spot among standing agents would look like a
+    // collision ahead to the velocity sampling, which then stands still for
+    // ever: they are left to the pushing apart instead.
+    if (a.desiredSpeed <= 0.0f || tuning_.avoidanceQuality <= 0 || nearPathEnd(a)) {
         a.chosen = a.desired;
         a.correction = glm::vec3(0.0f);
         return;
@@ -530,6 +543,7 @@ void Crowd::separate() {
 }
 
 void Crowd::keepOnMesh(Agent& a) {
+    if (a.position == vec(a.corridor.getPos())) return;  // stood still: nothing to follow
     a.corridor.movePosition(&a.position.x, &mesh_.query(), &mesh_.filter());
     a.position = vec(a.corridor.getPos());
     if (!hasPath(a.goal)) a.corridor.reset(a.corridor.getFirstPoly(), &a.position.x);

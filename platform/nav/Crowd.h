@@ -116,6 +116,7 @@ private:
     bool due(int index, int interval) const;  // this agent's turn, once in `interval` updates
     void steer(Agent& a);
     void avoid(Agent& a, bool sample);
+    bool nearPathEnd(const Agent& a) const;
     void integrate(Agent& a, float dt);
     void separate();
     void keepOnMesh(Agent& a);
@@ -127,6 +128,7 @@ private:
     int maxAgents_;
     int activeCount_ = 0;
     std::vector<int> active_;
+    std::vector<int> free_;  // unused slots, the lowest last
     dtPathQueue paths_;
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     dtObstacleAvoidanceParams avoidanceParams_{};

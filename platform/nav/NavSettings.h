@@ -11,13 +11,14 @@ struct CrowdTuning {
     int avoidanceQuality = 1;
     // Each agent samples avoidance on one update in this many (spread over
     // the agents), and walks the rest on its plain steering.
-    int avoidanceInterval = 2;
+    int avoidanceInterval = 3;
     // Neighbours and walls are looked for within this many agent radii.
     float queryRangeRadii = 4.0f;
     // Shortcuts along the path are looked for within this many radii; 0: none.
     float pathOptimizationRadii = 12.0f;
-    // How hard agents steer away from neighbours within the query range; 0: not at all.
-    float separationWeight = 2.0f;
+    // How hard agents steer away from neighbours within the query range; 0:
+    // not at all (avoidance and pushing apart keep them from overlapping).
+    float separationWeight = 0.0f;
 };
 
 struct NavSettings {

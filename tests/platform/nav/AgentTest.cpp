@@ -164,6 +164,42 @@ TEST_F(AgentTest, AgentsMeetingHeadOnPassWithoutOverlapping) {
     EXPECT_GT(closest, 0.9f * (a->radius + b->radius));
 }
 
+// Two companies of 60 cross through each other: more agents than get a path
+// planned in one update, all ordered at once.
+TEST_F(AgentTest, CompaniesCrossingKeepApartAndAllArrive) {
+    std::vector<NavAgent*> agents;
+    std::vector<glm::vec3> goals;
+    load([&](Scene& s) {
+        field(s);
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < 60; ++i) {
+                const glm::vec3 home{(side ? 1.0f : -1.0f) * (6.0f + float(i / 12) * 1.5f), 0, float(i % 12) * 1.5f - 8.25f};
+                agents.push_back(&agent(s, side ? "Enemy" : "Knight", home));
+                goals.push_back({-home.x, 0, home.z});
+            }
+    });
+    for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->setDestination(goals[i]);
+
+    int worstOverlaps = 0;
+    auto overlaps = [&] {
+        int n = 0;
+        for (std::size_t i = 0; i < agents.size(); ++i)
+            for (std::size_t j = i + 1; j < agents.size(); ++j)
+                n += flatDistance(where(*agents[i]), where(*agents[j])) < 0.8f * (agents[i]->radius + agents[j]->radius);
+        return n;
+    };
+    const bool allThere = runUntil(
+        [&] {
+            worstOverlaps = std::max(worstOverlaps, overlaps());
+            for (std::size_t i = 0; i < agents.size(); ++i)
+                if (flatDistance(where(*agents[i]), goals[i]) > 0.5f) return false;
+            return true;
+        },
+        40.0);
+    EXPECT_TRUE(allThere);
+    EXPECT_LE(worstOverlaps, 2);
+}
+
 TEST_F(AgentTest, StoppedFlagHaltsAndReleasesTheAgent) {
     NavAgent* a = nullptr;
     load([&](Scene& s) {
