@@ -4,6 +4,12 @@
 
 namespace kf {
 
+void Component::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    // A component disabled before it started starts once enabled again.
+    if (enabled && awoken_ && !started_ && object_->inScene()) object_->scene().queueStart(*object_);
+}
+
 bool Component::activeAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }

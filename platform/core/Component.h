@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "platform/core/Routine.h"
 
@@ -41,9 +44,11 @@ public:
 
     // Template copies clone every component; ComponentOf<T> provides this.
     virtual std::unique_ptr<Component> clone() const = 0;
+    // One key per concrete class, for fast type look-ups (ComponentOf provides it).
+    virtual const void* typeKey() const = 0;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     bool activeAndEnabled() const;
 
     Object& object() const { return *object_; }
@@ -85,6 +90,34 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    const void* typeKey() const override { return &kTypeKey; }
+
+private:
+    static constexpr char kTypeKey = 0;
 };
+
+// `dynamic_cast<T*>(c)` answered from a cache per target type: the answer
+// (and the pointer adjustment) depends only on the component's concrete class,
+// so each class pays for one real cast. Object::get<T> runs through here, many
+// times a frame.
+template <typename T>
+T* componentCast(Component* c) {
+    struct Answer {
+        const void* key;
+        std::ptrdiff_t offset;
+    };
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    static std::vector<Answer> answers;
+    const void* key = c->typeKey();
+    for (const Answer& a : answers)
+        if (a.key == key) return a.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset);
+    T* t = dynamic_cast<T*>(c);
+    answers.push_back({key, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA});
+    return t;
+}
+template <typename T>
+const T* componentCast(const Component* c) {
+    return componentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace kf

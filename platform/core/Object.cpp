@@ -37,15 +37,18 @@ void Object::setTag(std::string tag) {
     }
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->transform_.parent())
-        if (!o->active_) return false;
-    return true;
+void Object::refreshActive() {
+    const Object* parent = transform_.parent();
+    const bool now = active_ && (!parent || parent->hierarchyActive_);
+    if (now == hierarchyActive_) return;
+    hierarchyActive_ = now;
+    for (Object* child : transform_.children()) child->refreshActive();
 }
 
 void Object::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
+    refreshActive();
     if (active && scene_ && activeInHierarchy() && !scene_->holdsAwake()) scene_->wakeTree(*this);
 }
 

@@ -32,7 +32,8 @@ public:
     // Showing and hiding an object is setting it active. Activating an
     // object for the first time runs its components' creation hooks.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active itself and every ancestor active (kept up to date, not walked).
+    bool activeInHierarchy() const { return hierarchyActive_; }
     void setActive(bool active);
 
     // Persistent objects (and their children) survive scene loads.
@@ -64,14 +65,14 @@ public:
     template <typename T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <typename T>
@@ -87,11 +88,14 @@ private:
     friend class Scene;
     friend class Prefab;
     friend class ObjectRef;
+    friend class Transform;
     void attach(std::unique_ptr<Component> c);
+    void refreshActive();  // after the active flag or the parent changed
 
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
+    bool hierarchyActive_ = true;
     bool persistent_ = false;
     bool pendingDestroy_ = false;
     Scene* scene_;

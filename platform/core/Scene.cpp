@@ -62,6 +62,7 @@ Object& Scene::copyTree(const Object& source, Object* parent) {
     o.active_ = source.active_;
     o.persistent_ = source.persistent_;
     if (parent) o.transform_.setParent(parent, false);
+    o.refreshActive();
     o.transform_.setLocalPosition(source.transform_.localPosition());
     o.transform_.setLocalRotation(source.transform_.localRotation());
     o.transform_.setLocalScale(source.transform_.localScale());
@@ -92,13 +93,17 @@ Object& Scene::instantiate(const Prefab& prefab, Object* parent) {
 void Scene::wake(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
-    if (toStart_.empty() || toStart_.back() != ObjectRef(c.object_)) toStart_.emplace_back(c.object_);
+    queueStart(*c.object_);
     c.awake();
 }
 
 void Scene::wakeTree(Object& root) {
     // Index loops: a creation hook may add components or children.
-    for (std::size_t i = 0; i < root.components_.size(); ++i) wake(*root.components_[i]);
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        Component& c = *root.components_[i];
+        if (c.awoken_ && !c.started_) queueStart(root);  // woken earlier, hidden before it started
+        wake(c);
+    }
     for (std::size_t i = 0; i < root.transform_.children().size(); ++i) {
         Object* child = root.transform_.children()[i];
         if (child->active_) wakeTree(*child);
@@ -115,27 +120,24 @@ void Scene::endBuild() {
 }
 
 void Scene::startNewComponents() {
-    // Only objects with woken, unstarted components are visited; a hidden one
-    // or a disabled component waits in the list until it is shown or enabled.
+    // Only objects with woken, unstarted components are visited. One hidden or
+    // disabled now is queued again when it is shown or enabled.
     std::vector<ObjectRef> waiting;
     waiting.swap(toStart_);
     for (const ObjectRef& ref : waiting) {
         Object* o = ref.get();
-        if (!o) continue;
-        bool unstarted = false;
-        const bool active = o->activeInHierarchy();
+        if (!o || !o->activeInHierarchy()) continue;
         for (std::size_t k = 0; k < o->components_.size(); ++k) {
             Component& c = *o->components_[k];
-            if (c.started_ || !c.awoken_) continue;
-            if (!active || !c.enabled_) {
-                unstarted = true;
-                continue;
-            }
+            if (c.started_ || !c.awoken_ || !c.enabled_) continue;
             c.started_ = true;
             c.start();
         }
-        if (unstarted) toStart_.push_back(ref);
     }
+}
+
+void Scene::queueStart(Object& o) {
+    if (toStart_.empty() || toStart_.back() != ObjectRef(&o)) toStart_.emplace_back(&o);
 }
 
 void Scene::indexTag(Object& o) {

@@ -80,6 +80,7 @@ public:
     void beginBuild() { ++awakeHold_; }
     void endBuild();
     void startNewComponents();
+    void queueStart(Object& o);  // its unstarted components start in the next start phase
     // Calls fn on every started, enabled component of an active object that
     // uses the given frame hook (Component::kUpdateHook ...). Objects created
     // during the pass join from the next frame.

@@ -130,6 +130,7 @@ void Transform::setParent(Object* parent, bool keepWorld) {
     if (parent_) parent_->transform().detachChild(owner_);
     parent_ = parent;
     if (parent_) parent_->transform().children_.push_back(owner_);
+    owner_->refreshActive();
     if (keepWorld) {
         setPosition(pos);
         setRotation(rot);

@@ -29,7 +29,7 @@ void gather(Object& o, const Canvas& root, std::size_t group, std::vector<SortGr
     }
     if (RectTransform* rect = o.get<RectTransform>()) {
         for (const auto& component : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(component.get());
+            auto* g = componentCast<Graphic>(component.get());
             if (g && g->enabled())
                 groups[group].items.push_back({&o, g, rect, &root, groups[group].sortOrder, CanvasGroup::alphaAt(o)});
         }
@@ -40,11 +40,13 @@ void gather(Object& o, const Canvas& root, std::size_t group, std::vector<SortGr
 }
 }  // namespace
 
-std::vector<DrawItem> drawOrder(const Scene& scene) {
+std::vector<DrawItem> drawOrder(const Scene& scene, bool screenSpaceOnly) {
     std::vector<SortGroup> groups;
     for (Object* o : scene.objects()) {
+        if (!o->activeInHierarchy()) continue;
         const Canvas* c = o->get<Canvas>();
-        if (!c || !c->enabled() || !c->isRoot() || !o->activeInHierarchy()) continue;
+        if (!c || !c->enabled() || !c->isRoot()) continue;
+        if (screenSpaceOnly && c->renderMode == Canvas::RenderMode::WorldSpace) continue;
         groups.push_back({c->sortOrder, o->creationOrder(), {}});
         gather(*o, *c, groups.size() - 1, groups);
     }

@@ -25,7 +25,9 @@ struct DrawItem {
 // Every active, enabled graphic under an active, enabled canvas, back to front:
 // by sort order (ties: the canvas created first draws first), then in
 // hierarchy order (a parent before its children, siblings in order). The
-// renderer draws it as it is; the EventSystem hit-tests it from the back.
-std::vector<DrawItem> drawOrder(const Scene& scene);
+// renderer draws it as it is; the EventSystem hit-tests it from the back,
+// on screen-space canvases only (world-space boards such as health bars are
+// never hit, and there may be thousands of them).
+std::vector<DrawItem> drawOrder(const Scene& scene, bool screenSpaceOnly = false);
 
 }  // namespace kf::ui

@@ -17,7 +17,7 @@ bool live(const Component& c) { return c.enabled() && c.object().activeInHierarc
 template <typename Handler>
 bool handles(const Object& o) {
     for (const auto& c : o.components())
-        if (dynamic_cast<Handler*>(c.get()) && live(*c)) return true;
+        if (componentCast<Handler>(c.get()) && live(*c)) return true;
     return false;
 }
 
@@ -35,7 +35,7 @@ void execute(Object* target, Call call, bool evenIfInactive = false) {
     if (!target) return;
     for (std::size_t i = 0; i < target->components().size(); ++i) {
         Component& c = *target->components()[i];
-        if (auto* h = dynamic_cast<Handler*>(&c); h && (evenIfInactive || live(c))) call(*h);
+        if (auto* h = componentCast<Handler>(&c); h && (evenIfInactive || live(c))) call(*h);
     }
 }
 
@@ -60,16 +60,16 @@ bool contains(const std::vector<Object*>& chain, const Object* o) {
 }  // namespace
 
 std::vector<Object*> EventSystem::raycastAll(glm::vec2 screen) const {
-    return hitsAt(drawOrder(engine_.scene()), screen, false);
+    return hitsAt(drawOrder(engine_.scene(), true), screen, false);
 }
 
 Object* EventSystem::raycast(glm::vec2 screen) const {
-    const std::vector<Object*> hits = hitsAt(drawOrder(engine_.scene()), screen, true);
+    const std::vector<Object*> hits = hitsAt(drawOrder(engine_.scene(), true), screen, true);
     return hits.empty() ? nullptr : hits.front();
 }
 
 void EventSystem::beforeUpdate(Engine&) {
-    frameOrder_ = drawOrder(engine_.scene());
+    frameOrder_ = drawOrder(engine_.scene(), true);
     std::erase_if(touches_, [](const auto& entry) { return entry.second.lifted; });
     if (engine_.input().touchCount() > 0 || !touches_.empty()) {
         leave(mouse_);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Camera.h"
 #include "platform/core/Prefab.h"
 #include "tests/support/EngineFixture.h"
 
@@ -207,6 +208,60 @@ TEST(ObjectRefTest, AHandleThatOutlivesItsEngineReadsAbsent) {
     next.scenes().add("s", [](Engine& e) { e.scene().create("other"); });
     ASSERT_TRUE(next.loadSceneNow("s"));
     EXPECT_FALSE(classWide);
+}
+
+}  // namespace
+}  // namespace kf
+
+namespace kf {
+namespace {
+
+class StartTest : public test::EngineFixture {
+protected:
+    void SetUp() override { journal.clear(); }
+};
+
+TEST_F(StartTest, AComponentHiddenOrDisabledBeforeItsStartStartsWhenShownOrEnabled) {
+    Object* panel = nullptr;
+    Object* marker = nullptr;
+    addScene("s", [&](Engine& e) {
+        e.scene().create("last");
+        panel = &e.scene().create("panel");
+        panel->add<Recorder>("p");
+        marker = &e.scene().create("marker");
+        marker->add<Recorder>("m");
+    });
+    load("s");
+    panel->setActive(false);             // woken at the build, hidden before its first frame
+    marker->get<Recorder>()->setEnabled(false);
+    frames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.awake", "m.awake"}));
+    journal.clear();
+    panel->setActive(true);
+    marker->get<Recorder>()->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.start", "m.start", "p.update", "m.update", "p.late", "m.late",
+                                                 "p.overlay", "m.overlay"}));
+}
+
+TEST_F(StartTest, TypeLookUpsFindBasesAndInterfacesAndMissCleanly) {
+    struct Shape : ComponentOf<Shape> {};
+    struct Round : ComponentOf<Round, Shape> {};
+    addScene("s", [](Engine& e) {
+        Object& o = e.scene().create("o");
+        o.add<Recorder>("r");
+        o.add<Round>();
+    });
+    load("s");
+    Object* o = scene().find("o");
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from the cache
+        EXPECT_NE(o->get<Shape>(), nullptr);
+        EXPECT_EQ(o->get<Shape>(), o->get<Round>());
+        EXPECT_EQ(o->getAll<Component>().size(), 2u);
+        EXPECT_EQ(scene().find("last"), nullptr);
+        EXPECT_EQ(o->get<Camera>(), nullptr);
+        EXPECT_EQ(scene().findObjectOfType<Round>(), o->get<Round>());
+    }
 }
 
 }  // namespace
