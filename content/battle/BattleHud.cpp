@@ -146,9 +146,6 @@ void buildBattleHud(kf::Engine& engine, Manager& manager, CharacterManager& forc
     endPanel(canvas, manager, "Game over panel", "Defeat", {1.0f, 0.35f, 0.3f, 1.0f});
     endPanel(canvas, manager, "Victory panel", "Victory!", {0.4f, 1.0f, 0.4f, 1.0f});
     startPanel(canvas, manager);
-    // The unit shop of the campaign takes this place; its presence limits the
-    // unit buttons to the unlocked types.
-    kf::ui::element(canvas, "Unit shop", Placement::at({1, 0}, {-120, 200}, {200, 60}));
 }
 
 }  // namespace keepfall

@@ -11,6 +11,7 @@
 #include "content/battle/Battlefield.h"
 #include "content/battle/EffectTemplates.h"
 #include "content/battle/UnitTemplates.h"
+#include "content/campaign/CampaignBattleParts.h"
 #include "content/frontend/BattleFrontEnd.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
@@ -78,6 +79,7 @@ void buildBattleScene(kf::Engine& engine, const BattleTemplates& t) {
     addForces(managerObject, manager, forces, t);
     buildBattleHud(engine, manager, forces);
     addSpawner(engine.scene(), t);
+    buildCampaignBattleParts(engine);
     buildBattleFrontEnd(engine);
 }
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/MeshRenderer.h"
+
+namespace kf {
+class Object;
+}
+
+namespace keepfall {
+
+// One drawn piece of a built-up scene object: a child of `parent` with a
+// built-in shape, placed, sized and coloured (optionally textured and turned).
+kf::Object& addMeshPart(kf::Object& parent, const std::string& name, kf::MeshRenderer::Shape shape,
+                        const glm::vec3& position, const glm::vec3& scale, const glm::vec4& colour,
+                        const std::string& texture = {}, const glm::vec3& euler = glm::vec3(0.0f));
+
+}  // namespace keepfall

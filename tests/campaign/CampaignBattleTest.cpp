@@ -1,0 +1,115 @@
+// The campaign's parts of the real battle scene: the level's look, the unit
+// shop on the start panel and the gems a battle pays.
+#include <algorithm>
+#include <string>
+
+#include "battle/Castle.h"
+#include "campaign/Shop.h"
+#include "platform/ui/Text.h"
+#include "tests/battle/BattleFixture.h"
+
+namespace keepfall::test {
+namespace {
+
+class CampaignBattle : public BattleFixture {
+protected:
+    void open(int level) {
+        setLevel(level);
+        load();
+        frames(1);
+    }
+    Shop& shop() { return *scene().findObjectOfType<Shop>(); }
+    std::string text(const std::string& name) { return scene().find(name)->get<kf::ui::Text>()->text; }
+    bool shown(const std::string& name) {
+        kf::Object* o = scene().find(name);
+        return o && o->activeInHierarchy();
+    }
+    void pressEntry(int unit) {
+        kf::Object* entry = shop().buttonPanel->findChild(std::to_string(unit));
+        ASSERT_NE(entry, nullptr);
+        click(entry->get<kf::ui::RectTransform>()->screenRect().center());
+    }
+    std::vector<std::string> deploymentButtons() {
+        std::vector<std::string> names;
+        // The second row is hidden while the first shows: reach both through the manager.
+        for (kf::Object* row : {manager().characterButtons.get(), manager().characterButtons2.get()})
+            for (kf::Object* b : row->transform().children()) names.push_back(b->name());
+        return names;
+    }
+};
+
+TEST_F(CampaignBattle, EveryUnitTypeHasAGemPriceAndTheFreeOnesAreDeployableFromTheStart) {
+    open(1);
+    ASSERT_EQ(shop().gemCounts.size(), forces().troops.size());
+    std::vector<std::string> free{"0"};
+    for (std::size_t i = 1; i < shop().gemCounts.size(); ++i)
+        if (shop().gemCounts[i] < 1) free.push_back(std::to_string(i));
+    EXPECT_GT(free.size(), 1u);
+    EXPECT_LT(free.size(), forces().troops.size());
+    startBattle();
+    EXPECT_EQ(deploymentButtons(), free);
+}
+
+TEST_F(CampaignBattle, AUnitBoughtOnTheStartPanelCanBeDeployedInThatBattle) {
+    store->setInt("gems", 100);
+    open(1);
+    EXPECT_FALSE(shown(Shop::kPanelName));
+    press("Units button");
+    EXPECT_TRUE(shown(Shop::kPanelName));
+    frames(1);  // the entries take their places in the panel's grid
+    pressEntry(3);
+    EXPECT_EQ(text("Unit name"), "axeman");
+    press("Unlock button");
+    EXPECT_EQ(store->getInt("gems"), 100 - shop().gemCounts[3]);
+    EXPECT_EQ(store->getInt("unit3"), 1);
+    press("Close shop");
+    EXPECT_FALSE(shown(Shop::kPanelName));
+    startBattle();
+    const std::vector<std::string> buttons = deploymentButtons();
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "3"), buttons.end());
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "2"), buttons.end());  // not bought
+    EXPECT_FALSE(shown("Units button"));  // gone with the start panel
+}
+
+TEST_F(CampaignBattle, AWonBattlePaysTheVictoryAwardOnce) {
+    store->setInt("gems", 3);
+    open(4);
+    startBattle();
+    for (kf::Object* part : scene().findWithTag("Enemy Castle")) part->get<Castle>()->lives = 0.0f;
+    frames(3);
+    EXPECT_TRUE(Manager::victory);
+    EXPECT_EQ(store->getInt("gems"), 3 + shop().gemsVictory);
+    EXPECT_TRUE(shown("Gem award"));
+    EXPECT_EQ(scene().find("Gem award")->getInChildren<kf::ui::Text>()->text, std::to_string(shop().gemsVictory));
+    frames(10);
+    EXPECT_EQ(store->getInt("gems"), 3 + shop().gemsVictory);
+}
+
+TEST_F(CampaignBattle, TheSceneIsDressedForTheStoredLevel) {
+    struct Case {
+        int level;
+        std::string city, title, scenery, water, flag;
+    };
+    const std::vector<Case> cases = {
+        {1, "MALMO", "LEVEL 1", "Meadow", "Lake", "sweden"},
+        {26, "MONTPELLIER", "LEVEL 26", "Village", "Sea", ""},
+        {55, "YEKATERINBURG", "LEVEL 55", "Winter", "Marsh", ""},
+        {61, "ST PETERSBURG", "LEVEL 61", "Meadow", "Lake", ""},  // no variant of its own: the scene's
+    };
+    const char* sceneries[] = {"Meadow", "Highlands", "Village", "Desert", "Winter"};
+    const char* waters[] = {"Lake", "River", "Sea", "Frozen lake", "Marsh"};
+    const char* nations[] = {"sweden", "belgium", "holland", "italy", "germany",
+                             "france", "uk",      "spain",   "russia", "usa"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        open(c.level);
+        EXPECT_EQ(text("City text"), c.city);
+        EXPECT_EQ(text("Level text"), c.title);
+        for (const char* name : sceneries) EXPECT_EQ(shown(name), c.scenery == name) << name;
+        for (const char* name : waters) EXPECT_EQ(shown(name), c.water == name) << name;
+        for (const char* name : nations) EXPECT_EQ(shown(name), c.flag == name) << name;
+    }
+}
+
+}  // namespace
+}  // namespace keepfall::test
