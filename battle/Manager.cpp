@@ -73,6 +73,7 @@ void Manager::start() {
         if (kf::Object* text = mission->findDescendant("Mission text"))
             if (auto* label = text->get<kf::ui::Text>()) label->text = missionText();
     show(missionPanel, false);
+    timeTicks_ = 0;
     time = 0.0f;
 }
 
@@ -95,7 +96,8 @@ bool Manager::missionAccomplished() const {
 void Manager::update() {
     GetCastleStrength();
     showStrength();
-    time += deltaTime();
+    timeTicks_ += engine().clock().deltaTicks;
+    time = float(kf::Clock::toSeconds(timeTicks_));
     if (playerCastleStrength <= 0.0f) {
         engine().setTimeScale(0.0f);
         gameOver = true;

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
@@ -43,7 +46,7 @@ public:
 
     float playerCastleStrengthStart = 0.0f, enemyCastleStrengthStart = 0.0f;
     float playerCastleStrength = 0.0f, enemyCastleStrength = 0.0f;
-    float time = 0.0f;  // battle time, scaled clock
+    float time = 0.0f;  // battle time in seconds, scaled clock (read from timeTicks)
     bool fading = false;
     int currentLevel = 0;
 
@@ -82,6 +85,10 @@ private:
     void updateMinimap();
     void updateUnitCounts();
     void setChildText(const kf::ObjectRef& owner, const std::string& text);
+
+    // The battle time counted in clock ticks: summing float frame times drifts,
+    // and a 30-second goal would then be met at exactly 30 s of play.
+    std::int64_t timeTicks_ = 0;
 };
 
 }  // namespace keepfall

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -29,7 +30,9 @@ protected:
         MobileFlags::deployMode = true;
         MobileFlags::selectionModeMove = false;
         store = std::make_shared<kf::MemoryStore>();
-        engine = makeGameEngine({store});
+        GameOptions options;
+        options.store = store;
+        engine = makeGameEngine(std::move(options));
         // The game engine does not bring the crowd along yet.
         if (!engine->service<kf::NavWorld>()) engine->addSystem(std::make_shared<kf::NavWorld>());
         engine->setInputSource(&input);
@@ -40,6 +43,17 @@ protected:
         store->setInt("CurrentLevell", level);
     }
     void load() { ASSERT_TRUE(engine->loadSceneNow("scene1")); }
+    // The battle without its enemy waves, for tests that place every unit themselves.
+    void loadQuiet() {
+        load();
+        object("Enemy spawner")->setActive(false);
+    }
+    // A copy of a unit template of the battle ("militia", "enemy", ...) standing at a point.
+    kf::Object& spawn(const std::string& templateName, const glm::vec3& position) {
+        const kf::Prefab* prefab = engine->templates().find(templateName);
+        if (!prefab) throw std::runtime_error("no unit template " + templateName);
+        return scene().instantiate(*prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine->frame(kStep);
     }
@@ -49,6 +63,16 @@ protected:
         while (engine->clock().scaledTicks < target) engine->frame(kStep);
     }
     kf::Scene& scene() { return engine->scene(); }
+    // Any object by name, hidden ones included (the scene's look-ups see shown ones only).
+    kf::Object* object(const std::string& name) {
+        for (kf::Object* o : scene().objects())
+            if (o->name() == name && !o->destroyed()) return o;
+        return nullptr;
+    }
+    bool shown(const std::string& name) {
+        const kf::Object* o = object(name);
+        return o && o->activeInHierarchy();
+    }
     Manager& manager() { return *scene().find("Manager")->get<Manager>(); }
     CharacterManager& forces() { return *scene().find("Manager")->get<CharacterManager>(); }
 
