@@ -96,7 +96,7 @@ void DrawList::addMeshes(const Object& o, const glm::mat4& world) {
             if (!mr->visible || !mr->enabled()) continue;
             for (const Material& m : mr->materials) {
                 if (m.colour.a <= 0.0f) continue;
-                BatchKey key{meshOf(mr->shape), m.texture.empty() ? -1 : textureIndex(m.texture), m.transparent(), false,
+                BatchKey key{detailFor(meshOf(mr->shape), world), m.texture.empty() ? -1 : textureIndex(m.texture), m.transparent(), false,
                              mr->castShadows};
                 batch(key).instances.push_back({world, m.colour, {m.textureOffset(), m.textureScale}});
             }
@@ -105,6 +105,20 @@ void DrawList::addMeshes(const Object& o, const glm::mat4& world) {
         } else if (const auto* pe = dynamic_cast<const ParticleEffect*>(c.get()); pe && pe->enabled()) {
             addParticles(*pe, world);
         }
+    }
+}
+
+MeshKind DrawList::detailFor(MeshKind shape, const glm::mat4& world) const {
+    if (view_.pixelsPerUnitAtOne <= 0.0f) return shape;
+    const float size = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
+    const float distance = glm::length(glm::vec3(world[3]) - view_.position);
+    if (size * view_.pixelsPerUnitAtOne >= kCoarseBelowPixels * distance) return shape;
+    switch (shape) {
+        case MeshKind::Sphere: return MeshKind::CoarseSphere;
+        case MeshKind::Cylinder: return MeshKind::CoarseCylinder;
+        case MeshKind::Capsule: return MeshKind::CoarseCapsule;
+        case MeshKind::Cone: return MeshKind::CoarseCone;
+        default: return shape;
     }
 }
 

@@ -16,9 +16,13 @@ class Scene;
 class ParticleEffect;
 class Light;
 
-// The meshes the renderer draws: the built-in shapes plus a camera-facing
-// quad for particles.
-enum class MeshKind : std::uint8_t { Box, Sphere, Cylinder, Capsule, Plane, Cone, Quad, Count };
+// The meshes the renderer draws: the built-in shapes, coarse versions of the
+// round ones for objects a few pixels tall, and a camera-facing quad for particles.
+enum class MeshKind : std::uint8_t {
+    Box, Sphere, Cylinder, Capsule, Plane, Cone, Quad,
+    CoarseSphere, CoarseCylinder, CoarseCapsule, CoarseCone,
+    Count
+};
 
 // What one instanced draw call shares.
 struct BatchKey {
@@ -59,7 +63,11 @@ public:
         glm::vec3 position{0.0f};
         glm::vec3 right{1, 0, 0};
         glm::vec3 up{0, 1, 0};
+        // Screen pixels covered by one world unit at distance 1 (0: always full detail).
+        float pixelsPerUnitAtOne = 0.0f;
     };
+    // Round shapes drawn smaller than this many pixels across use their coarse mesh.
+    static constexpr float kCoarseBelowPixels = 24.0f;
     // Walks the scene: mesh renderers (posed by their animators) and particle effects.
     void build(const Scene& scene, const View& view);
 
@@ -77,6 +85,7 @@ private:
     };
     void visit(const Object& object, const glm::mat4& parentWorld, PoseState pose);
     void addMeshes(const Object& object, const glm::mat4& world);
+    MeshKind detailFor(MeshKind shape, const glm::mat4& world) const;
     void addLight(const Light& light, const glm::mat4& world);
     void addParticles(const ParticleEffect& effect, const glm::mat4& world);
     Batch& batch(const BatchKey& key);

@@ -1,6 +1,7 @@
 #include "platform/desktop/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -30,6 +31,10 @@ MeshData meshFor(MeshKind kind) {
         case MeshKind::Plane: return makePlane();
         case MeshKind::Cone: return makeCone();
         case MeshKind::Quad: return makeQuad();
+        case MeshKind::CoarseSphere: return makeSphere(8, 6);
+        case MeshKind::CoarseCylinder: return makeCylinder(8);
+        case MeshKind::CoarseCapsule: return makeCapsule(8, 2);
+        case MeshKind::CoarseCone: return makeCone(8);
         case MeshKind::Count: break;
     }
     return makeCube();
@@ -89,7 +94,8 @@ RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size) {
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!main_) return stats;
 
-    DrawList::View view{main_->transform().position(), main_->transform().right(), main_->transform().up()};
+    const float focal = main_->orthographic ? 0.0f : main_->pixelRect().w / (2.0f * std::tan(glm::radians(main_->fieldOfView) * 0.5f));
+    DrawList::View view{main_->transform().position(), main_->transform().right(), main_->transform().up(), focal};
     list_.build(engine.scene(), view);
     stats.instances = list_.instanceCount();
 

@@ -104,6 +104,21 @@ TEST_F(DrawListTest, ParticleBurstsBecomeCameraFacingQuadsThatEnd) {
     EXPECT_EQ(build().instanceCount(), 0u) << "a burst that has run its duration is gone";
 }
 
+TEST_F(DrawListTest, RoundShapesFewPixelsAcrossUseTheirCoarseMesh) {
+    Object& near = box("near");
+    Object& far = box("far");
+    for (Object* o : {&near, &far}) o->get<MeshRenderer>()->shape = MeshRenderer::Shape::Sphere;
+    near.transform().setPosition({0, 0, 10});   // 1 unit at 10: 100 px with 1000 px at distance 1
+    far.transform().setPosition({0, 0, 100});   // 10 px
+    DrawList::View view;
+    view.pixelsPerUnitAtOne = 1000.0f;
+    list.build(engine.scene(), view);
+    EXPECT_EQ(batchesOf(MeshKind::Sphere), 1u);
+    EXPECT_EQ(batchesOf(MeshKind::CoarseSphere), 1u);
+    list.build(engine.scene(), {});
+    EXPECT_EQ(batchesOf(MeshKind::CoarseSphere), 0u) << "without a view size everything is drawn in full";
+}
+
 TEST_F(DrawListTest, GathersLightsWithTheirCones) {
     Object& marker = engine.scene().create("Bomb range");
     marker.transform().setPosition({3, 75, 4});

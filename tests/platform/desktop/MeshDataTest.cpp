@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Shape{"plane", [] { return makePlane(); }, {-5, 0, -5}, {5, 0, 5}, false},
                     Shape{"quad", [] { return makeQuad(); }, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
                     Shape{"cone", [] { return makeCone(); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+                    Shape{"coarse_sphere", [] { return makeSphere(8, 6); }, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+                    Shape{"coarse_capsule", [] { return makeCapsule(8, 2); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
                     Shape{"ring", [] { return makeRing(0.4f, 0.5f); }, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}),
     [](const testing::TestParamInfo<Shape>& info) { return info.param.name; });
 
