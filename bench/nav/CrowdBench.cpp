@@ -226,6 +226,8 @@ void melee(benchmark::State& state) {
         for (std::size_t i = 0; i < n; ++i)
             crowd.agents[i]->setDestination(crowd.agents[(i + n / 2) % n]->transform().position());
     };
+    chase();
+    crowd.update();  // the armies join the crowd, as when the scene starts
     std::vector<double> times;
     for (auto _ : state) {
         chase();

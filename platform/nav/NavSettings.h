@@ -10,7 +10,7 @@ struct CrowdTuning {
     // default (high).
     int avoidanceQuality = 1;
     // Each agent samples avoidance on one update in this many (spread over
-    // the agents), and walks the rest on its plain steering.
+    // the agents); in between it keeps its last correction on its heading.
     int avoidanceInterval = 3;
     // Neighbours and walls are looked for within this many agent radii.
     float queryRangeRadii = 4.0f;
@@ -32,7 +32,7 @@ struct NavSettings {
     float cellSize = 0.25f;
     float cellHeight = 0.1f;
     int tileSize = 48;
-    int maxObstacles = 1024;
+    int maxObstacles = 1024;  // pieces in the tile cache: a long wall takes several
     // The crowd holds at most this many agents; more are left standing (and logged).
     int maxAgents = 2048;
     CrowdTuning crowd;
