@@ -131,6 +131,7 @@ void Scene::startNewComponents() {
             Component& c = *o->components_[k];
             if (c.started_ || !c.awoken_ || !c.enabled_) continue;
             c.started_ = true;
+            for (auto& list : hooked_) list.push_back(&c);
             c.start();
         }
     }
@@ -221,6 +222,7 @@ void Scene::flushDestroyed() {
         for (Object* o : batch) free(*o);
         const auto gone = [](const Object* o) { return o->pendingDestroy_; };
         std::erase_if(order_, gone);
+        for (auto& list : hooked_) std::erase_if(list, [](const Component* c) { return c->object_->pendingDestroy_; });
         for (Object* o : batch)
             if (auto it = tags_.find(o->tag_); it != tags_.end()) std::erase_if(it->second, gone);
         for (Object* o : batch) {

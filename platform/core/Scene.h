@@ -82,19 +82,18 @@ public:
     void startNewComponents();
     void queueStart(Object& o);  // its unstarted components start in the next start phase
     // Calls fn on every started, enabled component of an active object that
-    // uses the given frame hook (Component::kUpdateHook ...). Objects created
-    // during the pass join from the next frame.
+    // uses the given frame hook (Component::kUpdateHook ...), in the order
+    // they started. Components started during the pass join from the next frame.
     template <typename Fn>
     void forEachActiveComponent(unsigned hook, Fn&& fn) {
-        const std::size_t n = order_.size();
+        std::vector<Component*>& list = hooked_[hookIndex(hook)];
+        const std::size_t n = list.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Object* o = order_[i];
-            if (!o->activeInHierarchy()) continue;
-            for (std::size_t k = 0; k < o->components_.size(); ++k) {
-                Component& c = *o->components_[k];
-                if (c.enabled_ && c.started_ && c.usesHook(hook)) fn(c);
-            }
+            Component* c = list[i];
+            if (c->enabled_ && c->object_->activeInHierarchy()) fn(*c);
         }
+        // A component found not to use the hook (its base version ran) leaves the list.
+        std::erase_if(list, [hook](const Component* c) { return !c->usesHook(hook); });
     }
     void flushDestroyed();
     void clearForSceneLoad();  // destroys every non-persistent object now
@@ -127,7 +126,10 @@ private:
     };
     std::vector<Delayed> delayed_;
     std::vector<Object*> pending_;
-    std::vector<ObjectRef> toStart_;  // woken components' objects whose start may be due
+    std::vector<ObjectRef> toStart_;
+    // Started components, one list per frame hook (update, late update, overlay).
+    static std::size_t hookIndex(unsigned hook) { return hook == Component::kUpdateHook ? 0 : hook == Component::kLateUpdateHook ? 1 : 2; }
+    std::vector<Component*> hooked_[3];  // woken components' objects whose start may be due
     std::uint64_t nextOrder_ = 1;
     int awakeHold_ = 0;
 };
