@@ -37,10 +37,19 @@ float strike(float t) {
 
 }  // namespace
 
+float walkPhase(const glm::vec3& position, const glm::vec3& velocity) {
+    constexpr float kStride = 1.2f;  // world units per cycle of two steps
+    const glm::vec2 flat{velocity.x, velocity.z};
+    const float speed = glm::length(flat);
+    if (speed < 1e-4f) return 0.0f;
+    return glm::dot(glm::vec2(position.x, position.z), flat / speed) / kStride;
+}
+
 PoseKind poseKindOf(std::string_view name) {
     if (containsAny(name, {"walk", "run", "move"})) return PoseKind::Walk;
     if (containsAny(name, {"attack", "fight", "shoot"})) return PoseKind::Attack;
-    if (containsAny(name, {"spawn", "raise", "rise"})) return PoseKind::Rise;
+    if (containsAny(name, {"spawn", "cast", "summon", "raise"})) return PoseKind::Cast;
+    if (containsAny(name, {"rise", "emerge"})) return PoseKind::Rise;
     if (containsAny(name, {"die", "death", "dead"})) return PoseKind::Fall;
     return PoseKind::Stand;
 }
@@ -55,6 +64,7 @@ glm::mat4 rootPose(PoseKind kind, float t) {
             return glm::rotate(glm::translate(I, {0, 0.08f * step, 0}), sway, {0, 0, 1});
         }
         case PoseKind::Attack: return glm::translate(I, {0, 0, 0.08f * strike(t)});
+        case PoseKind::Cast: return glm::translate(I, {0, 0.15f + 0.05f * std::sin(glm::two_pi<float>() * 2.0f * t), 0});
         case PoseKind::Rise: return glm::translate(I, {0, -1.2f * (1.0f - smooth(t)), 0});
         case PoseKind::Fall:
             return glm::rotate(glm::translate(I, {0, -0.3f * smooth(t), 0}), -glm::half_pi<float>() * smooth(t), {1, 0, 0});
@@ -65,10 +75,11 @@ glm::mat4 rootPose(PoseKind kind, float t) {
 
 glm::mat4 partPose(PoseKind kind, float t, std::string_view part) {
     const glm::mat4 I(1.0f);
-    if (kind != PoseKind::Attack && kind != PoseKind::Walk) return I;
+    if (kind != PoseKind::Attack && kind != PoseKind::Walk && kind != PoseKind::Cast) return I;
     if (containsAny(part, {"weapon", "sword", "arm", "axe", "club", "staff"})) {
-        const float angle = kind == PoseKind::Attack ? glm::radians(80.0f) * strike(t)
-                                                     : glm::radians(12.0f) * std::sin(glm::two_pi<float>() * t);
+        float angle = glm::radians(12.0f) * std::sin(glm::two_pi<float>() * t);  // walking
+        if (kind == PoseKind::Attack) angle = glm::radians(80.0f) * strike(t);
+        if (kind == PoseKind::Cast) angle = glm::radians(35.0f + 8.0f * std::sin(glm::two_pi<float>() * 2.0f * t));
         return glm::rotate(I, angle, {1, 0, 0});
     }
     if (kind != PoseKind::Attack) return I;

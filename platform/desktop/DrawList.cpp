@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/desktop/ParticleLook.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
@@ -77,14 +78,19 @@ void DrawList::visit(const Object& o, const glm::mat4& parentWorld, PoseState po
     glm::mat4 world = parentWorld * localMatrix(o.transform());
     // The parts of a model move with its root's animation state.
     if (pose.kind != PoseKind::Stand) world = world * partPose(pose.kind, pose.time, o.name());
+    const Animator* animator = nullptr;
+    const NavAgent* agent = nullptr;
     for (const auto& c : o.components()) {
-        if (const auto* animator = dynamic_cast<const Animator*>(c.get()); animator && animator->enabled()) {
-            const AnimatorStateInfo info = animator->currentState();
-            if (info.state) {
-                pose = {poseKindOf(info.state->name), info.state->loop ? info.normalizedTime : info.phase};
-                world = world * rootPose(pose.kind, pose.time);
-            }
-        }
+        if (!animator) animator = dynamic_cast<const Animator*>(c.get());
+        if (!agent) agent = dynamic_cast<const NavAgent*>(c.get());
+    }
+    if (animator && animator->enabled()) {
+        const AnimatorStateInfo info = animator->currentState();
+        if (info.state) pose = {poseKindOf(info.state->name), info.state->loop ? info.normalizedTime : info.phase};
+        // Standing in its state but on the move: it walks.
+        if (pose.kind == PoseKind::Stand && agent && agent->enabled() && glm::length(agent->velocity()) > 0.1f)
+            pose = {PoseKind::Walk, walkPhase(glm::vec3(world[3]), agent->velocity())};
+        world = world * rootPose(pose.kind, pose.time);
     }
     addMeshes(o, world);
     for (const Object* child : o.transform().children()) visit(*child, world, pose);

@@ -85,7 +85,8 @@ TEST(ClipSynth, FillsOnlyTheClipsTheGameLeftSilent) {
 TEST(AnimationPose, StateNamesChooseTheMovement) {
     const std::pair<const char*, PoseKind> table[] = {
         {"Walk", PoseKind::Walk},     {"run", PoseKind::Walk},     {"Attack", PoseKind::Attack},
-        {"Shoot", PoseKind::Attack},  {"Spawn", PoseKind::Rise},   {"Raise", PoseKind::Rise},
+        {"Shoot", PoseKind::Attack},  {"Spawn", PoseKind::Cast},   {"Raise", PoseKind::Cast},
+        {"Rise", PoseKind::Rise},
         {"Death", PoseKind::Fall},    {"Idle", PoseKind::Stand},   {"", PoseKind::Stand}};
     for (auto [name, kind] : table) EXPECT_EQ(poseKindOf(name), kind) << name;
 }
@@ -95,6 +96,20 @@ TEST(AnimationPose, RisingStartsBelowTheGroundAndEndsStanding) {
     EXPECT_NEAR(rootPose(PoseKind::Rise, 1.0f)[3].y, 0.0f, 1e-6f);
     EXPECT_EQ(rootPose(PoseKind::Stand, 0.3f), glm::mat4(1.0f));
     for (float t = 0.0f; t < 2.0f; t += 0.05f) EXPECT_GE(rootPose(PoseKind::Walk, t)[3].y, 0.0f) << "never sinks into the ground";
+}
+
+TEST(AnimationPose, WalkingStepsKeepPaceWithTheWayCovered) {
+    const glm::vec3 velocity{0, 0, 3};
+    const float start = walkPhase({5, 0, 2}, velocity);
+    EXPECT_NEAR(walkPhase({5, 0, 2 + 1.2f}, velocity) - start, 1.0f, 1e-5f) << "one stride, one cycle";
+    EXPECT_NEAR(walkPhase({9, 0, 2}, velocity), start, 1e-5f) << "sideways is no progress";
+    EXPECT_EQ(walkPhase({5, 0, 2}, glm::vec3(0)), 0.0f);
+}
+
+TEST(AnimationPose, ACasterHoversWithItsStaffRaised) {
+    EXPECT_GT(rootPose(PoseKind::Cast, 0.3f)[3].y, 0.05f);
+    const glm::mat4 staff = partPose(PoseKind::Cast, 0.0f, "Staff");
+    EXPECT_GT(staff[1].z, 0.4f) << "its top held out to the front";
 }
 
 TEST(AnimationPose, OnlyWeaponsSwingInAnAttack) {
