@@ -8,12 +8,10 @@ namespace kf {
 
 Camera* Camera::main(const Scene& scene) {
     Camera* first = nullptr;
-    for (Object* o : scene.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        if (Camera* c = o->get<Camera>(); c && c->enabled()) {
-            if (c->isMain) return c;
-            if (!first) first = c;
-        }
+    for (Camera* c : scene.findObjectsOfType<Camera>()) {
+        if (!c->enabled()) continue;
+        if (c->isMain) return c;
+        if (!first) first = c;
     }
     return first;
 }

@@ -76,7 +76,9 @@ void Object::attach(std::unique_ptr<Component> c) {
     c->awoken_ = false;
     c->started_ = false;
     components_.push_back(std::move(c));
-    if (scene_ && !scene_->holdsAwake() && activeInHierarchy()) scene_->wake(*components_.back());
+    if (!scene_) return;
+    scene_->indexComponent(*components_.back());
+    if (!scene_->holdsAwake() && activeInHierarchy()) scene_->wake(*components_.back());
 }
 
 }  // namespace kf

@@ -83,6 +83,7 @@ public:
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }
     std::uint64_t creationOrder() const { return order_; }
+    bool before(const Object& other) const { return order_ < other.order_; }
 
 private:
     friend class Scene;

@@ -223,8 +223,20 @@ void Scene::flushDestroyed() {
         const auto gone = [](const Object* o) { return o->pendingDestroy_; };
         std::erase_if(order_, gone);
         for (auto& list : hooked_) std::erase_if(list, [](const Component* c) { return c->object_->pendingDestroy_; });
-        for (Object* o : batch)
-            if (auto it = tags_.find(o->tag_); it != tags_.end()) std::erase_if(it->second, gone);
+        // One sweep per tag and per class the batch touches.
+        std::vector<const std::string*> tags;
+        std::vector<const void*> types;
+        for (Object* o : batch) {
+            if (std::find_if(tags.begin(), tags.end(), [o](const std::string* t) { return *t == o->tag_; }) == tags.end())
+                tags.push_back(&o->tag_);
+            for (auto& c : o->components_)
+                if (std::find(types.begin(), types.end(), c->typeKey()) == types.end()) types.push_back(c->typeKey());
+        }
+        for (const std::string* t : tags)
+            if (auto it = tags_.find(*t); it != tags_.end()) std::erase_if(it->second, gone);
+        const auto componentGone = [](const Component* c) { return c->object_->pendingDestroy_; };
+        for (const void* key : types)
+            if (auto it = byType_.find(key); it != byType_.end()) std::erase_if(it->second, componentGone);
         for (Object* o : batch) {
             Slot& s = slots_[o->slot_];
             ++s.generation;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,19 +53,32 @@ public:
     std::vector<Object*> findWithTag(std::string_view tag) const;
     Object* findWithTagFirst(std::string_view tag) const;
     std::size_t countWithTag(std::string_view tag) const;
+    // Components of a type (bases and interfaces included) on active objects,
+    // in the objects' creation order. Answered from an index by class, not by
+    // visiting every object.
     template <typename T>
     T* findObjectOfType() const {
-        for (Object* o : order_)
-            if (o->activeInHierarchy())
-                if (T* t = o->get<T>()) return t;
-        return nullptr;
+        T* best = nullptr;
+        for (const auto& [key, list] : byType_) {
+            if (list.empty() || !componentCast<T>(list.front())) continue;
+            for (Component* c : list)
+                if (c->object_->activeInHierarchy()) {
+                    if (!best || c->object_->order_ < best->object().order_) best = componentCast<T>(c);
+                    break;
+                }
+        }
+        return best;
     }
     template <typename T>
-    std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> findObjectsOfType(bool includeHidden = false) const {
         std::vector<T*> out;
-        for (Object* o : order_)
-            if (o->activeInHierarchy())
-                for (T* t : o->getAll<T>()) out.push_back(t);
+        for (const auto& [key, list] : byType_) {
+            if (list.empty() || !componentCast<T>(list.front())) continue;
+            for (Component* c : list)
+                if (includeHidden || c->object_->activeInHierarchy()) out.push_back(componentCast<T>(c));
+        }
+        std::stable_sort(out.begin(), out.end(),
+                         [](const T* a, const T* b) { return a->object().order_ < b->object().order_; });
         return out;
     }
     // Every object in play, active or not, in creation order.
@@ -129,7 +143,10 @@ private:
     std::vector<ObjectRef> toStart_;
     // Started components, one list per frame hook (update, late update, overlay).
     static std::size_t hookIndex(unsigned hook) { return hook == Component::kUpdateHook ? 0 : hook == Component::kLateUpdateHook ? 1 : 2; }
-    std::vector<Component*> hooked_[3];  // woken components' objects whose start may be due
+    std::vector<Component*> hooked_[3];
+    // Components in play by concrete class, each list in creation order.
+    std::unordered_map<const void*, std::vector<Component*>> byType_;
+    void indexComponent(Component& c) { byType_[c.typeKey()].push_back(&c); }  // woken components' objects whose start may be due
     std::uint64_t nextOrder_ = 1;
     int awakeHold_ = 0;
 };

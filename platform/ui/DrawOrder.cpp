@@ -42,13 +42,11 @@ void gather(Object& o, const Canvas& root, std::size_t group, std::vector<SortGr
 
 std::vector<DrawItem> drawOrder(const Scene& scene, bool screenSpaceOnly) {
     std::vector<SortGroup> groups;
-    for (Object* o : scene.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        const Canvas* c = o->get<Canvas>();
-        if (!c || !c->enabled() || !c->isRoot()) continue;
+    for (Canvas* c : scene.findObjectsOfType<Canvas>()) {
+        if (!c->enabled() || !c->isRoot()) continue;
         if (screenSpaceOnly && c->renderMode == Canvas::RenderMode::WorldSpace) continue;
-        groups.push_back({c->sortOrder, o->creationOrder(), {}});
-        gather(*o, *c, groups.size() - 1, groups);
+        groups.push_back({c->sortOrder, c->object().creationOrder(), {}});
+        gather(c->object(), *c, groups.size() - 1, groups);
     }
     std::stable_sort(groups.begin(), groups.end(), [](const SortGroup& a, const SortGroup& b) {
         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.creationOrder < b.creationOrder;

@@ -247,10 +247,13 @@ TEST_F(StartTest, AComponentHiddenOrDisabledBeforeItsStartStartsWhenShownOrEnabl
 TEST_F(StartTest, TypeLookUpsFindBasesAndInterfacesAndMissCleanly) {
     struct Shape : ComponentOf<Shape> {};
     struct Round : ComponentOf<Round, Shape> {};
+    struct Square : ComponentOf<Square, Shape> {};
     addScene("s", [](Engine& e) {
+        e.scene().create("a").add<Square>();
         Object& o = e.scene().create("o");
         o.add<Recorder>("r");
         o.add<Round>();
+        e.scene().create("c").add<Square>();
     });
     load("s");
     Object* o = scene().find("o");
@@ -261,7 +264,17 @@ TEST_F(StartTest, TypeLookUpsFindBasesAndInterfacesAndMissCleanly) {
         EXPECT_EQ(scene().find("last"), nullptr);
         EXPECT_EQ(o->get<Camera>(), nullptr);
         EXPECT_EQ(scene().findObjectOfType<Round>(), o->get<Round>());
+        // Several classes sharing a base come back in the objects' creation order.
+        const std::vector<Shape*> shapes = scene().findObjectsOfType<Shape>();
+        ASSERT_EQ(shapes.size(), 3u);
+        EXPECT_EQ(shapes[0]->object().name(), "a");
+        EXPECT_EQ(shapes[1]->object().name(), "o");
+        EXPECT_EQ(shapes[2]->object().name(), "c");
+        EXPECT_EQ(&scene().findObjectOfType<Shape>()->object(), scene().find("a"));
     }
+    scene().destroy(*scene().find("a"));
+    scene().flushDestroyed();
+    EXPECT_EQ(&scene().findObjectOfType<Shape>()->object(), o);
 }
 
 }  // namespace
