@@ -14,8 +14,8 @@ namespace kf::server {
 
 namespace {
 
-// Bounds one poll under load, so the owner's loop still gets its turn.
-constexpr std::size_t kMaxEventsPerPoll = 4096;
+// Each pass reads up to 256 datagrams; four cover a busy millisecond of a thousand rooms.
+constexpr int kReceivePassesPerPoll = 4;
 constexpr auto kShutdownGrace = std::chrono::milliseconds(300);
 // How long an idle dedicated server waits for traffic before its loop looks up.
 constexpr std::uint32_t kIdleWaitMs = 5;
@@ -59,20 +59,24 @@ bool RoomServer::start() {
 
 std::uint16_t RoomServer::port() const { return host_ ? host_->address.port : 0; }
 
+// A receive pass walks every peer; with many peers that costs more than the few
+// datagrams that arrive while one event is handled. So a poll reads in a bounded
+// number of passes, handles what they read, and sends everything in one flush.
 std::size_t RoomServer::poll(std::uint32_t waitMs) {
     if (!host_) return 0;
     ENetEvent event;
-    int result = enet_host_service(host_, &event, waitMs);
     std::size_t handled = 0;
-    while (result > 0) {
-        handle(event);
-        if (++handled == kMaxEventsPerPoll) {
-            enet_host_flush(host_);
-            return handled;
+    int result = enet_host_service(host_, &event, waitMs);
+    for (int pass = 1; result > 0; ++pass) {
+        while (result > 0) {
+            handle(event);
+            ++handled;
+            result = enet_host_check_events(host_, &event);
         }
-        result = enet_host_service(host_, &event, 0);
+        if (result == 0 && pass < kReceivePassesPerPoll) result = enet_host_service(host_, &event, 0);
     }
     if (result < 0) serverLog().error("ENet service failed");
+    enet_host_flush(host_);
     return handled;
 }
 
