@@ -116,7 +116,11 @@ const kf::Prefab& musicPlayerTemplate(kf::Engine& engine) {
     if (auto* clips = engine.service<kf::ClipLibrary>()) {
         music = clips->get("music");
         // The desktop may bring its own music; otherwise the game's synthesized loop.
-        if (music->samples.empty()) music = clips->define("music", synthesizeMusicLoop(kMusicRate), kMusicRate);
+        if (music->samples.empty()) {
+            // Made once per run: every engine of the run (tests make many) plays the same loop.
+            static const std::vector<float> loop = synthesizeMusicLoop(kMusicRate);
+            music = clips->define("music", loop, kMusicRate);
+        }
     }
     auto& source = prefab.root().add<kf::AudioSource>();
     source.setClip(music);
