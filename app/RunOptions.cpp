@@ -28,12 +28,22 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_flag("--autoplay", o.autoplay, "Headless: the built-in player plays the battle and reports it");
     app.add_option("--seconds", o.seconds, "Autoplay: battle seconds before a battle still going is reported")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--campaign", o.campaign, "With --autoplay: play the campaign's levels in order through level select");
+    std::string levels;
+    app.add_option("--levels", levels, "Campaign: the levels A-B to play (1 to 75)")->check([](const std::string& s) {
+        int a = 0, b = 0;
+        char dash = 0;
+        return std::sscanf(s.c_str(), "%d%c%d", &a, &dash, &b) == 3 && dash == '-' && 1 <= a && a <= b && b <= 75
+                   ? std::string()
+                   : std::string("expected A-B with 1 <= A <= B <= 75");
+    });
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height);
+    if (!levels.empty()) std::sscanf(levels.c_str(), "%d-%d", &o.firstLevel, &o.lastLevel);
     if (!o.script.empty() || o.tour) o.headless = true;
     return std::nullopt;
 }

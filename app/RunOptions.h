@@ -23,6 +23,8 @@ struct RunOptions {
     bool autoplay = false;    // headless: the built-in player plays the battle
     double seconds = 1200.0;  // autoplay: battle time after which a battle still going is reported
     bool tour = false;        // headless: walk the scene graph with scripted presses
+    bool campaign = false;    // with --autoplay: play the campaign's levels in order from level select
+    int firstLevel = 1, lastLevel = 75;  // --levels A-B
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help), or nothing to go on.

@@ -9,6 +9,7 @@
 #include "app/RunOptions.h"
 #include "battle/AutoPlayer.h"
 #include "battle/BattleQueries.h"
+#include "campaign/CampaignRun.h"
 #include "content/GameEngine.h"
 #include "content/frontend/Tour.h"
 #include "platform/console/Console.h"
@@ -44,6 +45,13 @@ int runHeadless(kf::Engine& engine, const keepfall::RunOptions& o, SceneLog& log
     const auto wallTime = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     };
+    if (o.autoplay && o.campaign) {
+        keepfall::CampaignRun run(engine, input, {o.firstLevel, o.lastLevel, o.seconds, o.seed, kFixedStep});
+        nlohmann::json summary = run.play([](const nlohmann::json& level) { std::cout << level.dump() << std::endl; });
+        summary["wallTime"] = wallTime();
+        std::cout << summary.dump() << std::endl;
+        return 0;
+    }
     if (o.autoplay) {
         nlohmann::json report = keepfall::runAutoplay(engine, input, {o.seconds, o.seed, kFixedStep});
         report["wallTime"] = wallTime();
