@@ -46,7 +46,7 @@ public:
 
     float playerCastleStrengthStart = 0.0f, enemyCastleStrengthStart = 0.0f;
     float playerCastleStrength = 0.0f, enemyCastleStrength = 0.0f;
-    float time = 0.0f;  // battle time in seconds, scaled clock (read from timeTicks)
+    float time = 0.0f;  // battle time in seconds, scaled clock (follows timeTicks_)
     bool fading = false;
     int currentLevel = 0;
 

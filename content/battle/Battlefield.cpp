@@ -54,17 +54,23 @@ void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
     for (const tuning::CastlePartSpec& spec : b.castle) {
         kf::Object& part = scene.create(spec.name, &root);
         part.setTag(owner + " Castle");
+        // The part stands on its foot: attackers walk to its position, which must
+        // lie on the ground for their agents to find a way there, and the rubble
+        // of its fracture copy lies on the ground too. The block rises above it.
         // The offsets point toward the enemy: mirrored for the castle on the right.
-        part.transform().setLocalPosition({-side * spec.offset.x, spec.size.y / 2.0f, spec.offset.z});
+        part.transform().setLocalPosition({-side * spec.offset.x, 0.0f, spec.offset.z});
         part.transform().setLocalEulerAngles({0, spec.yaw, 0});
         part.transform().setLocalScale(spec.size);
         auto& c = part.add<Castle>();
         c.lives = spec.lives;
         c.size = std::max(spec.size.x, spec.size.z) / 2.0f + 1.0f;
         c.fracture = &makeFractureTemplate(engine, owner + " " + spec.name + " fracture", spec.size, colour);
-        part.add<kf::BoxCollider>();
-        part.add<kf::NavObstacle>();
-        mesh(part, Shape::Box, spec.name == "Castle gate" ? colour * glm::vec4(0.6f, 0.5f, 0.4f, 1.0f) : colour);
+        const glm::vec3 blockCentre{0.0f, 0.5f, 0.0f};
+        part.add<kf::BoxCollider>().center = blockCentre;
+        part.add<kf::NavObstacle>().center = blockCentre;
+        kf::Object& block = scene.create(spec.name + " block", &part);
+        block.transform().setLocalPosition(blockCentre);
+        mesh(block, Shape::Box, spec.name == "Castle gate" ? colour * glm::vec4(0.6f, 0.5f, 0.4f, 1.0f) : colour);
     }
     // A banner on the keep tells the sides apart from afar.
     kf::Object& banner = scene.create(owner + " banner", &root);
