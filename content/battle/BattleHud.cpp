@@ -94,7 +94,7 @@ void startPanel(kf::Object& canvas, Manager& manager) {
     panel.add<kf::ui::CanvasGroup>();
     kf::ui::label(panel, "Title", "Keepfall", Placement::centered({600, 90}, {0, 170}), 64);
     kf::ui::label(panel, "Goal", "Destroy castle of the opponent", Placement::centered({700, 50}, {0, 80}), 28);
-    kf::ui::label(panel, "Hint", "Left click: deploy   Right click: send selected units   Space: select mode",
+    kf::ui::label(panel, "Hint", "Left click: deploy   Right click: send selected units   Space: select mode   X: deselect",
                   Placement::centered({900, 40}, {0, 20}), 18);
     kf::ui::button(panel, "Start", "Start battle", Placement::centered({260, 64}, {0, -90}),
                    bind(manager, &Manager::startGame), kButton);

@@ -60,7 +60,7 @@ void addForces(kf::Object& managerObject, Manager& manager, CharacterManager& fo
     forces.cursorTexture = "cursor";
     forces.cursorTexture1 = "cursor select";
     forces.rectangleStyle = {{0.3f, 1.0f, 0.3f, 0.15f}, {0.3f, 1.0f, 0.3f, 1.0f}, 2.0f, {}};
-    forces.deselectKey = kf::Key::Escape;
+    forces.deselectKey = kf::Key::X;  // not Escape: that is the back key, which pauses the battle
 }
 
 void addSpawner(kf::Scene& scene, const BattleTemplates& t) {
