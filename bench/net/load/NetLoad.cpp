@@ -143,11 +143,13 @@ int main(int argc, char** argv) {
 
     shared.phase = Phase::Warmup;
     sleepFor(warmup);
-    const double cpuBefore = serverProcess.cpuSeconds();
+    const auto cpuBefore = serverProcess.cpuTime();
     const auto measureStart = Clock::now();
     shared.phase = Phase::Measure;
     sleepFor(seconds);
-    const double cpu = serverProcess.cpuSeconds() - cpuBefore;
+    const auto cpuAfter = serverProcess.cpuTime();
+    const double cpu = cpuAfter.total() - cpuBefore.total();
+    const double kernel = cpuAfter.system - cpuBefore.system;
     const double measured = std::chrono::duration<double>(Clock::now() - measureStart).count();
     shared.phase = Phase::Drain;
     sleepFor(0.2);
@@ -163,8 +165,10 @@ int main(int argc, char** argv) {
     std::printf("set-up:        %d of %d players seated with their units in %.1f s; %d connections lost\n", seated,
                 2 * rooms, setupSeconds, shared.lostPlayers.load());
     std::printf("measured:      %.2f s\n", measured);
-    std::printf("server CPU:    %.2f s = %.1f %% of one core; %.1f us of CPU per room per second\n", cpu,
-                100.0 * cpu * perSecond, 1e6 * cpu * perSecond / rooms);
+    std::printf("server CPU:    %.2f s = %.1f %% of one core (%.0f %% of it in the kernel); %.1f us of CPU per room "
+                "per second\n",
+                cpu, 100.0 * cpu * perSecond, percent(static_cast<std::uint64_t>(kernel * 1000), static_cast<std::uint64_t>(cpu * 1000)),
+                1e6 * cpu * perSecond / rooms);
     std::printf("relayed:       %.0f calls/s + %.0f stream packets/s (%.0f unit states/s) = %.0f messages/s\n",
                 double(total.callsReceived) * perSecond, double(total.streamsReceived) * perSecond,
                 double(total.unitStatesReceived) * perSecond,

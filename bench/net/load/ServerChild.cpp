@@ -55,12 +55,12 @@ ServerChild::~ServerChild() {
     waitpid(pid_, nullptr, 0);
 }
 
-double ServerChild::cpuSeconds() const {
+ServerChild::CpuTime ServerChild::cpuTime() const {
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
     std::string line;
     std::getline(stat, line);
     const auto close = line.rfind(')');
-    if (close == std::string::npos) return 0.0;
+    if (close == std::string::npos) return {};
     std::istringstream fields(line.substr(close + 2));
     std::string field;
     // Fields 3 to 13 come first; utime and stime are fields 14 and 15.
@@ -68,7 +68,8 @@ double ServerChild::cpuSeconds() const {
     double user = 0.0;
     double system = 0.0;
     fields >> user >> system;
-    return (user + system) / double(sysconf(_SC_CLK_TCK));
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    return {user / tick, system / tick};
 }
 
 }  // namespace kf::bench

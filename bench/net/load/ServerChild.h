@@ -15,8 +15,14 @@ public:
     ServerChild& operator=(const ServerChild&) = delete;
 
     std::uint16_t port() const { return port_; }
-    // User plus system CPU seconds the server has used so far.
-    double cpuSeconds() const;
+    struct CpuTime {
+        double user = 0.0;
+        double system = 0.0;  // the kernel's share: mostly the UDP path
+
+        double total() const { return user + system; }
+    };
+    // The CPU time the server has used so far.
+    CpuTime cpuTime() const;
 
 private:
     pid_t pid_ = -1;
