@@ -73,7 +73,7 @@ void CharacterManager::awake() {
 
 void CharacterManager::start() {
     show(target, false);
-    cursor = cursorTexture;
+    engine().screen().cursor = cursorTexture;
     gold = startGold;
     show(addedGoldText, false);
     show(goldWarning, false);
@@ -319,12 +319,12 @@ void CharacterManager::selectCharacters() {
     kf::ui::Image* tint = imageOf(selectButton);
     if (selectionMode) {
         if (tint) tint->colour = kRed;
-        cursor = cursorTexture1;
+        engine().screen().cursor = cursorTexture1;
         if (kf::Object* mobile = scene().find("Mobile"); mobile && MobileFlags::deployMode)
             if (auto* controls = mobile->get<DeployModeSwitch>()) controls->toggleDeployMode();
     } else {
         if (tint) tint->colour = kWhite;
-        cursor = cursorTexture;
+        engine().screen().cursor = cursorTexture;
         deselectAll();
         show(target, false);
     }

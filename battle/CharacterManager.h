@@ -65,10 +65,6 @@ public:
     kf::ObjectRef dragPreview;
     kf::ObjectRef characterParent, selectButton, characterList, characterList2, goldText, addedGoldText,
         goldWarning, bombLoadingBar, bombButton, bombRange;
-    // The cursor image in use. The engine has no cursor of its own to set yet,
-    // so the desktop backend can read it from here.
-    std::string cursor;
-
     void awake() override;
     void start() override;
     void update() override;

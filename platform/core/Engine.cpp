@@ -51,6 +51,7 @@ void Engine::applySceneLoad(int index) {
     eachSystem([this](EngineSystem& s) { s.sceneUnloaded(*this); });
     activeIndex_ = index;
     activeName_ = scenes_.nameAt(index);
+    screen_.cursor.clear();  // a scene that wants its own pointer sets it again
     ++scenesLoaded_;
     spdlog::debug("scene \"{}\" loading", activeName_);
     scene_->beginBuild();

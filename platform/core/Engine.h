@@ -26,6 +26,9 @@ struct Screen {
     int height = 720;
     float dpi = 96.0f;
     bool touchScreen = false;
+    // The named image the mouse pointer shows (its hot spot at the image's
+    // top-left corner); empty for the system's own pointer.
+    std::string cursor;
 };
 
 // The engine: the scene, the clock, input, routines, templates, the scene

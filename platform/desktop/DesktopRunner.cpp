@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopAudio.h"
 #include "platform/desktop/DesktopFrame.h"
+#include "platform/desktop/MouseCursor.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/Window.h"
@@ -80,6 +81,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
     }
 
     DesktopAudio audio(engine);
+    MouseCursor pointer;
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
@@ -100,6 +102,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
         last = now;
         engine.frame(screenshot ? kScreenshotStep : real);
         if (engine.quitRequested()) break;
+        pointer.show(engine.screen().cursor);
 
         const glm::ivec2 size = window->drawableSize();
         drawing->draw(size);

@@ -175,6 +175,7 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentObjectsAndReportsItsNameAndInd
     addScene("second", [](Engine& e) { e.scene().create("battle"); });
     load("first");
     ObjectRef menu = scene().find("menu");
+    engine.screen().cursor = "cursor select";
     engine.loadScene("second");
     EXPECT_EQ(engine.activeSceneName(), "first") << "a load takes effect at the end of the frame";
     frames(1);
@@ -184,6 +185,7 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentObjectsAndReportsItsNameAndInd
     ASSERT_NE(scene().find("music"), nullptr);
     EXPECT_NE(scene().find("music")->findChild("note"), nullptr);
     EXPECT_NE(scene().find("battle"), nullptr);
+    EXPECT_EQ(engine.screen().cursor, "") << "a scene's own pointer goes with it";
     engine.loadScene("no such scene");
     frames(1);
     EXPECT_EQ(engine.activeSceneName(), "second");
