@@ -79,7 +79,7 @@ void Character::update() {
     else castleMissing = false;
     if (lives < 1.0f && !dying_) {
         dying_ = true;
-        startRoutine(die());
+        die();
     }
     updateDust();
     checkForClickedPosition();
@@ -277,7 +277,7 @@ void Character::playAudio(const kf::AudioClipPtr& clip) {
     source->play();
 }
 
-kf::Routine Character::die() {
+void Character::die() {
     const glm::vec3 position = transform().position();
     const glm::quat rotation = transform().rotation();
     if (!ragdoll) {
@@ -290,7 +290,9 @@ kf::Routine Character::die() {
     CharacterManager::gold += addGold;
     if (object().tag() == "Enemy") ++Manager::enemiesKilled;
     roster_->retargetAll(this);
-    co_await kf::endOfFrame();
+    // The scene removes it at the end of this frame, so it has no update after
+    // this one. (A routine waiting for the frame's end would resume only at the
+    // end of the next frame and leave it a second update.)
     scene().destroy(object());
 }
 

@@ -98,7 +98,7 @@ private:
     void siege(const glm::vec3& position);
     void playAudio(const kf::AudioClipPtr& clip);
     void setTarget(kf::Object* target);
-    kf::Routine die();
+    void die();
     kf::Routine raiseSkeletons();
     bool threatened() const;
 

@@ -1,0 +1,200 @@
+// Units in the battle: continuous damage, when a unit dies and what its death
+// pays, castle parts breaking into their fracture copies, and the caster's
+// skeletons.
+#include <vector>
+
+#include "battle/Castle.h"
+#include "battle/Character.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/nav/NavAgent.h"
+#include "tests/battle/BattleFixture.h"
+
+namespace keepfall::test {
+namespace {
+
+class UnitBehaviourTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        loadQuiet();
+        frames(1);
+        startBattle();
+    }
+    // A unit of the battle that stays where it is put.
+    Character& standing(const std::string& templateName, const glm::vec3& at) {
+        kf::Object& unit = spawn(templateName, at);
+        unit.get<kf::NavAgent>()->setEnabled(false);
+        return *unit.get<Character>();
+    }
+    // Steps `seconds` of game time in frames of `step` seconds.
+    void run(double seconds, double step) {
+        const std::int64_t end = engine->clock().scaledTicks + kf::Clock::toTicks(seconds);
+        while (engine->clock().scaledTicks < end) engine->frame(step);
+    }
+    std::size_t count(const std::string& name) {
+        std::size_t n = 0;
+        for (kf::Object* o : scene().objects()) n += o->name() == name && !o->destroyed();
+        return n;
+    }
+};
+
+TEST_F(UnitBehaviourTest, DamageIsItsRatePerSecondTimesTheFrameTime) {
+    for (const double step : {0.01, 0.02, 0.05}) {
+        SCOPED_TRACE(step);
+        Character& ours = standing("militia", {-20.0f, 0.0f, 0.0f});
+        Character& theirs = standing("enemy", {-19.0f, 0.0f, 0.0f});  // within both stopping distances
+        frames(1);                                                      // they start and choose each other
+        const float ourLives = ours.lives, theirLives = theirs.lives;
+        run(1.0, step);
+        EXPECT_NEAR(ourLives - ours.lives, theirs.damage * 1.0f, 1e-3f);
+        EXPECT_NEAR(theirLives - theirs.lives, ours.damage * 1.0f, 1e-3f);
+        EXPECT_TRUE(ours.attacking());
+        EXPECT_EQ(ours.source->clip(), ours.attackAudio);
+        // While the battle stands still no blow lands.
+        engine->setTimeScale(0.0f);
+        const float held = ours.lives;
+        frames(50);
+        EXPECT_EQ(ours.lives, held);
+        engine->setTimeScale(1.0f);
+        scene().destroy(ours.object());
+        scene().destroy(theirs.object());
+        frames(1);
+    }
+}
+
+TEST_F(UnitBehaviourTest, AUnitDiesBelowOneHitPointAndTheDeathPaysItsReward) {
+    struct Case {
+        const char* templateName;
+        float lives;
+        int reward;
+        bool dies;
+        int kills;
+    };
+    const Case cases[] = {{"enemy", 1.0f, 15, false, 0},
+                          {"enemy", 0.5f, 15, true, 1},
+                          {"enemy", 0.0f, 15, true, 1},
+                          {"militia", 0.5f, 7, true, 0}};  // a player unit's death pays too, but is no kill
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.templateName) + " at " + std::to_string(c.lives));
+        Character& unit = standing(c.templateName, {0.0f, 0.0f, 20.0f});
+        unit.addGold = c.reward;
+        const kf::ObjectRef ref(&unit.object());
+        frames(1);
+        const int gold = CharacterManager::gold, kills = Manager::enemiesKilled;
+        const std::size_t effects = count(c.templateName == std::string("enemy") ? "enemy death" : "player death");
+        unit.lives = c.lives;
+        frames(1);
+        EXPECT_EQ(!ref, c.dies);
+        EXPECT_EQ(CharacterManager::gold - gold, c.dies ? c.reward : 0);
+        EXPECT_EQ(Manager::enemiesKilled - kills, c.kills);
+        if (c.dies) {
+            EXPECT_EQ(count(c.templateName == std::string("enemy") ? "enemy death" : "player death"), effects + 1);
+        } else {
+            scene().destroy(unit.object());
+        }
+        frames(1);
+    }
+}
+
+TEST_F(UnitBehaviourTest, ADeathSendsTheUnitsThatFoughtItToTheNextEnemy) {
+    Character& ours = standing("militia", {-20.0f, 0.0f, 0.0f});
+    Character& first = standing("enemy", {-19.0f, 0.0f, 0.0f});
+    Character& second = standing("enemy", {-20.0f, 0.0f, 6.0f});
+    frames(1);
+    ASSERT_EQ(ours.currentTarget.get(), &first.object());
+    first.lives = 0.0f;
+    frames(2);
+    EXPECT_EQ(ours.currentTarget.get(), &second.object());
+}
+
+TEST_F(UnitBehaviourTest, AFallenPartLeavesItsFractureCopyTurnedByItsYawExceptTheGate) {
+    struct Case {
+        const char* name;  // the part's name as it falls
+        glm::vec3 euler;
+        glm::vec3 copyEuler;
+    };
+    const Case cases[] = {{"Castle gate", {0, 30, 0}, {0, 0, 0}},
+                          {"1", {0, 30, 0}, {0, 0, 0}},
+                          {"Left wall", {10, 30, 5}, {0, 30, 0}}};  // only the turn about the vertical
+    std::vector<kf::Object*> parts = scene().findWithTag("Enemy Castle");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        kf::Object& part = *parts[i];
+        const std::string fracture = "Enemy " + part.name() + " fracture";
+        part.setName(c.name);
+        part.transform().setEulerAngles(c.euler);
+        const glm::vec3 at = part.transform().position();
+        const kf::ObjectRef standing(&part);
+        part.get<Castle>()->lives = -5.0f;
+        frames(1);
+        EXPECT_FALSE(standing);
+        kf::Object* copy = nullptr;
+        for (kf::Object* o : scene().objects())
+            if (o->name() == fracture && !o->destroyed()) copy = o;
+        ASSERT_NE(copy, nullptr) << fracture;
+        EXPECT_EQ(copy->transform().position(), at);
+        const glm::quat expected = kf::eulerToQuat(c.copyEuler);
+        EXPECT_NEAR(std::abs(glm::dot(copy->transform().rotation(), expected)), 1.0f, 1e-5f);
+    }
+}
+
+TEST_F(UnitBehaviourTest, ACasterRaisesItsSkeletonsOverThreeSecondsThenRests) {
+    Character& caster = standing("caster", {-30.0f, 0.0f, 0.0f});
+    caster.skeletonAmount = 4;
+    caster.newSkeletonsWaitTime = 6.0f;
+    frames(1);  // it starts casting now
+    const double start = engine->clock().time();
+    std::vector<double> raised;
+    bool stoodStill = true;
+    std::size_t seen = 0;
+    while (engine->clock().time() - start < 12.0) {
+        frames(1);
+        const double t = engine->clock().time() - start;
+        const bool casting = t < 3.0 - 1e-9 || (t >= 9.0 - 1e-9 && t < 12.0);
+        EXPECT_EQ(caster.wizardSpawns, casting) << t;
+        if (caster.wizardSpawns) stoodStill = stoodStill && caster.agent->isStopped;
+        EXPECT_EQ(caster.animators.front()->getBool("Spawning"), casting) << t;
+        const std::vector<kf::Object*> skeletons = scene().findWithTag("Knight");
+        for (std::size_t k = seen + 1; k < skeletons.size(); ++k) {  // the caster itself is the first
+            raised.push_back(t);
+            const glm::vec3 offset = skeletons[k]->transform().position() - caster.transform().position();
+            EXPECT_GE(offset.x, 1.0f);
+            EXPECT_LE(offset.x, 2.0f);
+            EXPECT_LE(std::abs(offset.z), 0.5f);
+            EXPECT_EQ(skeletons[k]->name(), "player skeleton");
+        }
+        seen = std::max<std::size_t>(skeletons.size(), 1) - 1;
+    }
+    EXPECT_TRUE(stoodStill);
+    const std::vector<double> expected{0.5, 1.0, 1.5, 2.0, 9.5, 10.0, 10.5, 11.0};
+    ASSERT_EQ(raised.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(raised[i], expected[i], 1e-6) << i;
+}
+
+TEST_F(UnitBehaviourTest, ACasterWithAnEnemyInReachDoesNotCast) {
+    Character& caster = standing("caster", {-30.0f, 0.0f, 0.0f});
+    caster.skeletonAmount = 1;
+    frames(1);
+    const double start = engine->clock().time();
+    auto castsDuring = [&](double until) {
+        bool cast = false;
+        while (engine->clock().time() - start < until) {
+            frames(1);
+            cast = cast || caster.wizardSpawns || caster.animators.front()->getBool("Spawning");
+        }
+        return cast;
+    };
+    EXPECT_TRUE(castsDuring(5.0));  // the first casting, then a rest until 9 s
+    // An enemy within reach, out of both stopping distances, that the skeletons cannot fell.
+    Character& enemy = standing("enemy", {-30.0f, 0.0f, 10.0f});
+    enemy.lives = 1e6f;
+    ASSERT_LT(10.0f, caster.minAttackDistance);
+    EXPECT_FALSE(castsDuring(16.0));  // the checks at 9 and 15 s find it there
+    enemy.lives = 0.0f;
+    EXPECT_TRUE(castsDuring(22.0));  // the check at 21 s finds the way clear
+}
+
+}  // namespace
+}  // namespace keepfall::test
