@@ -20,9 +20,18 @@ AudioSystem& AudioSystem::install(Engine& engine, std::shared_ptr<AudioBackend> 
 
 void AudioSystem::setBackend(std::shared_ptr<AudioBackend> backend) {
     for (const Voice& v : voices_) backend_->stop(v.id);
-    voices_.clear();
     backend_ = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
     listenerVolume_ = -1.0f;
+    // Sounds still playing go on in the new backend (the menu music that began
+    // before the window opened), from their start.
+    std::erase_if(voices_, [](const Voice& v) {
+        const AudioSource* source = v.source.get();
+        return !source || !source->isPlaying();
+    });
+    for (const Voice& v : voices_) {
+        const AudioSource& source = *v.source;
+        backend_->play(v.id, source.clip(), v.volume, source.loop);
+    }
 }
 
 AudioBackend::VoiceId AudioSystem::startVoice(AudioSource& source) {

@@ -14,10 +14,6 @@ DesktopAudio::DesktopAudio(Engine& engine) : engine_(engine), mixer_(std::make_s
     if (!system) system = &AudioSystem::install(engine);
     engine.service<ClipSynthesizer>()->fill(engine);
     system->setBackend(mixer_);
-    // Sources that began before the window opened (the menu music) played to
-    // the silent backend; the switch dropped their voices, so start them again.
-    for (AudioSource* source : engine.scene().findObjectsOfType<AudioSource>())
-        if (source->isPlaying()) source->play();
 }
 
 DesktopAudio::~DesktopAudio() {

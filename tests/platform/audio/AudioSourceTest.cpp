@@ -82,6 +82,23 @@ TEST_F(AudioSources, LoopingSourcePlaysOnUntilStopped) {
     EXPECT_THAT(backend->take(), ElementsAre("play 1 tap 100 loop", "stop 1"));
 }
 
+TEST_F(AudioSources, SoundsStillPlayingGoOnInANewBackend) {
+    AudioClipPtr music = clips->define("music", 16.0);
+    AudioSource& loop = source(music);
+    loop.loop = true;
+    loop.play();
+    source(tap).play();
+    frame();
+    for (int i = 0; i < 5; ++i) frame();  // the tap is over by now
+    backend->take();
+    auto window = std::make_shared<RecordingBackend>();
+    engine.service<AudioSystem>()->setBackend(window);
+    EXPECT_THAT(backend->take(), ElementsAre("stop 1"));
+    EXPECT_THAT(window->take(), ElementsAre("play 1 music 100 loop"));
+    loop.stop();
+    EXPECT_THAT(window->take(), ElementsAre("stop 1"));
+}
+
 TEST_F(AudioSources, PlayRestartsAndANewClipStopsTheOldOne) {
     AudioClipPtr sword = clips->define("sword", 2.0);
     AudioSource& s = source(tap);
