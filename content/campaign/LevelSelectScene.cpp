@@ -27,7 +27,7 @@ constexpr int kLevelsPerPage = 25;
 constexpr int kColumns = 5;
 
 // The view: a camera high above the board, looking straight down; screen up is +z.
-constexpr float kCameraHeight = 20.0f;
+constexpr float kCameraHeight = 22.0f;  // the whole board shows down to a 4:3 screen
 constexpr float kButtonHeight = 0.2f;  // the buttons' surface
 constexpr float kLabelHeight = 0.25f;  // numbers just above it
 constexpr float kCoverHeight = 0.32f;  // covers nearer the camera, so they take the taps
@@ -35,10 +35,11 @@ constexpr float kCoverHeight = 0.32f;  // covers nearer the camera, so they take
 // Level buttons in a 5 by 5 grid; the press feedback makes one a little larger.
 constexpr glm::vec3 kLevelButtonScale{4.2f, 0.001f, 2.0f};
 constexpr glm::vec3 kCoverScale{4.5f, 0.001f, 2.3f};
-constexpr float kColumnStep = 6.0f, kRowStep = 2.8f, kTopRow = 5.0f;
+constexpr float kColumnStep = 5.6f, kRowStep = 2.8f, kTopRow = 5.0f;
 constexpr float kPageRow = -8.4f, kPageStep = 7.0f;
-constexpr glm::vec3 kDuelPosition{11.0f, kButtonHeight, 8.2f};
-constexpr glm::vec3 kHeadingPosition{-10.5f, kLabelHeight, 8.2f};
+constexpr glm::vec3 kDuelPosition{10.5f, kButtonHeight, 8.6f};
+constexpr glm::vec3 kHeadingPosition{0.0f, kLabelHeight, 7.75f};
+constexpr glm::vec3 kTitlePosition{0.0f, kLabelHeight, 9.0f};
 
 const glm::vec4 kButtonColour{0.93f, 0.72f, 0.28f, 1.0f};
 const glm::vec4 kPageColour{0.36f, 0.62f, 0.86f, 1.0f};
@@ -46,6 +47,7 @@ const glm::vec4 kDuelColour{0.84f, 0.3f, 0.26f, 1.0f};
 const glm::vec4 kCoverColour{0.36f, 0.37f, 0.42f, 1.0f};
 const glm::vec4 kDarkText{0.24f, 0.14f, 0.05f, 1.0f};
 const glm::vec4 kLightText{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kHeadingText{1.0f, 0.9f, 0.6f, 1.0f};
 const glm::vec4 kCoverText{0.85f, 0.86f, 0.9f, 1.0f};
 const glm::vec4 kPadlock{0.95f, 0.8f, 0.35f, 1.0f};
 
@@ -133,7 +135,7 @@ void addBackdrop(kf::Scene& scene) {
     paint(ground, kf::MeshRenderer::Shape::Plane, {0.55f, 0.7f, 0.45f, 1.0f}, "grass");
     kf::Object& table = scene.create("Board");
     table.transform().setPosition({0.0f, 0.05f, -0.6f});
-    table.transform().setLocalScale({31.0f, 0.1f, 15.6f});
+    table.transform().setLocalScale({29.0f, 0.1f, 15.6f});
     paint(table, kf::MeshRenderer::Shape::Box, {0.6f, 0.45f, 0.32f, 1.0f}, "wood");
 }
 
@@ -154,7 +156,7 @@ void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks
         heading.transform().setLocalPosition(kHeadingPosition);
         caption(heading, "LEVELS " + std::to_string(p * kLevelsPerPage + 1) + " - " +
                              std::to_string((p + 1) * kLevelsPerPage),
-                {10.0f, 1.5f}, 28, kLightText, 0.0f);
+                {10.0f, 1.0f}, 18, kHeadingText, 0.0f);
         page.setActive(p == 0);  // the first page shows first
     }
     for (int p = 0; p < kPages; ++p)
@@ -165,10 +167,10 @@ void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks
 }
 
 void addTitle(kf::Scene& scene) {
+    kf::Object& title = scene.create("Title");
+    title.transform().setPosition(kTitlePosition);
+    caption(title, "SELECT LEVEL", {16.0f, 1.6f}, 32, kLightText, 0.0f);
     kf::Object& canvas = kf::ui::canvas(scene, "Canvas");
-    kf::ui::label(canvas, "Title", "SELECT LEVEL", Placement::at({0.5f, 1.0f}, {0.0f, -46.0f}, {600.0f, 60.0f}), 44,
-                  kf::ui::Alignment::MiddleCenter, kLightText)
-        .style = kf::ui::Text::Style::Bold;
     kf::ui::label(canvas, "Hint", "Win a level to open the next one.   Esc: main menu",
                   Placement::at({0.0f, 0.0f}, {330.0f, 22.0f}, {640.0f, 30.0f}), 16, kf::ui::Alignment::MiddleLeft,
                   {1.0f, 1.0f, 1.0f, 0.75f});
