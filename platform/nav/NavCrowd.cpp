@@ -24,10 +24,15 @@ constexpr float kResumeSlack = 0.3f;
 constexpr float kSlideRange = 1.0f;
 // A transform moved this far from where the crowd put it was moved by game code.
 constexpr float kTeleportDistance = 0.01f;
-// Agents join and destinations snap to the mesh within this box.
+// Agents join the mesh within this box around them; destinations snap to it
+// from farther (the middle of a castle's keep, cut out by its obstacle).
 const glm::vec3 kSnapExtents{4.0f, 4.0f, 4.0f};
+const glm::vec3 kDestinationExtents{12.0f, 4.0f, 12.0f};
 
 glm::vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
+
+// Destinations may sit above the ground (a castle part's middle): compare across it.
+float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
 
 // Turns about the vertical axis toward the horizontal direction of v, at most maxRadians.
 void turnToward(Transform& t, const glm::vec3& v, float maxRadians) {
@@ -174,7 +179,7 @@ void NavCrowd::steer(Member& m) {
         a.destinationChanged_ = false;
         // An agent at rest near its destination stays at rest while the
         // destination shifts a little (a target unit swaying in a melee).
-        retarget = !m.arrived || glm::distance(at, a.destination_) > a.stoppingDistance + kResumeSlack;
+        retarget = !m.arrived || flatDistance(at, a.destination_) > a.stoppingDistance + kResumeSlack;
     }
     // Pushed away from where it came to rest: walk back.
     if (m.arrived && glm::distance(at, m.arrivedAt) > kResumeSlack) retarget = true;
@@ -194,7 +199,7 @@ void NavCrowd::requestTarget(Member& m) {
     }
     dtPolyRef ref = 0;
     glm::vec3 nearest = dest;
-    mesh_.query().findNearestPoly(&dest.x, &kSnapExtents.x, &mesh_.filter(), &ref, &nearest.x);
+    mesh_.query().findNearestPoly(&dest.x, &kDestinationExtents.x, &mesh_.filter(), &ref, &nearest.x);
     if (!ref) {
         stop(m);
         return;
@@ -246,7 +251,10 @@ void NavCrowd::writeBack(Member& m, float dt) {
     a.remainingDistance_ = remainingAlongPath(m);
     if (ag.goal == Crowd::Goal::Following && a.remainingDistance_ <= a.stoppingDistance + kArriveSlack) {
         m.arrived = true;
-        m.partial = crowd_.pathFallsShort(m.index);
+        // Short of the destination: the path ends early, or the destination
+        // lies off the mesh (inside an obstacle) and only its nearest point was reached.
+        m.partial = crowd_.pathFallsShort(m.index) ||
+                    flatDistance(toVec(ag.corridor.getTarget()), a.destination_) > a.stoppingDistance + kResumeSlack;
         m.arrivedAt = m.positionWritten;
         stop(m);
     }

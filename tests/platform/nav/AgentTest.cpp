@@ -132,6 +132,25 @@ INSTANTIATE_TEST_SUITE_P(Ways, ObstacleRemovalTest, ::testing::Values(Removal::D
                              return "";
                          });
 
+TEST_F(AgentTest, DestinationInsideAnObstacleLeadsToItsEdge) {
+    NavAgent* a = nullptr;
+    Object* keep = nullptr;
+    load([&](Scene& s) {
+        field(s);
+        keep = &wall(s, {8, 2, 0}, {12, 4, 12});  // a castle keep; its middle is off the mesh
+        a = &agent(s, "Knight", {-8, 0, 0});
+    });
+    const glm::vec3 middle{8, 0, 0};
+    a->setDestination(middle);
+    frames(400);
+    // At the keep's wall (6 from its middle, plus the agent's radius), at rest.
+    EXPECT_NEAR(flatDistance(where(*a), middle), 6.5f, 0.4f);
+    EXPECT_LT(glm::length(a->velocity()), 0.01f);
+
+    scene().destroy(*keep);  // the keep falls
+    EXPECT_TRUE(runUntil([&] { return flatDistance(where(*a), middle) < 0.2f; }, 10.0));
+}
+
 TEST_F(AgentTest, ObstacleAddedLaterBlocksAndItsTurnCounts) {
     load([&](Scene& s) { field(s); });
     ASSERT_TRUE(nav.nearestPoint({5, 0, 5}, 0.3f));
