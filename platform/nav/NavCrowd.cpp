@@ -199,7 +199,9 @@ void NavCrowd::requestTarget(Member& m) {
     }
     dtPolyRef ref = 0;
     glm::vec3 nearest = dest;
-    mesh_.query().findNearestPoly(&dest.x, &kDestinationExtents.x, &mesh_.filter(), &ref, &nearest.x);
+    // Most destinations lie on the ground: the small search box is the cheap one.
+    mesh_.query().findNearestPoly(&dest.x, &kSnapExtents.x, &mesh_.filter(), &ref, &nearest.x);
+    if (!ref) mesh_.query().findNearestPoly(&dest.x, &kDestinationExtents.x, &mesh_.filter(), &ref, &nearest.x);
     if (!ref) {
         stop(m);
         return;
