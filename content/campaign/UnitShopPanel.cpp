@@ -110,7 +110,7 @@ void panelContents(kf::Engine& engine, kf::Object& panel, Shop& shop) {
 void awardDisplay(kf::Object& shopObject, Shop& shop) {
     kf::Object& award = kf::ui::panel(shopObject, "Gem award", Placement::centered({220, 50}, {0, -190}), kPanel);
     award.get<kf::ui::Image>()->raycastTarget = false;
-    gemCount(award, 26).text = "0";
+    gemCount(award, 26);
     kf::ui::label(award, "Award caption", "+", Placement::at({0, 0.5f}, {48, 0}, {20, 30}), 26);
     shop.gemLabel = &award;
 }
