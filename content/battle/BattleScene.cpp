@@ -77,6 +77,7 @@ void buildBattleScene(kf::Engine& engine, const BattleTemplates& t) {
     Manager& manager = managerObject.add<Manager>();
     CharacterManager& forces = managerObject.add<CharacterManager>();
     addForces(managerObject, manager, forces, t);
+    manager.Minimap = engine.scene().find("Minimap");
     buildBattleHud(engine, manager, forces);
     addSpawner(engine.scene(), t);
     buildCampaignBattleParts(engine);

@@ -20,7 +20,7 @@ protected:
         m.killEnemies = kills;
         m.timeSeconds = seconds;
     }
-    std::string text(const std::string& name) { return object(name)->get<kf::ui::Text>()->text; }
+    std::string text(const std::string& name) { return object(name)->getInChildren<kf::ui::Text>()->text; }
     std::string missionText() { return text("Mission text"); }
     void destroyCastle(const char* tag) {
         for (kf::Object* part : scene().findWithTag(tag)) part->get<Castle>()->lives = 0.0f;
@@ -73,15 +73,18 @@ TEST_F(ManagerTest, ATimeGoalIsWonOnTheFirstFrameAfterItsSecondsNeverAtThem) {
 TEST_F(ManagerTest, AKillGoalIsMetByTheKillThatReachesItEvenTwoAtOnce) {
     struct Case {
         const char* name;
+        bool castle;
         std::vector<int> deathsPerFrame;
         int kills;
     };
-    const Case cases[] = {{"one by one", {1, 1, 1, 1, 1}, 5}, {"from 4 to 6 in one frame", {1, 1, 1, 1, 2}, 6}};
+    const Case cases[] = {{"one by one", false, {1, 1, 1, 1, 1}, 5},
+                          {"from 4 to 6 in one frame", false, {1, 1, 1, 1, 2}, 6},
+                          {"a castle mission with a kill goal too", true, {1, 1, 1, 1, 1}, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         loadQuiet();
-        configure(false, 5, 0);
+        configure(c.castle, 5, 0);
         frames(1);
         startBattle();
         std::vector<Character*> enemies;
@@ -173,6 +176,56 @@ TEST_F(ManagerTest, StrengthLabelsShowWholeHitPointsOfStandingPartsOnly) {
     frames(2);
     EXPECT_EQ(text("Enemy castle strength text"), "0");
     EXPECT_EQ(fill("Enemy castle strength bar"), 0.0f);
+}
+
+TEST_F(ManagerTest, BothCastlesFallingTogetherOpenBothPanelsAndStillStoreTheWin) {
+    store->setInt("CurrentLevell", 7);
+    loadQuiet();
+    frames(1);
+    startBattle();
+    destroyCastle("Player Castle");
+    destroyEnemyCastle();
+    frames(3);
+    EXPECT_TRUE(Manager::gameOver);
+    EXPECT_TRUE(Manager::victory);
+    EXPECT_TRUE(shown("Game over panel"));
+    EXPECT_TRUE(shown("Victory panel"));
+    EXPECT_EQ(store->getInt("SavedLevel7"), 1);
+}
+
+TEST_F(ManagerTest, TheMinimapShowsOnlyWhenWantedAndNoPanelCoversTheBattle) {
+    loadQuiet();
+    frames(1);
+    EXPECT_FALSE(shown("Minimap"));  // the start panel is up
+    startBattle();
+    EXPECT_TRUE(shown("Minimap"));
+    press("Show/hide minimap");
+    EXPECT_EQ(text("Show/hide minimap"), "+");  // it was on
+    frames(1);
+    EXPECT_FALSE(shown("Minimap"));
+    press("Show/hide minimap");
+    EXPECT_EQ(text("Show/hide minimap"), "-");
+    frames(1);
+    EXPECT_TRUE(shown("Minimap"));
+    press("SettingsButton");
+    ASSERT_TRUE(shown("Settings menu content"));
+    EXPECT_FALSE(shown("Minimap"));
+    press("CloseSettings");
+    frames(1);
+    EXPECT_TRUE(shown("Minimap"));
+    destroyEnemyCastle();
+    frames(3);
+    EXPECT_FALSE(shown("Minimap"));  // the victory panel is up
+}
+
+TEST_F(ManagerTest, TheUnitsLabelCountsBothSides) {
+    loadQuiet();
+    frames(1);
+    startBattle();
+    spawn("militia", {-20.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 3; ++i) spawn("enemy", {20.0f, 0.0f, 4.0f * float(i)});
+    frames(1);
+    EXPECT_EQ(text("Units text"), "Player Units  :  1     Enemy Units  :  3");
 }
 
 }  // namespace

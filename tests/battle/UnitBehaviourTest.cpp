@@ -7,7 +7,9 @@
 #include "battle/Character.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "battle/WalkArea.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/ui/Slider.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace keepfall::test {
@@ -51,6 +53,11 @@ TEST_F(UnitBehaviourTest, DamageIsItsRatePerSecondTimesTheFrameTime) {
         EXPECT_NEAR(theirLives - theirs.lives, ours.damage * 1.0f, 1e-3f);
         EXPECT_TRUE(ours.attacking());
         EXPECT_EQ(ours.source->clip(), ours.attackAudio);
+        // A hurt unit shows its health bar at its hit points (as its own update found them,
+        // before this frame's blows).
+        EXPECT_TRUE(ours.health->activeSelf());
+        EXPECT_NEAR(ours.healthbar->value(), ours.lives, theirs.damage * float(step) * 1.01f);
+        EXPECT_LT(ours.healthbar->value(), ourLives);
         // While the battle stands still no blow lands.
         engine->setTimeScale(0.0f);
         const float held = ours.lives;
@@ -61,6 +68,57 @@ TEST_F(UnitBehaviourTest, DamageIsItsRatePerSecondTimesTheFrameTime) {
         scene().destroy(theirs.object());
         frames(1);
     }
+}
+
+TEST_F(UnitBehaviourTest, AUnitBesiegesTheClosestPartFromItsReachAndThenTheNextOne) {
+    Character& unit = *spawn("militia", {30.0f, 0.0f, 0.0f}).get<Character>();
+    frames(1);
+    kf::Object* gate = unit.castle.get();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->name(), "Castle gate");
+    EXPECT_EQ(unit.castleAttackPosition, gate->transform().position());
+    Castle& part = *gate->get<Castle>();
+    const float reach = unit.castleStoppingDistance + part.size;
+    const float lives = part.lives;
+    for (int i = 0; i < 400 && part.lives == lives; ++i) frames(1);
+    ASSERT_LT(part.lives, lives);
+    EXPECT_LE(glm::distance(unit.transform().position(), unit.castleAttackPosition), reach);
+    EXPECT_TRUE(unit.agent->isStopped);
+    EXPECT_TRUE(unit.attacking());
+    const float before = part.lives;
+    run(1.0, kStep);
+    EXPECT_NEAR(before - part.lives, unit.damage, 1e-3f);
+
+    part.lives = 0.0f;
+    frames(2);
+    ASSERT_NE(unit.castle.get(), nullptr);
+    EXPECT_NE(unit.castle.get()->name(), "Castle gate");
+    EXPECT_EQ(unit.castleAttackPosition, unit.castle.get()->transform().position());
+}
+
+TEST_F(UnitBehaviourTest, WithNoEnemyCastleLeftAUnitWandersInTheWalkArea) {
+    manager().destroyCastle = false;  // the battle goes on without the enemy castle
+    for (kf::Object* part : scene().findWithTag("Enemy Castle")) scene().destroy(*part);
+    frames(1);
+    Character& unit = standing("militia", {0.0f, 0.0f, 0.0f});
+    frames(2);
+    const WalkArea& area = *scene().findObjectOfType<WalkArea>();
+    auto inArea = [&](const glm::vec3& p) {
+        return std::abs(p.x - area.center.x) <= area.area.x / 2 && std::abs(p.z - area.center.z) <= area.area.z / 2;
+    };
+    const glm::vec3 first = unit.randomTarget;
+    ASSERT_NE(first, glm::vec3(0.0f));
+    EXPECT_TRUE(inArea(first));
+    EXPECT_EQ(unit.agent->destination(), first);
+    EXPECT_LE(unit.agent->stoppingDistance, 2.0f);
+    // Just over 3 units from the point it keeps it; just under, it picks another.
+    unit.transform().setPosition(first + glm::vec3(3.05f, 0.0f, 0.0f));
+    frames(1);
+    EXPECT_EQ(unit.randomTarget, first);
+    unit.transform().setPosition(first + glm::vec3(2.95f, 0.0f, 0.0f));
+    frames(1);
+    EXPECT_NE(unit.randomTarget, first);
+    EXPECT_TRUE(inArea(unit.randomTarget));
 }
 
 TEST_F(UnitBehaviourTest, AUnitDiesBelowOneHitPointAndTheDeathPaysItsReward) {
