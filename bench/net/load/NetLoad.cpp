@@ -98,12 +98,13 @@ int main(int argc, char** argv) {
     int threads = 4;
     double seconds = 3.0;
     double warmup = 1.0;
-    double setupLimit = 30.0;
+    double setupLimit = 10.0;
     LoadSettings settings;
     CLI::App app{"Duel rooms of simulated players against one keepfall room server on loopback"};
     app.add_option("--rooms", rooms, "rooms, two players each")->capture_default_str()->check(CLI::Range(1, 2000));
     app.add_option("--seconds", seconds, "measured time")->capture_default_str()->check(CLI::PositiveNumber);
     app.add_option("--warmup", warmup, "seconds of traffic before measuring")->capture_default_str();
+    app.add_option("--setup-limit", setupLimit, "seconds to wait for every room to be seated")->capture_default_str();
     app.add_option("--threads", threads, "load threads")->capture_default_str()->check(CLI::Range(1, 64));
     app.add_option("--units", settings.units, "units per player, all in each stream packet")->capture_default_str()
         ->check(CLI::Range(1, 500));
