@@ -44,9 +44,9 @@ TEST(ClientCodec, EveryMessageRoundTripsOnItsChannel) {
         {encode(StreamUpdate{{{1'000'001, args.view()}, {1'000'002, noArgs.view()}}}), Channel::Stream},
     };
     for (const auto& [bytes, channel] : messages) {
-        const MessageSpec* spec = findMessageSpec(bytes[0], Direction::ToServer);
-        ASSERT_NE(spec, nullptr);
-        SCOPED_TRACE(spec->name);
+        const MessageRow* row = findMessageRow(bytes[0], Direction::ToServer);
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->name);
         ASSERT_TRUE(decodeClientMessage(bytes, channel)) << decodeClientMessage(bytes, channel).error;
         EXPECT_EQ(checkClientDecoding(bytes, channel), "");
         const Channel other = channel == Channel::Reliable ? Channel::Stream : Channel::Reliable;
@@ -157,7 +157,7 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
     };
     for (const auto& message : messages) {
         const Bytes bytes = std::visit(encodeAny, message);
-        SCOPED_TRACE(messageSpec(static_cast<MessageType>(bytes[0])).name);
+        SCOPED_TRACE(messageRow(static_cast<MessageType>(bytes[0])).name);
         const auto decoded = decodeServerMessage(bytes, Channel::Reliable);
         ASSERT_TRUE(decoded) << decoded.error;
         const Bytes again = std::visit(encodeAny, *decoded.message);

@@ -2,18 +2,18 @@
 
 namespace kf::proto {
 
-const MessageSpec* checkFrame(std::span<const std::uint8_t> packet, Direction direction, Channel channel,
+const MessageRow* checkFrame(std::span<const std::uint8_t> packet, Direction direction, Channel channel,
                               const char*& error) {
     if (packet.empty()) {
         error = "empty message";
         return nullptr;
     }
-    const MessageSpec* spec = findMessageSpec(packet[0], direction);
-    if (!spec) error = "unknown message type";
-    else if (spec->channel != channel) error = "message on the wrong channel";
-    else if (packet.size() < spec->minBytes) error = "message too short";
-    else if (packet.size() > spec->maxBytes) error = "message too long";
-    else return spec;
+    const MessageRow* row = findMessageRow(packet[0], direction);
+    if (!row) error = "unknown message type";
+    else if (row->channel != channel) error = "message on the wrong channel";
+    else if (packet.size() < row->minBytes) error = "message too short";
+    else if (packet.size() > row->maxBytes) error = "message too long";
+    else return row;
     return nullptr;
 }
 

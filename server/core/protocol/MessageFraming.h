@@ -23,7 +23,7 @@ template <class Body> Bytes buildMessage(MessageType type, Body&& body, std::siz
 
 // Checks a packet against its row of the message table before any field is read.
 // Returns the row, or null with the reason in error.
-const MessageSpec* checkFrame(std::span<const std::uint8_t> packet, Direction direction, Channel channel,
+const MessageRow* checkFrame(std::span<const std::uint8_t> packet, Direction direction, Channel channel,
                               const char*& error);
 
 // Frames, then reads the body with readBody(type, reader); the body must use every byte.
@@ -31,10 +31,10 @@ template <class Message, class ReadBody>
 Decoded<Message> decodeFramed(std::span<const std::uint8_t> packet, Direction direction, Channel channel,
                               ReadBody&& readBody) {
     const char* error = "";
-    const MessageSpec* spec = checkFrame(packet, direction, channel, error);
-    if (!spec) return {std::nullopt, error};
+    const MessageRow* row = checkFrame(packet, direction, channel, error);
+    if (!row) return {std::nullopt, error};
     WireReader reader(packet.subspan(1));
-    Message message = readBody(spec->type, reader);
+    Message message = readBody(row->type, reader);
     if (reader.ok() && !reader.atEnd()) reader.fail("trailing bytes");
     if (!reader.ok()) return {std::nullopt, reader.error()};
     return {std::move(message), ""};

@@ -24,56 +24,56 @@ constexpr std::size_t kCallMin = kTypeByte + kInt + 1 + kName8 + 1 + 1;
 constexpr std::size_t kStreamMin = kTypeByte + 2 + kInt + 1;
 
 constexpr std::array kTable = {
-    MessageSpec{MessageType::Hello, Direction::ToServer, Channel::Reliable, kHelloMin,
+    MessageRow{MessageType::Hello, Direction::ToServer, Channel::Reliable, kHelloMin,
                 kHelloMin + kMaxAppIdBytes + kMaxGameVersionBytes + kMaxRegionBytes + kMaxNicknameBytes,
                 "Hello"},
-    MessageSpec{MessageType::JoinRandomRoom, Direction::ToServer, Channel::Reliable, 1, 1, "JoinRandomRoom"},
-    MessageSpec{MessageType::CreateRoom, Direction::ToServer, Channel::Reliable, 2, 2, "CreateRoom"},
-    MessageSpec{MessageType::LeaveRoom, Direction::ToServer, Channel::Reliable, 1, 1, "LeaveRoom"},
-    MessageSpec{MessageType::SetNickname, Direction::ToServer, Channel::Reliable, 2, 2 + kMaxNicknameBytes,
+    MessageRow{MessageType::JoinRandomRoom, Direction::ToServer, Channel::Reliable, 1, 1, "JoinRandomRoom"},
+    MessageRow{MessageType::CreateRoom, Direction::ToServer, Channel::Reliable, 2, 2, "CreateRoom"},
+    MessageRow{MessageType::LeaveRoom, Direction::ToServer, Channel::Reliable, 1, 1, "LeaveRoom"},
+    MessageRow{MessageType::SetNickname, Direction::ToServer, Channel::Reliable, 2, 2 + kMaxNicknameBytes,
                 "SetNickname"},
-    MessageSpec{MessageType::LoadScene, Direction::ToServer, Channel::Reliable, 3, 2 + kMaxSceneNameBytes,
+    MessageRow{MessageType::LoadScene, Direction::ToServer, Channel::Reliable, 3, 2 + kMaxSceneNameBytes,
                 "LoadScene"},
-    MessageSpec{MessageType::Instantiate, Direction::ToServer, Channel::Reliable, kInstantiateMin,
+    MessageRow{MessageType::Instantiate, Direction::ToServer, Channel::Reliable, kInstantiateMin,
                 kInstantiateMin - 1 + kMaxTemplateNameBytes, "Instantiate"},
-    MessageSpec{MessageType::Remove, Direction::ToServer, Channel::Reliable, 5, 5, "Remove"},
-    MessageSpec{MessageType::Call, Direction::ToServer, Channel::Reliable, kCallMin, kMaxCallBytes, "Call"},
-    MessageSpec{MessageType::Stream, Direction::ToServer, Channel::Stream, kStreamMin, kMaxStreamBytes, "Stream"},
+    MessageRow{MessageType::Remove, Direction::ToServer, Channel::Reliable, 5, 5, "Remove"},
+    MessageRow{MessageType::Call, Direction::ToServer, Channel::Reliable, kCallMin, kMaxCallBytes, "Call"},
+    MessageRow{MessageType::Stream, Direction::ToServer, Channel::Stream, kStreamMin, kMaxStreamBytes, "Stream"},
 
-    MessageSpec{MessageType::Welcome, Direction::ToClient, Channel::Reliable, 1, 1, "Welcome"},
-    MessageSpec{MessageType::JoinRandomFailed, Direction::ToClient, Channel::Reliable, 1, 1, "JoinRandomFailed"},
-    MessageSpec{MessageType::CreateRoomFailed, Direction::ToClient, Channel::Reliable, 2, 2, "CreateRoomFailed"},
-    MessageSpec{MessageType::JoinedRoom, Direction::ToClient, Channel::Reliable, kJoinedMin, kJoinedMax,
+    MessageRow{MessageType::Welcome, Direction::ToClient, Channel::Reliable, 1, 1, "Welcome"},
+    MessageRow{MessageType::JoinRandomFailed, Direction::ToClient, Channel::Reliable, 1, 1, "JoinRandomFailed"},
+    MessageRow{MessageType::CreateRoomFailed, Direction::ToClient, Channel::Reliable, 2, 2, "CreateRoomFailed"},
+    MessageRow{MessageType::JoinedRoom, Direction::ToClient, Channel::Reliable, kJoinedMin, kJoinedMax,
                 "JoinedRoom"},
-    MessageSpec{MessageType::PlayerEntered, Direction::ToClient, Channel::Reliable, 6, 1 + kPlayerInfoMax,
+    MessageRow{MessageType::PlayerEntered, Direction::ToClient, Channel::Reliable, 6, 1 + kPlayerInfoMax,
                 "PlayerEntered"},
-    MessageSpec{MessageType::PlayerLeft, Direction::ToClient, Channel::Reliable, 9, 9, "PlayerLeft"},
-    MessageSpec{MessageType::NicknameChanged, Direction::ToClient, Channel::Reliable, 6, 1 + kPlayerInfoMax,
+    MessageRow{MessageType::PlayerLeft, Direction::ToClient, Channel::Reliable, 9, 9, "PlayerLeft"},
+    MessageRow{MessageType::NicknameChanged, Direction::ToClient, Channel::Reliable, 6, 1 + kPlayerInfoMax,
                 "NicknameChanged"},
-    MessageSpec{MessageType::SceneChanged, Direction::ToClient, Channel::Reliable, 3, 2 + kMaxSceneNameBytes,
+    MessageRow{MessageType::SceneChanged, Direction::ToClient, Channel::Reliable, 3, 2 + kMaxSceneNameBytes,
                 "SceneChanged"},
-    MessageSpec{MessageType::ObjectCreated, Direction::ToClient, Channel::Reliable, kInstantiateMin + kInt,
+    MessageRow{MessageType::ObjectCreated, Direction::ToClient, Channel::Reliable, kInstantiateMin + kInt,
                 kInstantiateMin + kInt - 1 + kMaxTemplateNameBytes, "ObjectCreated"},
-    MessageSpec{MessageType::ObjectRemoved, Direction::ToClient, Channel::Reliable, 5, 5, "ObjectRemoved"},
-    MessageSpec{MessageType::CallDelivered, Direction::ToClient, Channel::Reliable, kCallMin + kRelayStampBytes,
+    MessageRow{MessageType::ObjectRemoved, Direction::ToClient, Channel::Reliable, 5, 5, "ObjectRemoved"},
+    MessageRow{MessageType::CallDelivered, Direction::ToClient, Channel::Reliable, kCallMin + kRelayStampBytes,
                 kMaxCallBytes + kRelayStampBytes, "CallDelivered"},
-    MessageSpec{MessageType::StreamDelivered, Direction::ToClient, Channel::Stream, kStreamMin + kRelayStampBytes,
+    MessageRow{MessageType::StreamDelivered, Direction::ToClient, Channel::Stream, kStreamMin + kRelayStampBytes,
                 kMaxStreamBytes + kRelayStampBytes, "StreamDelivered"},
-    MessageSpec{MessageType::LeftRoom, Direction::ToClient, Channel::Reliable, 1, 1, "LeftRoom"},
+    MessageRow{MessageType::LeftRoom, Direction::ToClient, Channel::Reliable, 1, 1, "LeftRoom"},
 };
 
 }  // namespace
 
-const MessageSpec* findMessageSpec(std::uint8_t rawType, Direction direction) {
-    for (const auto& spec : kTable) {
-        if (static_cast<std::uint8_t>(spec.type) == rawType && spec.direction == direction) return &spec;
+const MessageRow* findMessageRow(std::uint8_t rawType, Direction direction) {
+    for (const auto& row : kTable) {
+        if (static_cast<std::uint8_t>(row.type) == rawType && row.direction == direction) return &row;
     }
     return nullptr;
 }
 
-const MessageSpec& messageSpec(MessageType type) {
-    for (const auto& spec : kTable) {
-        if (spec.type == type) return spec;
+const MessageRow& messageRow(MessageType type) {
+    for (const auto& row : kTable) {
+        if (row.type == type) return row;
     }
     return kTable.front();  // unreachable: every enumerator has a row
 }

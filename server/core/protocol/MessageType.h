@@ -38,7 +38,7 @@ enum class Direction : std::uint8_t { ToServer, ToClient };
 
 // One row of the fixed message table: every message is checked against its row
 // (direction, channel, whole length with the type byte) before a field is decoded.
-struct MessageSpec {
+struct MessageRow {
     MessageType type;
     Direction direction;
     Channel channel;
@@ -48,7 +48,7 @@ struct MessageSpec {
 };
 
 // The row for a raw type byte travelling in the given direction, or null.
-const MessageSpec* findMessageSpec(std::uint8_t rawType, Direction direction);
-const MessageSpec& messageSpec(MessageType type);
+const MessageRow* findMessageRow(std::uint8_t rawType, Direction direction);
+const MessageRow& messageRow(MessageType type);
 
 }  // namespace kf::proto
