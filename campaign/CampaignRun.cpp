@@ -30,17 +30,30 @@ CampaignRun::CampaignRun(kf::Engine& engine, kf::ScriptedInput& input, CampaignR
     : engine_(engine), input_(input), options_(options) {}
 
 nlohmann::json CampaignRun::play(const LevelReport& report) {
-    int played = 0, won = 0;
+    int played = 0, won = 0, battles = 0;
     engine_.loadSceneNow(kLevelSelect);
     frames(1);  // the lock covers follow the stored progress from the first frame
     for (int level = options_.firstLevel; level <= options_.lastLevel; ++level) {
-        nlohmann::json line = playLevel(level);
-        report(line);
-        if (line["result"] == "locked") break;
+        std::string result;
+        for (int attempt = 1; attempt <= options_.attempts && result != "victory"; ++attempt) {
+            nlohmann::json line = playLevel(level);
+            result = line["result"];
+            if (result == "locked") {
+                report(line);
+                return summary(played, won, battles);
+            }
+            line["attempt"] = attempt;
+            report(line);
+            ++battles;
+        }
         ++played;
-        if (line["result"] == "victory") ++won;
+        if (result == "victory") ++won;
     }
-    return {{"summary", {{"levelsPlayed", played}, {"levelsWon", won}, {"gems", gems()}}}};
+    return summary(played, won, battles);
+}
+
+nlohmann::json CampaignRun::summary(int played, int won, int battles) const {
+    return {{"summary", {{"levelsPlayed", played}, {"levelsWon", won}, {"battles", battles}, {"gems", gems()}}}};
 }
 
 nlohmann::json CampaignRun::playLevel(int level) {

@@ -20,26 +20,30 @@ struct CampaignRunOptions {
     double seconds = 1200.0;  // battle time after which a battle still going is given up
     std::uint64_t seed = 1;
     double step = 1.0 / 60.0;
+    int attempts = 3;         // battles at one level before the run gives up on it
 };
 
 // Plays the campaign as a person would, through the real scenes and the same
 // input: on level select it turns to the level's page and taps the level's
 // button, spends its gems in the unit shop on the start panel, lets the
 // built-in player fight the battle, and takes the end panel's button back to
-// level select. Levels are played in order; a level still locked when its
-// turn comes (the one before it was lost) ends the run.
+// level select. Levels are played in order, a lost one again (the gems of a
+// defeat may buy what wins it) up to `attempts` times; a level still locked
+// when its turn comes ends the run.
 class CampaignRun {
 public:
     using LevelReport = std::function<void(const nlohmann::json&)>;
 
     CampaignRun(kf::Engine& engine, kf::ScriptedInput& input, CampaignRunOptions options);
 
-    // Reports each level as it ends (level, result, time, kills, gems after,
-    // units bought) and returns the summary (levels played and won, gems).
+    // Reports each battle as it ends (level, attempt, result, time, kills,
+    // gems after, units bought) and returns the summary (levels played and
+    // won, battles, gems).
     nlohmann::json play(const LevelReport& report);
 
 private:
     nlohmann::json playLevel(int level);
+    nlohmann::json summary(int played, int won, int battles) const;
     bool openLevel(int level);
     nlohmann::json buyUnits();
     void returnToLevelSelect(const std::string& result);

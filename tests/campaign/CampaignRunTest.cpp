@@ -11,38 +11,42 @@ namespace {
 class CampaignRunTest : public BattleFixture {
 protected:
     // Battles are given up after a few seconds: the run's path matters here, not who wins.
-    std::vector<nlohmann::json> play(int first, int last, nlohmann::json* summary = nullptr) {
+    std::vector<nlohmann::json> play(int first, int last, int attempts, nlohmann::json* summary = nullptr) {
         std::vector<nlohmann::json> lines;
-        CampaignRun run(*engine, input, {first, last, 6.0, 5, kStep});
+        CampaignRun run(*engine, input, {first, last, 6.0, 5, kStep, attempts});
         nlohmann::json s = run.play([&](const nlohmann::json& line) { lines.push_back(line); });
         if (summary) *summary = s;
         return lines;
     }
 };
 
-TEST_F(CampaignRunTest, PlaysOpenLevelsInOrderAndStopsAtTheFirstLockedOne) {
+TEST_F(CampaignRunTest, PlaysOpenLevelsInOrderAgainWhenLostAndStopsAtTheFirstLockedOne) {
     store->setInt("SavedLevel1", 1);  // level 2 is open, level 3 waits for it
-    store->setInt("gems", 25);
+    store->setInt("gems", 45);
     nlohmann::json summary;
-    const auto lines = play(1, 5, &summary);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0]["level"], 1);
-    EXPECT_EQ(lines[0]["result"], "running");
-    // The cheapest locked type goes first: 25 gems buy the spearman (20).
+    const auto lines = play(1, 5, 2, &summary);
+    ASSERT_EQ(lines.size(), 5u);
+    const int levels[] = {1, 1, 2, 2, 3};
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["level"], levels[i]) << i;
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i]["result"], "running") << i;
+        EXPECT_EQ(lines[i]["attempt"], int(i % 2) + 1) << i;
+    }
+    // The cheapest locked types go first: 45 gems buy the spearman (20), then nothing
+    // the remaining 25 cover until the axeman's 30 is reached.
     EXPECT_EQ(lines[0]["unitsBought"], nlohmann::json::array({"spearman"}));
-    EXPECT_EQ(lines[1]["level"], 2);
-    EXPECT_EQ(lines[1]["result"], "running");
-    EXPECT_EQ(lines[2]["level"], 3);
-    EXPECT_EQ(lines[2]["result"], "locked");
+    EXPECT_EQ(lines[1]["unitsBought"], nlohmann::json::array());
+    EXPECT_EQ(lines[4]["result"], "locked");
     EXPECT_EQ(store->getString("CurrentLevel"), "2");  // stored by the last tap that started a battle
     EXPECT_EQ(summary["summary"]["levelsPlayed"], 2);
     EXPECT_EQ(summary["summary"]["levelsWon"], 0);
+    EXPECT_EQ(summary["summary"]["battles"], 4);
     EXPECT_EQ(summary["summary"]["gems"], store->getInt("gems"));
     EXPECT_EQ(engine->activeSceneName(), "levelselect");
 }
 
 TEST_F(CampaignRunTest, AGivenUpBattleIsSurrenderedAndPaysTheDefeatAward) {
-    const auto lines = play(1, 1);
+    const auto lines = play(1, 1, 1);
     ASSERT_EQ(lines.size(), 1u);
     // About six seconds fought at 0.1 gems a second: a truncated award of 0.
     EXPECT_EQ(lines[0]["gems"], 0);
@@ -52,7 +56,7 @@ TEST_F(CampaignRunTest, AGivenUpBattleIsSurrenderedAndPaysTheDefeatAward) {
 
 TEST_F(CampaignRunTest, ALevelOnTheThirdPageIsReachedThroughItsPageButton) {
     store->setInt("SavedLevel60", 1);
-    const auto lines = play(61, 61);
+    const auto lines = play(61, 61, 1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["result"], "running");
     EXPECT_EQ(store->getInt("CurrentLevell"), 61);
