@@ -15,8 +15,10 @@ Battle make() {
     b.castleX = 52.0f;
     b.spawnX = 43.5f;
     b.spawnZ = {0.0f, -14.0f, 14.0f, -24.0f};
-    b.cameraPosition = {0.0f, 62.0f, -62.0f};
-    b.cameraLookAt = {0.0f, 0.0f, -4.0f};
+    // The whole field in view between the top and bottom bars of the interface.
+    b.cameraPosition = {0.0f, 83.4f, -92.6f};
+    b.cameraLookAt = {0.0f, 0.0f, -12.0f};
+    b.cameraFieldOfView = 40.0f;
     b.minimapSize = 40.0f;
 
     b.startGold = 500;
@@ -59,17 +61,21 @@ Battle make() {
 
     // Seven parts per castle; offsets face the enemy along +x.
     b.castle = {
-        {"Castle gate",    { 4.0f, 0.0f,   0.0f}, {2.0f, 6.0f, 6.0f}, 600.0f, 0.0f},
-        {"Left wall",      { 4.0f, 0.0f,  -8.0f}, {2.0f, 5.0f, 10.0f}, 500.0f, 0.0f},
-        {"Right wall",     { 4.0f, 0.0f,   8.0f}, {2.0f, 5.0f, 10.0f}, 500.0f, 0.0f},
-        {"Left tower",     { 4.0f, 0.0f, -15.0f}, {4.0f, 10.0f, 4.0f}, 550.0f, 45.0f},
-        {"Right tower",    { 4.0f, 0.0f,  15.0f}, {4.0f, 10.0f, 4.0f}, 550.0f, 45.0f},
-        {"Keep",           {-3.0f, 0.0f,   0.0f}, {6.0f, 12.0f, 6.0f}, 800.0f, 0.0f},
-        {"Back wall",      {-8.0f, 0.0f,   0.0f}, {2.0f, 5.0f, 24.0f}, 400.0f, 0.0f},
+        {"Castle gate",    { 4.0f, 0.0f,   0.0f}, {2.0f, 6.0f, 6.0f}, 600.0f, 0.0f, PartLook::Gate},
+        {"Left wall",      { 4.0f, 0.0f,  -8.0f}, {2.0f, 5.0f, 10.0f}, 500.0f, 0.0f, PartLook::Wall},
+        {"Right wall",     { 4.0f, 0.0f,   8.0f}, {2.0f, 5.0f, 10.0f}, 500.0f, 0.0f, PartLook::Wall},
+        {"Left tower",     { 4.0f, 0.0f, -15.0f}, {4.0f, 10.0f, 4.0f}, 550.0f, 45.0f, PartLook::Tower},
+        {"Right tower",    { 4.0f, 0.0f,  15.0f}, {4.0f, 10.0f, 4.0f}, 550.0f, 45.0f, PartLook::Tower},
+        {"Keep",           {-3.0f, 0.0f,   0.0f}, {6.0f, 12.0f, 6.0f}, 800.0f, 0.0f, PartLook::Keep},
+        {"Back wall",      {-8.0f, 0.0f,   0.0f}, {2.0f, 5.0f, 24.0f}, 400.0f, 0.0f, PartLook::Wall},
     };
-    b.playerCastleColour = rgb(170, 165, 150);
-    b.enemyCastleColour = rgb(110, 90, 90);
-    b.groundColour = rgb(95, 140, 70);
+    // Colours multiply the stone and grass textures: blue-grey stone with blue
+    // roofs for the player, red-brown stone with red roofs for the enemy.
+    b.playerCastleColour = rgb(185, 205, 255);
+    b.enemyCastleColour = rgb(255, 170, 150);
+    b.playerSideColour = rgb(60, 110, 230);
+    b.enemySideColour = rgb(215, 45, 35);
+    b.groundColour = rgb(235, 245, 225);
     b.spawnColour = rgb(120, 40, 40);
     return b;
 }

@@ -34,12 +34,16 @@ struct UnitSpec {
     float castWait = 0.0f;
 };
 
+// How a castle part is drawn.
+enum class PartLook { Wall, Tower, Keep, Gate };
+
 struct CastlePartSpec {
     std::string name;      // "Castle gate" for the gate
     glm::vec3 offset;      // from the castle's centre; x points toward the enemy
     glm::vec3 size;
     float lives;
     float yaw;
+    PartLook look;
 };
 
 struct Battle {
@@ -50,6 +54,7 @@ struct Battle {
     float spawnX;
     glm::vec3 cameraPosition;
     glm::vec3 cameraLookAt;
+    float cameraFieldOfView;     // degrees, vertical
     float minimapSize;
 
     // Player forces.
@@ -63,7 +68,8 @@ struct Battle {
 
     // Castles.
     std::vector<CastlePartSpec> castle;
-    glm::vec4 playerCastleColour, enemyCastleColour;
+    glm::vec4 playerCastleColour, enemyCastleColour;   // stone
+    glm::vec4 playerSideColour, enemySideColour;       // roofs and banners
 
     // Colours of the field.
     glm::vec4 groundColour, spawnColour;

@@ -3,6 +3,7 @@
 #include "battle/Castle.h"
 #include "battle/WalkArea.h"
 #include "content/battle/BattleTuning.h"
+#include "content/battle/CastleLook.h"
 #include "content/battle/EffectTemplates.h"
 
 #include "platform/core/Camera.h"
@@ -17,6 +18,8 @@ namespace keepfall {
 
 namespace {
 using Shape = kf::MeshRenderer::Shape;
+
+constexpr float kGrassTile = 8.0f;  // metres of ground one repeat of the grass texture covers
 
 kf::MeshRenderer& mesh(kf::Object& o, Shape shape, glm::vec4 colour) {
     auto& m = o.add<kf::MeshRenderer>();
@@ -41,14 +44,19 @@ void ground(kf::Scene& scene, const tuning::Battle& b) {
     kf::Object& grass = scene.create("Grass", &g);
     grass.transform().setLocalPosition({0, -0.5f, 0});
     grass.transform().setLocalScale(size);
-    mesh(grass, Shape::Box, b.groundColour).castShadows = false;
+    kf::MeshRenderer& turf = mesh(grass, Shape::Box, b.groundColour);
+    turf.castShadows = false;
+    turf.material().texture = "grass";
+    // The top face maps the texture's width along z and its height along x.
+    turf.material().textureScale = glm::vec2(b.groundSize.y, b.groundSize.x) / kGrassTile;
 }
 
 void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
     kf::Scene& scene = engine.scene();
     const float side = player ? -1.0f : 1.0f;
     const std::string owner = player ? "Player" : "Enemy";
-    const glm::vec4 colour = player ? b.playerCastleColour : b.enemyCastleColour;
+    const CastleColours colours{player ? b.playerCastleColour : b.enemyCastleColour,
+                                player ? b.playerSideColour : b.enemySideColour};
     kf::Object& root = scene.create(owner + " castle");
     root.transform().setPosition({side * b.castleX, 0, 0});
     for (const tuning::CastlePartSpec& spec : b.castle) {
@@ -56,27 +64,21 @@ void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
         part.setTag(owner + " Castle");
         // The part stands on its foot: attackers walk to its position, which must
         // lie on the ground for their agents to find a way there, and the rubble
-        // of its fracture copy lies on the ground too. The block rises above it.
+        // of its fracture copy lies on the ground too. Its look rises above it.
         // The offsets point toward the enemy: mirrored for the castle on the right.
-        part.transform().setLocalPosition({-side * spec.offset.x, 0.0f, spec.offset.z});
+        const glm::vec3 foot{-side * spec.offset.x, 0.0f, spec.offset.z};
+        part.transform().setLocalPosition(foot);
         part.transform().setLocalEulerAngles({0, spec.yaw, 0});
         part.transform().setLocalScale(spec.size);
         auto& c = part.add<Castle>();
         c.lives = spec.lives;
         c.size = std::max(spec.size.x, spec.size.z) / 2.0f + 1.0f;
-        c.fracture = &makeFractureTemplate(engine, owner + " " + spec.name + " fracture", spec.size, colour);
+        c.fracture = &makeFractureTemplate(engine, owner + " " + spec.name + " fracture", spec.size, colours.stone);
         const glm::vec3 blockCentre{0.0f, 0.5f, 0.0f};
         part.add<kf::BoxCollider>().center = blockCentre;
         part.add<kf::NavObstacle>().center = blockCentre;
-        kf::Object& block = scene.create(spec.name + " block", &part);
-        block.transform().setLocalPosition(blockCentre);
-        mesh(block, Shape::Box, spec.name == "Castle gate" ? colour * glm::vec4(0.6f, 0.5f, 0.4f, 1.0f) : colour);
+        buildCastlePartLook(part, spec, colours);
     }
-    // A banner on the keep tells the sides apart from afar.
-    kf::Object& banner = scene.create(owner + " banner", &root);
-    banner.transform().setLocalPosition({side * 3.0f, 14.0f, 0});
-    banner.transform().setLocalScale({0.2f, 2.0f, 2.5f});
-    mesh(banner, Shape::Box, player ? glm::vec4(0.2f, 0.4f, 0.9f, 1.0f) : glm::vec4(0.85f, 0.15f, 0.1f, 1.0f));
 }
 
 void spawnPoints(kf::Scene& scene, const tuning::Battle& b) {
@@ -98,7 +100,7 @@ void cameras(kf::Scene& scene, const tuning::Battle& b) {
     main.transform().lookAt(b.cameraLookAt);
     auto& camera = main.add<kf::Camera>();
     camera.isMain = true;
-    camera.fieldOfView = 60.0f;
+    camera.fieldOfView = b.cameraFieldOfView;
 
     kf::Object& minimap = scene.create("Minimap");
     kf::Object& top = scene.create("Minimap camera", &minimap);

@@ -26,6 +26,16 @@ const glm::vec4 kSkin{0.93f, 0.76f, 0.6f, 1.0f};
 const glm::vec4 kWood{0.45f, 0.3f, 0.15f, 1.0f};
 const glm::vec4 kSteel{0.75f, 0.77f, 0.8f, 1.0f};
 const glm::vec4 kDark{0.15f, 0.15f, 0.15f, 1.0f};
+const glm::vec4 kPlayerHealth{0.3f, 0.8f, 1.0f, 1.0f};
+const glm::vec4 kEnemyHealth{1.0f, 0.3f, 0.2f, 1.0f};
+const glm::vec4 kPlayerMark{0.2f, 0.45f, 1.0f, 1.0f};
+const glm::vec4 kEnemyMark{0.9f, 0.15f, 0.1f, 1.0f};
+
+// How much larger units are drawn than they stand and collide, so that they
+// read clearly from the battle camera, which has the whole field in view.
+// Soldiers gain more than tanks, which are large already.
+constexpr float kSoldierLook = 2.1f;
+constexpr float kTankLook = 1.3f;
 
 kf::Object& part(kf::Object& parent, std::string name, Shape shape, glm::vec3 position, glm::vec3 scale,
                  glm::vec4 colour, glm::vec3 euler = glm::vec3(0.0f)) {
@@ -132,12 +142,13 @@ std::shared_ptr<const kf::AnimatorController> unitController(float attackCycle) 
     return c;
 }
 
-void healthBar(kf::Object& root, float height, float width, float lives) {
-    kf::ui::Canvas& canvas = kf::ui::worldCanvas(root, "Health", {width, 0.16f});
+// Health bars in the side's colour tell friend from foe across the field.
+void healthBar(kf::Object& root, float height, float width, float lives, bool player) {
+    kf::ui::Canvas& canvas = kf::ui::worldCanvas(root, "Health", {width, 0.3f});
     canvas.object().transform().setLocalPosition({0, height, 0});
     kf::Object& bar = kf::ui::element(canvas.object(), "Healthbar", kf::ui::Placement::fill());
     bar.add<kf::ui::Image>().colour = {0.1f, 0.1f, 0.1f, 0.8f};
-    kf::ui::image(bar, "Fill", kf::ui::Placement::fill(), {0.2f, 0.9f, 0.2f, 1.0f});
+    kf::ui::image(bar, "Fill", kf::ui::Placement::fill(), player ? kPlayerHealth : kEnemyHealth);
     auto& slider = bar.add<kf::ui::Slider>();
     slider.interactable = false;
     slider.setRange(0.0f, lives);
@@ -190,14 +201,20 @@ const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitSpec& s
     collider.height = (tank ? 2.0f : 2.2f) * s.scale;
     collider.center = {0, collider.height / 2.0f, 0};
 
+    const float lookScale = tank ? kTankLook : kSoldierLook, size = s.scale * lookScale;
     kf::Object& look = root.createChild("Body");
-    look.transform().setLocalScale(glm::vec3(s.scale));
+    look.transform().setLocalScale(glm::vec3(size));
     if (tank) tankBody(look, s);
     else soldierBody(look, s);
 
-    healthBar(root, (tank ? 2.6f : 2.3f) * s.scale, tank ? 2.2f : 1.1f, s.lives);
-    part(root, "selected object", Shape::Cylinder, {0, 0.03f, 0}, {radius * 2.6f, 0.02f, radius * 2.6f},
-         {0.3f, 1.0f, 0.3f, 0.7f});
+    healthBar(root, (tank ? 2.6f : 2.3f) * size, (tank ? 2.2f : 1.1f) * lookScale, s.lives, player);
+    const float ring = radius * 2.6f * lookScale;
+    part(root, "selected object", Shape::Cylinder, {0, 0.03f, 0}, {ring, 0.02f, ring}, {0.3f, 1.0f, 0.3f, 0.7f});
+    // A disc in the side's colour under every unit: friend and foe apart at a glance, even in a crowd.
+    part(root, "Team mark", Shape::Cylinder, {0, 0.015f, 0}, {ring * 0.85f, 0.01f, ring * 0.85f},
+         player ? kPlayerMark : kEnemyMark)
+        .get<kf::MeshRenderer>()
+        ->castShadows = false;
     auto& dust = root.createChild("dust").add<kf::ParticleEffect>();
     dust.kind = "dust";
     dust.loop = true;
@@ -207,9 +224,9 @@ const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitSpec& s
 
     if (s.gear == Gear::Bow || s.gear == Gear::Crossbow) {
         kf::Object& spawner = root.createChild("Arrow spawner");
-        spawner.transform().setLocalPosition({0.2f * s.scale, 1.3f * s.scale, 0.7f * s.scale});
-        part(root, "Animation arrow", Shape::Cylinder, {0.0f, 1.05f * s.scale, 0.45f * s.scale},
-             {0.03f, 0.35f, 0.03f}, kWood, {90, 0, 0});
+        spawner.transform().setLocalPosition(glm::vec3(0.2f, 1.3f, 0.7f) * size);
+        part(root, "Animation arrow", Shape::Cylinder, glm::vec3(0.0f, 1.05f, 0.45f) * size,
+             glm::vec3(0.03f, 0.35f, 0.03f) * lookScale, kWood, {90, 0, 0});
         root.add<archer>().arrow = links.arrow;
     }
     if (s.caster) {

@@ -37,9 +37,10 @@ const glm::vec4 kButton{0.85f, 0.75f, 0.5f, 1.0f};
 const glm::vec4 kTab{0.55f, 0.6f, 0.7f, 1.0f};
 constexpr int kAboveBattleHud = 10;
 
-// The camera's rectangle over the battlefield (world x and z).
+// The camera's rectangle over the battlefield (world x and z), around where
+// the battle camera starts: the whole field in view.
 constexpr float kCameraLeft = -50.0f, kCameraRight = 50.0f;
-constexpr float kCameraNear = -80.0f, kCameraFar = -40.0f;
+constexpr float kCameraNear = -110.0f, kCameraFar = -70.0f;
 
 template <typename T, typename... Args>
 std::function<void()> bind(T& component, void (T::*op)(Args...), Args... args) {
