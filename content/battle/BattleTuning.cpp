@@ -19,7 +19,7 @@ Battle make() {
     b.cameraPosition = {0.0f, 83.4f, -92.6f};
     b.cameraLookAt = {0.0f, 0.0f, -12.0f};
     b.cameraFieldOfView = 40.0f;
-    b.minimapSize = 40.0f;
+    b.minimapSize = 34.0f;  // the whole field on the minimap
 
     b.startGold = 500;
     b.bombLoadingSpeed = 1.0f / 35.0f;  // a full charge every 35 s

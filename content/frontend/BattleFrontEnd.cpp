@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/Manager.h"
+#include "content/frontend/HudLook.h"
 #include "frontend/camera/ArrowButton.h"
 #include "frontend/camera/CamController.h"
 #include "frontend/camera/CameraBehaviors.h"
@@ -32,9 +33,6 @@ namespace {
 using kf::ui::Alignment;
 using kf::ui::Placement;
 
-const glm::vec4 kPanel{0.05f, 0.07f, 0.1f, 0.92f};
-const glm::vec4 kButton{0.85f, 0.75f, 0.5f, 1.0f};
-const glm::vec4 kTab{0.55f, 0.6f, 0.7f, 1.0f};
 constexpr int kAboveBattleHud = 10;
 
 // The camera's rectangle over the battlefield (world x and z), around where
@@ -52,12 +50,13 @@ std::function<void()> bind(T& component, void (T::*op)(Args...), Args... args) {
 // ---- Pause menu ----
 
 void pauseMenu(kf::Scene& scene, kf::Object& canvas) {
-    kf::Object& panel = kf::ui::panel(canvas, "Pause panel", Placement::centered({420, 380}), kPanel);
+    kf::Object& panel = hud::panel(canvas, "Pause panel", Placement::centered({420, 380}), hud::kModal);
     // While the pause panel is up the battle stays still, whatever else touches the time scale.
     panel.add<Timestop>();
     auto& menu = scene.create("Pause menu").add<levelmenu>();
     menu.pausemenu = &panel;
-    kf::ui::label(panel, "Pause title", "Paused", Placement::at({0.5f, 1}, {0, -40}, {300, 50}), 40);
+    hud::label(panel, "Pause title", "Paused", Placement::at({0.5f, 1}, {0, -20}, {300, 56}), 40, Alignment::MiddleCenter,
+               hud::kTitle);
     const struct {
         const char* name;
         const char* caption;
@@ -68,7 +67,7 @@ void pauseMenu(kf::Scene& scene, kf::Object& canvas) {
                    {"Home", "Main menu", &levelmenu::home}};
     float y = 90.0f;
     for (const auto& b : buttons) {
-        kf::ui::button(panel, b.name, b.caption, Placement::at({0.5f, 1}, {0, -y - 30}, {240, 50}), bind(menu, b.op), kButton);
+        hud::button(panel, b.name, b.caption, Placement::at({0.5f, 1}, {0, -y}, {240, 50}), bind(menu, b.op));
         y += 64.0f;
     }
     panel.setActive(false);
@@ -84,8 +83,8 @@ struct Row {
         return Placement::at({0.5f, 1}, {110, -40.0f - 46.0f * float(index)}, {260, 34});
     }
     void caption(const std::string& text) {
-        kf::ui::label(panel, text + " label", text, Placement::at({0.5f, 1}, {-150, -40.0f - 46.0f * float(index)}, {240, 34}),
-                      18, Alignment::MiddleRight);
+        hud::label(panel, text + " label", text, Placement::at({0.5f, 1}, {-150, -40.0f - 46.0f * float(index)}, {240, 34}),
+                   18, Alignment::MiddleRight);
     }
 };
 
@@ -93,6 +92,7 @@ kf::ObjectRef dropdownRow(Row& row, const std::string& name, const std::string& 
                           Settings& settings, void (Settings::*op)(int)) {
     row.caption(text);
     kf::ui::Dropdown& d = kf::ui::dropdown(row.panel, name, row.widget(), std::move(options));
+    d.object().get<kf::ui::Image>()->sprite = "rounded";
     d.onValueChanged.add([ref = kf::Ref<Settings>(&settings), op](int i) {
         if (Settings* s = ref.get()) (s->*op)(i);
     });
@@ -141,7 +141,7 @@ void generalPanel(kf::Engine& engine, kf::Object& content, Settings& s) {
 void musicPanel(kf::Object& content, Settings& s) {
     Row row{subPanel(content, "Music panel")};
     s.volumeSlider = sliderRow(row, "Volume slider", "Volume", 0.0f, 1.0f, 1.0f, s, &Settings::SetVolume);
-    kf::ui::button(row.panel, "MuteButton", "Mute", row.widget(), bind(s, &Settings::Mute), kButton);
+    hud::button(row.panel, "MuteButton", "Mute", row.widget(), bind(s, &Settings::Mute));
 }
 
 void lightingPanel(kf::Object& content, Settings& s) {
@@ -170,8 +170,8 @@ void tabs(kf::Object& content, Settings& s) {
                    {"Camera", &Settings::CameraPanelActive}};
     float x = -240.0f;
     for (const auto& e : entries) {
-        kf::ui::button(content, std::string(e.name) + "Tab", e.name, Placement::at({0.5f, 1}, {x, -28}, {150, 36}),
-                       bind(s, e.op), kTab);
+        hud::button(content, std::string(e.name) + "Tab", e.name, Placement::at({0.5f, 1}, {x, -28}, {150, 36}),
+                    bind(s, e.op), hud::kQuiet);
         x += 160.0f;
     }
 }
@@ -183,27 +183,26 @@ void settingsPanel(kf::Engine& engine) {
     kf::Object& canvas = kf::ui::canvas(scene, "Settings canvas", {1280.0f, 720.0f}, kAboveBattleHud + 2);
     Settings& s = canvas.add<Settings>();
     s.UnitShop = scene.find("Unit shop");
-    kf::Object& content = kf::ui::panel(canvas, "Settings menu content", Placement::centered({760, 600}), kPanel);
+    kf::Object& content = hud::panel(canvas, "Settings menu content", Placement::centered({760, 600}), hud::kModal);
     tabs(content, s);
     generalPanel(engine, content, s);
     musicPanel(content, s);
     lightingPanel(content, s);
     cameraPanel(content, s);
     // Closing from the start panel keeps the battle waiting; during the battle it resumes.
-    kf::ui::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}),
-                   [ref = kf::Ref<Settings>(&s)] {
-                       Settings* settings = ref.get();
-                       if (!settings) return;
-                       const kf::Object* start = Manager::StartMenu.get();
-                       if (start && start->activeInHierarchy()) settings->closeSettingsStartMenu();
-                       else settings->closeSettingsMenu();
-                   },
-                   kButton);
-    kf::ui::button(canvas, "SettingsButton", "Settings", Placement::at({1, 1}, {-80, -130}, {130, 32}),
-                   bind(s, &Settings::openSettingsMenu), kButton);
+    hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {
+        Settings* settings = ref.get();
+        if (!settings) return;
+        const kf::Object* start = Manager::StartMenu.get();
+        if (start && start->activeInHierarchy()) settings->closeSettingsStartMenu();
+        else settings->closeSettingsMenu();
+    });
+    // Under the enemy's strength in the top right corner, clear of the start panel's card.
+    hud::button(canvas, "SettingsButton", "Settings", Placement::at({1, 1}, {-16, -58}, {116, 32}),
+                bind(s, &Settings::openSettingsMenu), hud::kQuiet);
     if (kf::Object* start = scene.find("Start panel"))
-        kf::ui::button(*start, "StartSettingsButton", "Settings", Placement::centered({200, 44}, {0, -170}),
-                       bind(s, &Settings::openSettingsMenu), kButton);
+        hud::button(*start, "StartSettingsButton", "Settings", Placement::centered({200, 44}, {0, -150}),
+                    bind(s, &Settings::openSettingsMenu), hud::kQuiet);
 }
 
 // ---- Camera ----
@@ -234,20 +233,28 @@ void cameraController(kf::Scene& scene) {
 
 // ---- Touch layout ----
 
+// The touch controls lie over the field, so they are see-through; the arrow
+// pad sits on the left above the unit buttons, the stick and the mode
+// buttons on the right above the bomb.
+const glm::vec4 kTouchButton{hud::kButton.r, hud::kButton.g, hud::kButton.b, 0.8f};
+constexpr glm::vec2 kArrowPad{72.0f, 250.0f};  // the bottom left of the pad's middle
+
 void arrowButton(kf::Object& group, Mobile& controls, const std::string& direction, const std::string& caption,
                  glm::vec2 offset) {
-    kf::ui::Button& b = kf::ui::button(group, "Camera " + direction + " button", caption,
-                                       Placement::at({0, 0}, glm::vec2(130, 250) + offset, {64, 64}), {}, kButton);
+    kf::ui::Button& b = hud::button(group, "Camera " + direction + " button", caption,
+                                    Placement::at({0, 0}, kArrowPad + offset, {56, 56}), {}, kTouchButton);
     auto& arrow = b.object().add<ArrowButton>();
     arrow.direction = direction;
     arrow.controls = &controls;
 }
 
 void joystick(kf::Object& group) {
-    kf::Object& base = kf::ui::panel(group, "Joystick", Placement::at({1, 0}, {-140, 260}, {150, 150}), {1, 1, 1, 0.25f});
+    kf::Object& base = kf::ui::image(group, "Joystick", Placement::at({1, 0}, {-20, 230}, {140, 140}), {1, 1, 1, 0.3f},
+                                     "circle")
+                           .object();
     Joystick& stick = base.add<Joystick>();
-    stick.radius = 60.0f;
-    kf::ui::Image& knob = kf::ui::image(base, "Joystick knob", Placement::centered({64, 64}), {1, 1, 1, 0.7f});
+    stick.radius = 56.0f;
+    kf::ui::Image& knob = kf::ui::image(base, "Joystick knob", Placement::centered({60, 60}), {1, 1, 1, 0.8f}, "circle");
     knob.raycastTarget = false;
     stick.knob = &knob.object();
 }
@@ -259,16 +266,17 @@ void touchLayout(kf::Scene& scene) {
     controls.selectUnits = "select units";
     kf::Object& canvas = kf::ui::canvas(scene, "Touch canvas", {1280.0f, 720.0f}, kAboveBattleHud);
     kf::Object& group = kf::ui::element(canvas, "Buttons", Placement::fill());
-    arrowButton(group, controls, "left", "<", {-70, 0});
-    arrowButton(group, controls, "right", ">", {70, 0});
-    arrowButton(group, controls, "up", "^", {0, 70});
-    arrowButton(group, controls, "down", "v", {0, -70});
-    kf::ui::button(group, "Deploy units button", "Deploy", Placement::at({1, 0}, {-80, 420}, {130, 44}),
-                   bind(controls, &Mobile::toggleDeployMode));
-    kf::ui::button(group, "Switch selection mode button", "Select / move", Placement::at({1, 0}, {-80, 470}, {130, 44}),
-                   bind(controls, &Mobile::switchSelectionMode));
-    kf::ui::Button& rotate = kf::ui::button(group, "Rotate camera button", "Turn", Placement::at({0, 0}, {130, 370}, {100, 40}),
-                                            {}, kButton);
+    arrowButton(group, controls, "left", "<", {-62, 0});
+    arrowButton(group, controls, "right", ">", {62, 0});
+    arrowButton(group, controls, "up", "^", {0, 62});
+    arrowButton(group, controls, "down", "v", {0, -62});
+    // The controls tint and picture these two themselves.
+    hud::button(group, "Deploy units button", "Deploy", Placement::at({1, 0}, {-20, 384}, {140, 40}),
+                bind(controls, &Mobile::toggleDeployMode), glm::vec4(1.0f));
+    hud::button(group, "Switch selection mode button", "Select / move", Placement::at({1, 0}, {-20, 432}, {140, 40}),
+                bind(controls, &Mobile::switchSelectionMode), glm::vec4(1.0f));
+    kf::ui::Button& rotate = hud::button(group, "Rotate camera button", "Turn",
+                                         Placement::at({0, 0}, kArrowPad + glm::vec2(-22, 130), {100, 36}), {}, kTouchButton);
     camrotate& turn = rotate.object().add<camrotate>();
     rotate.onClick.add(bind(turn, &camrotate::camrotation));
     joystick(group);

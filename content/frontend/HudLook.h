@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/Alignment.h"
+#include "platform/ui/Placement.h"
+
+namespace kf {
+class Object;
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+}  // namespace kf
+
+namespace keepfall::hud {
+
+// The battle interface's look, in the menus' colours: dark slate panels with
+// rounded corners, gold buttons with a darker rim and bold dark captions,
+// light bold labels with a dark edge so they read over the battlefield.
+
+inline const glm::vec4 kPanel{0.07f, 0.09f, 0.15f, 0.86f};
+inline const glm::vec4 kModal{0.07f, 0.09f, 0.15f, 1.0f};  // panels over the whole interface
+inline const glm::vec4 kButton{0.98f, 0.80f, 0.40f, 1.0f};
+inline const glm::vec4 kGo{0.38f, 0.74f, 0.38f, 1.0f};
+inline const glm::vec4 kDanger{0.86f, 0.36f, 0.30f, 1.0f};
+inline const glm::vec4 kQuiet{0.64f, 0.69f, 0.78f, 1.0f};
+inline const glm::vec4 kTitle{0.98f, 0.88f, 0.55f, 1.0f};
+inline const glm::vec4 kText{0.96f, 0.96f, 0.94f, 1.0f};
+inline const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
+
+// A rounded panel.
+kf::Object& panel(kf::Object& parent, const std::string& name, const kf::ui::Placement& at, glm::vec4 colour = kPanel);
+// A rounded button with a rim and a bold caption sized to its height.
+kf::ui::Button& button(kf::Object& parent, const std::string& name, const std::string& caption,
+                       const kf::ui::Placement& at, std::function<void()> onClick, glm::vec4 colour = kButton);
+// A bold label with a dark edge.
+kf::ui::Text& label(kf::Object& parent, const std::string& name, const std::string& text, const kf::ui::Placement& at,
+                    int fontSize, kf::ui::Alignment alignment = kf::ui::Alignment::MiddleCenter, glm::vec4 colour = kText);
+
+}  // namespace keepfall::hud
