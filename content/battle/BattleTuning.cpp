@@ -76,7 +76,7 @@ Battle make() {
     b.playerSideColour = rgb(60, 110, 230);
     b.enemySideColour = rgb(215, 45, 35);
     b.groundColour = rgb(235, 245, 225);
-    b.spawnColour = rgb(120, 40, 40);
+    b.spawnColour = rgb(230, 190, 170);
     return b;
 }
 }  // namespace

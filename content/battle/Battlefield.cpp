@@ -93,7 +93,10 @@ void spawnPoints(kf::Scene& scene, const tuning::Battle& b) {
         kf::Object& mark = scene.create("Spawn mark", &point);
         mark.transform().setLocalPosition({0, 0.02f, 0});
         mark.transform().setLocalScale({3.0f, 0.02f, 3.0f});
-        mesh(mark, Shape::Cylinder, b.spawnColour).castShadows = false;
+        // A patch of trodden earth where the enemy comes out.
+        kf::MeshRenderer& patch = mesh(mark, Shape::Cylinder, b.spawnColour);
+        patch.castShadows = false;
+        patch.material().texture = "dirt";
     }
 }
 
