@@ -23,13 +23,14 @@ struct Clock {
     double time() const { return toSeconds(scaledTicks); }
     double unscaledTime() const { return toSeconds(unscaledTicks); }
 
-    // Starts a frame of the given real length.
+    // Counts a new frame (its input is polled under this number).
+    void beginFrame() { ++frameCount; }
+    // Moves time on by the frame's real length, scaled by the time scale.
     void advance(std::int64_t realTicks) {
         unscaledDeltaTicks = realTicks;
         unscaledTicks += realTicks;
         deltaTicks = timeScale > 0.0f ? std::llround(double(realTicks) * timeScale) : 0;
         scaledTicks += deltaTicks;
-        ++frameCount;
     }
 };
 

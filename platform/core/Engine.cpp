@@ -62,15 +62,18 @@ void Engine::applySceneLoad(int index) {
 
 void Engine::frame(double realSeconds) {
     const double capped = realSeconds > maxFrameSeconds ? maxFrameSeconds : (realSeconds < 0.0 ? 0.0 : realSeconds);
-    clock_.advance(Clock::toTicks(capped));
+    clock_.beginFrame();
 
     events_.clear();
     if (inputSource_) inputSource_->poll(clock_.frameCount, events_);
     input_.beginFrame(events_);
 
     // New components start first, so that this frame's pointer events and
-    // contacts meet the scene as its start hooks set it up.
+    // contacts meet the scene as its start hooks set it up, and the clock
+    // moves on after them, so that a time scale set in a start hook (a battle
+    // waiting behind its start panel) already holds for this frame.
     scene_->startNewComponents();
+    clock_.advance(Clock::toTicks(capped));
     eachSystem([this](EngineSystem& s) { s.beforeUpdate(*this); });
     scene_->forEachActiveComponent(Component::kUpdateHook, [](Component& c) { c.update(); });
     routines_->resumeFrameWaits();

@@ -33,7 +33,7 @@ struct Screen {
 
 // The engine: the scene, the clock, input, routines, templates, the scene
 // list and every service. One frame runs in this order:
-//   1. input        2. start hooks of new components
+//   1. input        2. start hooks of new components, then the clock moves on
 //   3. systems before update (network, physics and triggers, pointer events)
 //   4. update hooks   5. routines resumed
 //   6. systems after update (agents)   7. late-update hooks   8. overlay

@@ -59,7 +59,11 @@ void RoutineScheduler::resumeWhere(Pred ready) {
             continue;
         }
         Wait& w = routines_[i].handle.promise().wait;
-        if (clock_.frameCount > w.afterFrame && ready(w)) {
+        // Waits never end in the frame that began them, except the wait for the
+        // end of that very frame.
+        const bool due = w.kind == Wait::Kind::EndOfFrame ? clock_.frameCount >= w.afterFrame
+                                                          : clock_.frameCount > w.afterFrame;
+        if (due && ready(w)) {
             // Index again after the call: the routine may start others and grow the vector.
             Routine::Handle h = routines_[i].handle;
             h.resume();

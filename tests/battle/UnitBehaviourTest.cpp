@@ -202,8 +202,8 @@ TEST_F(UnitBehaviourTest, ACasterRaisesItsSkeletonsOverThreeSecondsThenRests) {
     Character& caster = standing("caster", {-30.0f, 0.0f, 0.0f});
     caster.skeletonAmount = 4;
     caster.newSkeletonsWaitTime = 6.0f;
-    frames(1);  // it starts casting now
     const double start = engine->clock().time();
+    frames(1);  // it starts casting in this frame, before the frame's time passes
     std::vector<double> raised;
     bool stoodStill = true;
     std::size_t seen = 0;

@@ -46,8 +46,8 @@ protected:
     void play(const char* level) {
         if (level) store->setString("CurrentLevel", level);
         load("scene1");
-        frames(1);  // the spawner starts here
-        start = engine.clock().time();
+        start = engine.clock().time();  // the spawner starts in the next frame, before its time passes
+        frames(1);
     }
 
     // Runs for `seconds` and notes each group as it appears.

@@ -1,5 +1,6 @@
 // The small scene behaviours: aspect-ratio placement, the paged instructions,
 // spinning, self-destruct timers, texture scrolling and dragging.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "frontend/behaviours/DESTROY.h"
@@ -78,13 +79,14 @@ TEST_F(BehavioursTest, InstructionPagesHoldTheGameUntilTheSixthIsDismissed) {
     };
     EXPECT_EQ(shown(), "100000");
     EXPECT_EQ(engine.timeScale(), 0.0f);
-    void (DESTROY::*ops[])() = {&DESTROY::DestroyObject, &DESTROY::DestroyObject2, &DESTROY::DestroyObject3,
-                                &DESTROY::DestroyObject4, &DESTROY::DestroyObject5};
-    const char* after[] = {"010000", "001000", "000100", "000010", "000001"};
-    for (int i = 0; i < 5; ++i) {
+    const std::vector<std::pair<std::function<void()>, std::string>> turns = {
+        {[&] { pages.DestroyObject(); }, "010000"},  {[&] { pages.DestroyObject2(); }, "001000"},
+        {[&] { pages.DestroyObject3(); }, "000100"}, {[&] { pages.DestroyObject4(); }, "000010"},
+        {[&] { pages.DestroyObject5(); }, "000001"}};
+    for (const auto& [turn, after] : turns) {
         engine.setTimeScale(1.0f);  // a page turned while the game ran stops it again
-        (pages.*ops[i])();
-        EXPECT_EQ(shown(), after[i]);
+        turn();
+        EXPECT_EQ(shown(), after);
         EXPECT_EQ(engine.timeScale(), 0.0f);
     }
     pages.DestroyObject6();

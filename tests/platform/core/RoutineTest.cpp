@@ -88,6 +88,39 @@ struct Late : ComponentOf<Late> {
     void onOverlay(Overlay&) override { log->push_back("overlay"); }
 };
 
+// Starts a routine from its update that waits for the end of that frame.
+struct EndOfFrameStarter : ComponentOf<EndOfFrameStarter> {
+    std::vector<std::string>* log = nullptr;
+    bool started = false;
+    void update() override {
+        if (started) return;
+        started = true;
+        log->push_back("update");
+        startRoutine([](std::vector<std::string>& l) -> Routine {
+            co_await endOfFrame();
+            l.push_back("end of frame");
+        }(*log));
+    }
+};
+
+TEST_F(RoutineTest, AnEndOfFrameWaitBegunDuringAFrameEndsWithThatFrame) {
+    Late& late = scene().create("late").add<Late>();
+    late.log = &log;
+    scene().create("starter").add<EndOfFrameStarter>().log = &log;
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "late", "overlay", "end of frame"}));
+}
+
+struct PauseOnStart : ComponentOf<PauseOnStart> {
+    void start() override { engine().setTimeScale(0.0f); }
+};
+
+TEST_F(RoutineTest, ATimeScaleSetInAStartHookHoldsForThatFirstFrame) {
+    scene().create("manager").add<PauseOnStart>();
+    frames(1);
+    EXPECT_EQ(engine.clock().scaledTicks, 0) << "no game time passes behind a start panel";
+}
+
 TEST_F(RoutineTest, EndOfFrameWaitResumesAfterOverlayInTheSameFrame) {
     Late& late = scene().create("late").add<Late>();
     late.log = &log;
