@@ -42,7 +42,7 @@ constexpr glm::vec3 kHeadingPosition{0.0f, kLabelHeight, 7.75f};
 constexpr glm::vec3 kTitlePosition{0.0f, kLabelHeight, 9.0f};
 
 const glm::vec4 kButtonColour{0.93f, 0.72f, 0.28f, 1.0f};
-const glm::vec4 kPageColour{0.36f, 0.62f, 0.86f, 1.0f};
+const glm::vec4 kPageColour{0.2f, 0.38f, 0.62f, 1.0f};  // deep blue, so white captions read under the lights
 const glm::vec4 kDuelColour{0.84f, 0.3f, 0.26f, 1.0f};
 const glm::vec4 kCoverColour{0.36f, 0.37f, 0.42f, 1.0f};
 const glm::vec4 kDarkText{0.24f, 0.14f, 0.05f, 1.0f};
@@ -162,7 +162,7 @@ void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks
     for (int p = 0; p < kPages; ++p)
         tapButton(scene, nullptr, "Page" + std::to_string(p + 1),
                   {(float(p) - 1.0f) * kPageStep, kButtonHeight, kPageRow}, levelselectmanager::kPageScale, kPageColour,
-                  "PAGE " + std::to_string(p + 1), 16, kLightText);
+                  "PAGE " + std::to_string(p + 1), 18, kLightText);
     tapButton(scene, nullptr, "multiplayer", kDuelPosition, kLevelButtonScale, kDuelColour, "DUEL", 32, kLightText);
 }
 

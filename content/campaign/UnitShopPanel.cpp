@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "campaign/Shop.h"
+#include "content/frontend/HudLook.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
@@ -133,8 +134,9 @@ void buildUnitShop(kf::Engine& engine) {
     kf::Object& panel = kf::ui::panel(shopObject, Shop::kPanelName, Placement::centered({900, 560}), kPanel);
     panelContents(engine, panel, shop);
     awardDisplay(shopObject, shop);
-    kf::ui::Button& open = kf::ui::button(*startPanel, "Units button", "Unit shop",
-                                          Placement::centered({220, 50}, {0, -240}), bind(shop, &Shop::openPanel), kGemBlue);
+    // Styled like the start panel's other buttons, in the gems' blue.
+    kf::ui::Button& open = hud::button(*startPanel, "Units button", "Unit shop",
+                                       Placement::centered({240, 50}, {0, -240}), bind(shop, &Shop::openPanel), kGemBlue);
     shop.unitsButton = &open.object();
 }
 
