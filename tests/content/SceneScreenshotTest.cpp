@@ -1,0 +1,111 @@
+// The game renders its real scenes: the battle behind its start panel, with
+// both castles in their sides' colours, and level select with level 1 open.
+// Each picture comes from the keepfall executable itself (--screenshot), run
+// on SDL's offscreen driver, so no display is needed.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/glm.hpp>
+#include <stb_image.h>
+
+extern char** environ;
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    // Pixels with the origin at the top left, as the PNG stores them.
+    glm::ivec3 at(int x, int y) const {
+        const unsigned char* p = &rgb[std::size_t((y * width + x) * 3)];
+        return {p[0], p[1], p[2]};
+    }
+    // How many pixels of a rectangle satisfy a test.
+    template <typename Test>
+    int count(int x0, int y0, int x1, int y1, Test test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+class SceneScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("keepfall-shot-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Runs the game for a few frames in a scene and reads the last frame back.
+    Picture shoot(const std::string& scene) {
+        const std::string png = (dir / (scene + ".png")).string();
+        const std::string store = (dir / "store").string();
+        std::vector<std::string> args = {KEEPFALL_EXE, "--store", store, "--scene", scene,
+                                         "--screenshot", png, "--frames", "10", "--window", "1280x720"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // The software GL driver keeps allocations to the end of the process; they are not the game's leaks.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, KEEPFALL_EXE, nullptr, nullptr, argv.data(), environ), 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "keepfall exited with " << status;
+        Picture p;
+        int channels = 0;
+        unsigned char* data = stbi_load(png.c_str(), &p.width, &p.height, &channels, 3);
+        if (!data) return p;
+        p.rgb.assign(data, data + std::size_t(p.width * p.height * 3));
+        stbi_image_free(data);
+        return p;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(SceneScreenshotTest, TheBattleWaitsBehindItsStartPanelWithBothCastlesInTheirColours) {
+    const Picture p = shoot("scene1");
+    ASSERT_EQ(p.width, 1280);
+    ASSERT_EQ(p.height, 720);
+    // The start panel: a dark slate board over the middle of the field.
+    const int board = p.count(300, 520, 980, 680, [](glm::ivec3 c) { return c.r < 60 && c.g < 60 && c.b < 70 && c.b >= c.r; });
+    EXPECT_GT(board, 680 * 160 * 8 / 10);
+    // Left of the board the player's castle shows blue, right of it the enemy's red
+    // (above the level's national flag and below the settings button).
+    const auto blue = [](glm::ivec3 c) { return c.b > c.r + 25; };
+    const auto red = [](glm::ivec3 c) { return c.r > c.b + 25 && c.r > c.g + 25; };
+    EXPECT_GT(p.count(80, 140, 200, 340, blue), 200);
+    EXPECT_LT(p.count(80, 140, 200, 340, red), 50);
+    EXPECT_GT(p.count(1085, 140, 1140, 340, red), 200);
+    EXPECT_LT(p.count(1085, 140, 1140, 340, blue), 50);
+}
+
+TEST_F(SceneScreenshotTest, LevelSelectShowsLevelOneOpenAndTheOthersUnderTheirCovers) {
+    const Picture p = shoot("levelselect");
+    ASSERT_EQ(p.width, 1280);
+    // Level 1's button is bright gold; level 2's, beside it, is a grey stone cover.
+    const glm::ivec3 one = p.at(240, 215);
+    EXPECT_GT(one.r, 180);
+    EXPECT_GT(one.g, 160);
+    EXPECT_LT(one.b, 140);
+    const int grey = p.count(395, 170, 420, 230, [](glm::ivec3 c) {
+        return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 25 && c.r > 50 && c.r < 160;
+    });
+    EXPECT_GT(grey, 25 * 60 / 2);
+    // Not a blank frame: the picture holds many colours.
+    EXPECT_GT(p.count(0, 0, 1280, 720, [](glm::ivec3 c) { return c.g > c.r + 20; }), 100000) << "the grass around the board";
+}
+
+}  // namespace
