@@ -48,6 +48,17 @@ void TargetGrid::build(std::vector<Entry> entries) {
     std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t k = 0; k < entries_.size(); ++k)
         if (cellOf[k] != std::uint32_t(-1)) items_[fill[cellOf[k]]++] = std::uint32_t(k);
+
+    occupiedRight_.resize(std::size_t(nx_) * std::size_t(nz_));
+    occupiedLeft_.resize(occupiedRight_.size());
+    for (int j = 0; j < nz_; ++j) {
+        const std::size_t row = std::size_t(j) * std::size_t(nx_);
+        auto occupied = [&](int i) { return cellStart_[row + std::size_t(i)] != cellStart_[row + std::size_t(i) + 1]; };
+        std::int16_t left = -1, right = std::int16_t(nx_);
+        for (int i = 0; i < nx_; ++i) occupiedLeft_[row + std::size_t(i)] = left = occupied(i) ? std::int16_t(i) : left;
+        for (int i = nx_ - 1; i >= 0; --i)
+            occupiedRight_[row + std::size_t(i)] = right = occupied(i) ? std::int16_t(i) : right;
+    }
 }
 
 int TargetGrid::cellX(float x) const { return std::clamp(int(std::floor((x - originX_) / cellSize_)), 0, nx_ - 1); }
@@ -79,11 +90,8 @@ const TargetGrid::Entry* TargetGrid::firstWithin(const glm::vec3& from, float ra
     return best == std::uint32_t(-1) ? nullptr : &entries_[best];
 }
 
-const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from) const {
-    if (nx_ == 0 || !finite(from)) return nullptr;
-    const int cx = cellX(from.x), cz = cellZ(from.z);
-    std::uint32_t best = std::uint32_t(-1);
-    float bestDistance = std::numeric_limits<float>::infinity();
+void TargetGrid::nearestInRow(const glm::vec3& from, int cx, int j, float rowGap, std::uint32_t& best,
+                              float& bestDistance) const {
     auto visit = [&](std::uint32_t k) {
         const float d = glm::distance(from, entries_[k].position);
         if (d < bestDistance || (d == bestDistance && k < best)) {
@@ -92,23 +100,46 @@ const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from) const {
         }
         return true;
     };
-    for (int ring = 0;; ++ring) {
-        for (int j = cz - ring; j <= cz + ring; ++j) {
-            if (j < 0 || j >= nz_) continue;
-            const bool edgeRow = j == cz - ring || j == cz + ring;
-            for (int i = cx - ring; i <= cx + ring; i += edgeRow ? 1 : 2 * std::max(ring, 1)) {
-                if (i >= 0 && i < nx_) forCell(i, j, visit);
-                if (ring == 0) break;
-            }
+    // A cell is looked into unless even its nearest corner is farther than the best found.
+    auto worthVisiting = [&](float columnGap) {
+        return std::sqrt(rowGap * rowGap + columnGap * columnGap) - kMargin <= bestDistance;
+    };
+    const std::size_t row = std::size_t(j) * std::size_t(nx_);
+    for (int i = occupiedRight_[row + std::size_t(cx)]; i < nx_;
+         i = i + 1 < nx_ ? occupiedRight_[row + std::size_t(i + 1)] : nx_) {
+        const float gap = i == cx ? 0.0f : std::max(0.0f, originX_ + float(i) * cellSize_ - from.x);
+        if (!worthVisiting(gap)) break;
+        forCell(i, j, visit);
+    }
+    for (int i = cx > 0 ? occupiedLeft_[row + std::size_t(cx - 1)] : -1; i >= 0;
+         i = i > 0 ? occupiedLeft_[row + std::size_t(i - 1)] : -1) {
+        const float gap = std::max(0.0f, from.x - (originX_ + float(i + 1) * cellSize_));
+        if (!worthVisiting(gap)) break;
+        forCell(i, j, visit);
+    }
+}
+
+const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from) const {
+    if (nx_ == 0 || !finite(from)) return nullptr;
+    const int cx = cellX(from.x), cz = cellZ(from.z);
+    std::uint32_t best = std::uint32_t(-1);
+    float bestDistance = std::numeric_limits<float>::infinity();
+    // Rows outward from the unit's own, each direction until a row's gap alone exceeds the best.
+    nearestInRow(from, cx, cz, 0.0f, best, bestDistance);
+    bool up = true, down = true;
+    for (int step = 1; up || down; ++step) {
+        if (down) {
+            const int j = cz - step;
+            const float gap = j >= 0 ? std::max(0.0f, from.z - (originZ_ + float(j + 1) * cellSize_)) : 0.0f;
+            down = j >= 0 && gap - kMargin <= bestDistance;
+            if (down) nearestInRow(from, cx, j, gap, best, bestDistance);
         }
-        // The nearest any cell outside the rings searched so far can be.
-        float bound = std::numeric_limits<float>::infinity();
-        if (cx - ring - 1 >= 0) bound = std::min(bound, from.x - (originX_ + float(cx - ring) * cellSize_));
-        if (cx + ring + 1 < nx_) bound = std::min(bound, originX_ + float(cx + ring + 1) * cellSize_ - from.x);
-        if (cz - ring - 1 >= 0) bound = std::min(bound, from.z - (originZ_ + float(cz - ring) * cellSize_));
-        if (cz + ring + 1 < nz_) bound = std::min(bound, originZ_ + float(cz + ring + 1) * cellSize_ - from.z);
-        if (bound == std::numeric_limits<float>::infinity()) break;
-        if (best != std::uint32_t(-1) && bound - kMargin > bestDistance) break;
+        if (up) {
+            const int j = cz + step;
+            const float gap = j < nz_ ? std::max(0.0f, originZ_ + float(j) * cellSize_ - from.z) : 0.0f;
+            up = j < nz_ && gap - kMargin <= bestDistance;
+            if (up) nearestInRow(from, cx, j, gap, best, bestDistance);
+        }
     }
     return best == std::uint32_t(-1) ? nullptr : &entries_[best];
 }

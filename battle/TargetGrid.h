@@ -35,10 +35,16 @@ private:
     int cellZ(float z) const;
     template <typename Visit>
     void forCell(int i, int j, Visit visit) const;
+    // The nearest search along one row of cells, outward from column `cx`.
+    void nearestInRow(const glm::vec3& from, int cx, int j, float rowGap, std::uint32_t& best,
+                      float& bestDistance) const;
 
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> cellStart_;  // per cell, into items_; one extra at the end
     std::vector<std::uint32_t> items_;      // entry indices by cell, ascending within a cell
+    // Per cell, the nearest occupied column of its row at or right of it (nx_ if none) and at or
+    // left of it (-1 if none), so a far nearest search steps over empty stretches at once.
+    std::vector<std::int16_t> occupiedRight_, occupiedLeft_;
     float originX_ = 0.0f, originZ_ = 0.0f, cellSize_ = 1.0f;
     int nx_ = 0, nz_ = 0;
 };

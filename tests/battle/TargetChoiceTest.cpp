@@ -53,6 +53,11 @@ protected:
         switch (layout) {
             case 0: return {float(random.range(-6, 7)), 0.0f, float(random.range(-6, 7))};  // ties and exact 2s
             case 1: return {random.range(-40.0f, 40.0f), 0.0f, random.range(-25.0f, 25.0f)};
+            case 3: {  // small far clusters with wide empty stretches between them, ties across them
+                static constexpr glm::vec2 centres[] = {{-80, -40}, {70, -10}, {-6, 60}, {90, 78}};
+                const glm::vec2 c = centres[random.range(0, 4)];
+                return {c.x + float(random.range(-3, 4)), 0.0f, c.y + float(random.range(-3, 4))};
+            }
             default: return {random.range(-8.0f, 8.0f), float(random.range(0, 2)) * 0.5f, random.range(-3.0f, 3.0f)};
         }
     }
@@ -115,10 +120,10 @@ TEST_F(TargetChoice, WithNoEnemyLeftTheCurrentTargetStays) {
 }
 
 TEST_F(TargetChoice, GridMatchesAPlainScanOverRandomLayoutsAndEvents) {
-    for (int trial = 0; trial < 60; ++trial) {
+    for (int trial = 0; trial < 80; ++trial) {
         SCOPED_TRACE(trial);
         engine.loadSceneNow("field");
-        const int layout = trial % 3;
+        const int layout = trial % 4;
         const int perSide = 5 + random.range(0, 60);
         for (int i = 0; i < perSide; ++i) {
             unit("Knight", randomPosition(layout));
