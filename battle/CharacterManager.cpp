@@ -1,10 +1,9 @@
 #include "battle/CharacterManager.h"
 
-#include <charconv>
-
 #include "battle/Character.h"
 #include "battle/MobileFlags.h"
 #include "battle/UnitRoster.h"
+#include "battle/UnitText.h"
 #include "campaign/StoredKeys.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -36,19 +35,6 @@ kf::ui::Image* imageOf(const kf::ObjectRef& o) {
     return object ? object->get<kf::ui::Image>() : nullptr;
 }
 
-// Shortest decimal form of a float: 100, 12.5.
-std::string shortest(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-std::optional<int> indexFromName(const std::string& name) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
-    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
-    return value;
-}
 }  // namespace
 
 void CharacterManager::awake() {
@@ -119,13 +105,13 @@ void CharacterManager::addCharacterButtons() {
         copy.setName(std::to_string(index));
         const Character* unit = troop.deployableTroops ? troop.deployableTroops->root().getInChildren<Character>() : nullptr;
         if (auto* caption = copy.getInChildren<kf::ui::Text>(); caption && unit)
-            caption->text = "Price: " + std::to_string(troop.troopCosts) + "\n Damage: " + shortest(unit->damage) +
-                            "\n Lives: " + shortest(unit->lives);
+            caption->text = "Price: " + std::to_string(troop.troopCosts) + "\n Damage: " + decimalText(unit->damage) +
+                            "\n Lives: " + decimalText(unit->lives);
         // A press selects the type whose index the button's name holds.
         if (auto* press = copy.get<kf::ui::Button>())
             press->onClick.add([forces = kf::Ref<CharacterManager>(this), pressed = kf::ObjectRef(&copy)] {
                 if (!forces || !pressed) return;
-                if (auto index = indexFromName(pressed->name())) forces->selectUnit(*index);
+                if (auto index = unitIndexFromName(pressed->name())) forces->selectUnit(*index);
             });
         troop.button = &copy;
     }

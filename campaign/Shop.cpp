@@ -1,11 +1,11 @@
 #include "campaign/Shop.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "battle/Character.h"
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
+#include "battle/UnitText.h"
 #include "campaign/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
@@ -35,19 +35,6 @@ void setText(const kf::Ref<kf::ui::Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
 
-// The default decimal text of a float: 100, 12.5, 3.5.
-std::string decimal(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-std::optional<int> indexFromName(const std::string& name) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
-    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
-    return value;
-}
 
 void disableOutlines(kf::Object& root) {
     for (kf::ui::Outline* outline : root.getAll<kf::ui::Outline>()) outline->setEnabled(false);
@@ -116,7 +103,7 @@ kf::Object* Shop::addEntry(int unit) {
     if (auto* press = entry.get<kf::ui::Button>())
         press->onClick.add([shop = kf::Ref<Shop>(this), pressed = kf::ObjectRef(&entry)] {
             if (!shop || !pressed) return;
-            if (const auto index = indexFromName(pressed->name())) shop->changeSelection(*index, pressed.get());
+            if (const auto index = unitIndexFromName(pressed->name())) shop->changeSelection(*index, pressed.get());
         });
     return &entry;
 }
@@ -150,10 +137,10 @@ void Shop::showDetails(int unit) {
     setText(unitNameLabel, unitTemplate->root().name());
     const Character* stats = unitOf(*unitTemplate);
     if (!stats) return;
-    setText(damageLabel, decimal(stats->damage));
-    setText(healthLabel, decimal(stats->lives));
-    setText(rangeLabel, decimal(stats->minAttackDistance));
-    if (const auto* agent = stats->object().get<kf::NavAgent>()) setText(speedLabel, decimal(agent->speed));
+    setText(damageLabel, decimalText(stats->damage));
+    setText(healthLabel, decimalText(stats->lives));
+    setText(rangeLabel, decimalText(stats->minAttackDistance));
+    if (const auto* agent = stats->object().get<kf::NavAgent>()) setText(speedLabel, decimalText(agent->speed));
 }
 
 void Shop::unlock() {

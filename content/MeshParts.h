@@ -11,6 +11,10 @@ class Object;
 
 namespace keepfall {
 
+// Gives an object a built-in shape in a colour (optionally textured).
+kf::MeshRenderer& paintMesh(kf::Object& o, kf::MeshRenderer::Shape shape, const glm::vec4& colour,
+                            const std::string& texture = {});
+
 // One drawn piece of a built-up scene object: a child of `parent` with a
 // built-in shape, placed, sized and coloured (optionally textured and turned).
 kf::Object& addMeshPart(kf::Object& parent, const std::string& name, kf::MeshRenderer::Shape shape,

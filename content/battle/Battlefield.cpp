@@ -1,5 +1,7 @@
 #include "content/battle/Battlefield.h"
 
+#include "content/MeshParts.h"
+
 #include "battle/Castle.h"
 #include "battle/WalkArea.h"
 #include "content/battle/BattleTuning.h"
@@ -24,13 +26,6 @@ constexpr float kGrassTile = 8.0f;  // metres of ground one repeat of the grass 
 // of the interface's 1280 by 720, 16 from the right and 12 from the bottom.
 constexpr glm::vec4 kMinimapViewport{1030.0f / 1280.0f, 12.0f / 720.0f, 234.0f / 1280.0f, 117.0f / 720.0f};
 
-kf::MeshRenderer& mesh(kf::Object& o, Shape shape, glm::vec4 colour) {
-    auto& m = o.add<kf::MeshRenderer>();
-    m.shape = shape;
-    m.material().colour = colour;
-    return m;
-}
-
 void ground(kf::Scene& scene, const tuning::Battle& b) {
     kf::Object& g = scene.create("Battle ground");
     g.setTag("Battle ground");
@@ -47,7 +42,7 @@ void ground(kf::Scene& scene, const tuning::Battle& b) {
     kf::Object& grass = scene.create("Grass", &g);
     grass.transform().setLocalPosition({0, -0.5f, 0});
     grass.transform().setLocalScale(size);
-    kf::MeshRenderer& turf = mesh(grass, Shape::Box, b.groundColour);
+    kf::MeshRenderer& turf = paintMesh(grass, Shape::Box, b.groundColour);
     turf.castShadows = false;
     turf.material().texture = "grass";
     // The top face maps the texture's width along z and its height along x.
@@ -94,7 +89,7 @@ void spawnPoints(kf::Scene& scene, const tuning::Battle& b) {
         mark.transform().setLocalPosition({0, 0.02f, 0});
         mark.transform().setLocalScale({3.0f, 0.02f, 3.0f});
         // A patch of trodden earth where the enemy comes out.
-        kf::MeshRenderer& patch = mesh(mark, Shape::Cylinder, b.spawnColour);
+        kf::MeshRenderer& patch = paintMesh(mark, Shape::Cylinder, b.spawnColour);
         patch.castShadows = false;
         patch.material().texture = "dirt";
     }
@@ -128,7 +123,7 @@ void cameras(kf::Scene& scene, const tuning::Battle& b) {
 void markers(kf::Scene& scene, const tuning::Battle& b) {
     kf::Object& target = scene.create("target");
     target.transform().setLocalScale({1.5f, 0.03f, 1.5f});
-    mesh(target, Shape::Cylinder, {1.0f, 0.9f, 0.2f, 0.8f}).castShadows = false;
+    paintMesh(target, Shape::Cylinder, {1.0f, 0.9f, 0.2f, 0.8f}).castShadows = false;
 
     kf::Object& range = scene.create("Bomb range");
     range.transform().setPosition({0, 75, 0});

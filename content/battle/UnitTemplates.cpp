@@ -1,5 +1,7 @@
 #include "content/battle/UnitTemplates.h"
 
+#include "content/MeshParts.h"
+
 #include "battle/Character.h"
 #include "battle/archer.h"
 #include "platform/anim/Animator.h"
@@ -37,16 +39,9 @@ const glm::vec4 kEnemyMark{0.9f, 0.15f, 0.1f, 1.0f};
 constexpr float kSoldierLook = 2.1f;
 constexpr float kTankLook = 1.3f;
 
-kf::Object& part(kf::Object& parent, std::string name, Shape shape, glm::vec3 position, glm::vec3 scale,
+kf::Object& part(kf::Object& parent, const std::string& name, Shape shape, glm::vec3 position, glm::vec3 scale,
                  glm::vec4 colour, glm::vec3 euler = glm::vec3(0.0f)) {
-    kf::Object& o = parent.createChild(std::move(name));
-    o.transform().setLocalPosition(position);
-    o.transform().setLocalScale(scale);
-    o.transform().setLocalEulerAngles(euler);
-    auto& mesh = o.add<kf::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.material().colour = colour;
-    return o;
+    return addMeshPart(parent, name, shape, position, scale, colour, {}, euler);
 }
 
 bool isTank(Gear g) { return g == Gear::LightTank || g == Gear::HeavyTank || g == Gear::SiegeTank; }

@@ -10,7 +10,7 @@
 #include "campaign/UnitManager.h"
 #include "campaign/WaveManager.h"
 #include "campaign/flags.h"
-#include "content/campaign/MeshParts.h"
+#include "content/MeshParts.h"
 #include "frontend/behaviours/ScrollingUVs.h"
 #include "platform/core/Engine.h"
 

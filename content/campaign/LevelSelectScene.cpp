@@ -1,5 +1,7 @@
 #include "content/campaign/LevelSelectScene.h"
 
+#include "content/MeshParts.h"
+
 #include <string>
 
 #include "campaign/MenuLevelLock.h"
@@ -54,13 +56,6 @@ const glm::vec4 kPadlock{0.95f, 0.8f, 0.35f, 1.0f};
 // World-space boards are drawn at this many world units per canvas unit.
 constexpr float kBoardScale = 0.04f;
 
-kf::MeshRenderer& paint(kf::Object& o, kf::MeshRenderer::Shape shape, glm::vec4 colour, std::string texture = {}) {
-    auto& mesh = o.add<kf::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.material().colour = colour;
-    mesh.material().texture = std::move(texture);
-    return mesh;
-}
 
 // A flat board of interface in the world, `size` world units, lying above `parent`.
 kf::Object& board(kf::Object& parent, const std::string& name, glm::vec2 size, float height) {
@@ -86,7 +81,7 @@ kf::Object& tapButton(kf::Scene& scene, kf::Object* parent, const std::string& n
     holder.transform().setLocalPosition(position);
     kf::Object& button = scene.create(name, &holder);
     button.transform().setLocalScale(scale);
-    paint(button, kf::MeshRenderer::Shape::Box, colour);
+    paintMesh(button, kf::MeshRenderer::Shape::Box, colour);
     button.add<kf::BoxCollider>();
     caption(holder, text, {scale.x, scale.z}, fontSize, textColour);
     return button;
@@ -104,7 +99,7 @@ kf::Object& lockCover(kf::Scene& scene, kf::Object& page, int level, glm::vec3 b
     cover.transform().setLocalPosition({buttonPosition.x, kCoverHeight, buttonPosition.z});
     kf::Object& slab = scene.create("Cover", &cover);
     slab.transform().setLocalScale(kCoverScale);
-    paint(slab, kf::MeshRenderer::Shape::Box, kCoverColour, "stone");
+    paintMesh(slab, kf::MeshRenderer::Shape::Box, kCoverColour, "stone");
     cover.add<kf::BoxCollider>().size = kCoverScale;
     kf::Object& icon = board(cover, "Padlock", {1.5f, 1.5f}, 0.02f);
     kf::ui::image(icon, "Shackle", Placement::at({0.5f, 1.0f}, {0.0f, -1.0f}, {22.0f, 22.0f}), kPadlock, "ring");
@@ -132,11 +127,11 @@ void addCamera(kf::Scene& scene) {
 void addBackdrop(kf::Scene& scene) {
     kf::Object& ground = scene.create("Ground");
     ground.transform().setLocalScale({6.0f, 1.0f, 4.0f});
-    paint(ground, kf::MeshRenderer::Shape::Plane, {0.55f, 0.7f, 0.45f, 1.0f}, "grass");
+    paintMesh(ground, kf::MeshRenderer::Shape::Plane, {0.55f, 0.7f, 0.45f, 1.0f}, "grass");
     kf::Object& table = scene.create("Board");
     table.transform().setPosition({0.0f, 0.05f, -0.6f});
     table.transform().setLocalScale({29.0f, 0.1f, 15.6f});
-    paint(table, kf::MeshRenderer::Shape::Box, {0.6f, 0.45f, 0.32f, 1.0f}, "wood");
+    paintMesh(table, kf::MeshRenderer::Shape::Box, {0.6f, 0.45f, 0.32f, 1.0f}, "wood");
 }
 
 void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks) {
@@ -180,7 +175,7 @@ void addTitle(kf::Scene& scene) {
 void addLoadingOverlay(kf::Scene& scene) {
     kf::Object& o = scene.create("Loading");
     o.transform().setLocalScale({60.0f, 0.01f, 40.0f});
-    paint(o, kf::MeshRenderer::Shape::Box, {0.04f, 0.04f, 0.06f, 0.0f}).castShadows = false;
+    paintMesh(o, kf::MeshRenderer::Shape::Box, {0.04f, 0.04f, 0.06f, 0.0f}).castShadows = false;
     o.add<nowLoading>();
 }
 }  // namespace
