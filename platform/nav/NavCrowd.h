@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -54,6 +55,7 @@ private:
     const NavSettings& settings_;
     Crowd crowd_;
     std::vector<std::unique_ptr<Member>> members_;
+    std::unordered_map<const NavAgent*, std::size_t> positionOf_;  // index into members_
 };
 
 }  // namespace kf

@@ -319,8 +319,9 @@ void PhysicsWorld::attach(Rigidbody& body) {
 }
 
 void PhysicsWorld::detach(Rigidbody& body) {
-    for (auto& e : impl_->entries)
-        if (e->body == &body) e->body = nullptr;
+    // A body only ever moves the colliders of its own object.
+    for (Collider* c : body.object().getAll<Collider>())
+        if (PhysicsEntry* e = impl_->find(*c); e && e->body == &body) e->body = nullptr;
 }
 
 std::size_t PhysicsWorld::colliderCount() const { return impl_->entries.size(); }
