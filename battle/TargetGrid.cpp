@@ -11,6 +11,7 @@ constexpr float kCellSize = 4.0f;    // twice the hold distance: a hold search t
 constexpr int kMaxCellsPerAxis = 256;  // a stray far unit widens the cells instead of the grid
 // Float rounding in cell binning and distances; far smaller than anything a unit does.
 constexpr float kMargin = 0.01f;
+constexpr float kSquaredSlack = 1.0001f;
 
 bool finite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 }  // namespace
@@ -92,11 +93,17 @@ const TargetGrid::Entry* TargetGrid::firstWithin(const glm::vec3& from, float ra
 
 void TargetGrid::nearestInRow(const glm::vec3& from, int cx, int j, float rowGap, std::uint32_t& best,
                               float& bestDistance) const {
+    // Squared distances turn away the plainly farther ones cheaply; the slack keeps
+    // every entry whose rounded distance could tie the best.
+    float bestSquared = bestDistance * bestDistance * kSquaredSlack;
     auto visit = [&](std::uint32_t k) {
+        const glm::vec3 offset = entries_[k].position - from;
+        if (glm::dot(offset, offset) > bestSquared) return true;
         const float d = glm::distance(from, entries_[k].position);
         if (d < bestDistance || (d == bestDistance && k < best)) {
             bestDistance = d;
             best = k;
+            bestSquared = d * d * kSquaredSlack;
         }
         return true;
     };
