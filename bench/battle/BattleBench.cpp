@@ -17,8 +17,9 @@ constexpr double kStep = 1.0 / 60.0;
 
 // A battle with `units` on the field, half per side, facing each other across the middle.
 std::unique_ptr<kf::Engine> battle(int units) {
-    auto engine = keepfall::makeGameEngine({std::make_shared<kf::MemoryStore>()});
-    if (!engine->service<kf::NavWorld>()) engine->addSystem(std::make_shared<kf::NavWorld>());
+    keepfall::GameOptions options;
+    options.store = std::make_shared<kf::MemoryStore>();
+    auto engine = keepfall::makeGameEngine(std::move(options));
     engine->loadSceneNow("scene1");
     engine->frame(kStep);
     engine->scene().find("Manager")->get<keepfall::Manager>()->startGame();
