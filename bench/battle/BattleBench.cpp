@@ -8,7 +8,6 @@
 #include "battle/Manager.h"
 #include "content/GameEngine.h"
 #include "platform/core/Engine.h"
-#include "platform/nav/NavWorld.h"
 #include "platform/store/MemoryStore.h"
 
 namespace {

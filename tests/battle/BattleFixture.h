@@ -11,7 +11,6 @@
 #include "content/GameEngine.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/nav/NavWorld.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -33,8 +32,6 @@ protected:
         GameOptions options;
         options.store = store;
         engine = makeGameEngine(std::move(options));
-        // The game engine does not bring the crowd along yet.
-        if (!engine->service<kf::NavWorld>()) engine->addSystem(std::make_shared<kf::NavWorld>());
         engine->setInputSource(&input);
     }
 
