@@ -35,11 +35,11 @@ BattleTemplates makeTemplates(kf::Engine& engine) {
         makeUnitTemplate(engine, b.playerSkeleton, true, {t.effects.playerDeath, nullptr, nullptr});
     const kf::Prefab& enemySkeleton =
         makeUnitTemplate(engine, b.enemySkeleton, false, {t.effects.enemyDeath, nullptr, nullptr});
-    for (const tuning::UnitSpec& spec : b.playerUnits)
+    for (const tuning::UnitSpec& unitType : b.playerUnits)
         t.playerUnits.push_back(
-            &makeUnitTemplate(engine, spec, true, {t.effects.playerDeath, &playerSkeleton, t.effects.arrow}));
-    for (const tuning::UnitSpec& spec : b.enemies)
-        t.enemies.push_back(&makeUnitTemplate(engine, spec, false, {t.effects.enemyDeath, &enemySkeleton, t.effects.arrow}));
+            &makeUnitTemplate(engine, unitType, true, {t.effects.playerDeath, &playerSkeleton, t.effects.arrow}));
+    for (const tuning::UnitSpec& unitType : b.enemies)
+        t.enemies.push_back(&makeUnitTemplate(engine, unitType, false, {t.effects.enemyDeath, &enemySkeleton, t.effects.arrow}));
     t.unitButton = &makeUnitButtonTemplate(engine);
     return t;
 }

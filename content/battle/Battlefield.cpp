@@ -57,25 +57,25 @@ void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
                                 player ? b.playerSideColour : b.enemySideColour};
     kf::Object& root = scene.create(owner + " castle");
     root.transform().setPosition({side * b.castleX, 0, 0});
-    for (const tuning::CastlePartSpec& spec : b.castle) {
-        kf::Object& part = scene.create(spec.name, &root);
+    for (const tuning::CastlePartSpec& plan : b.castle) {
+        kf::Object& part = scene.create(plan.name, &root);
         part.setTag(owner + " Castle");
         // The part stands on its foot: attackers walk to its position, which must
         // lie on the ground for their agents to find a way there, and the rubble
         // of its fracture copy lies on the ground too. Its look rises above it.
         // The offsets point toward the enemy: mirrored for the castle on the right.
-        const glm::vec3 foot{-side * spec.offset.x, 0.0f, spec.offset.z};
+        const glm::vec3 foot{-side * plan.offset.x, 0.0f, plan.offset.z};
         part.transform().setLocalPosition(foot);
-        part.transform().setLocalEulerAngles({0, spec.yaw, 0});
-        part.transform().setLocalScale(spec.size);
+        part.transform().setLocalEulerAngles({0, plan.yaw, 0});
+        part.transform().setLocalScale(plan.size);
         auto& c = part.add<Castle>();
-        c.lives = spec.lives;
-        c.size = std::max(spec.size.x, spec.size.z) / 2.0f + 1.0f;
-        c.fracture = &makeFractureTemplate(engine, owner + " " + spec.name + " fracture", spec.size, colours.stone);
+        c.lives = plan.lives;
+        c.size = std::max(plan.size.x, plan.size.z) / 2.0f + 1.0f;
+        c.fracture = &makeFractureTemplate(engine, owner + " " + plan.name + " fracture", plan.size, colours.stone);
         const glm::vec3 blockCentre{0.0f, 0.5f, 0.0f};
         part.add<kf::BoxCollider>().center = blockCentre;
         part.add<kf::NavObstacle>().center = blockCentre;
-        buildCastlePartLook(part, spec, colours);
+        buildCastlePartLook(part, plan, colours);
     }
 }
 

@@ -104,15 +104,15 @@ void gate(kf::Object& frame, glm::vec3 size, const CastleColours& c) {
 }
 }  // namespace
 
-void buildCastlePartLook(kf::Object& part, const tuning::CastlePartSpec& spec, const CastleColours& colours) {
+void buildCastlePartLook(kf::Object& part, const tuning::CastlePartSpec& plan, const CastleColours& colours) {
     // The part is scaled to its size; undo that so the pieces below measure in metres.
-    kf::Object& frame = part.createChild(spec.name + " look");
-    frame.transform().setLocalScale(1.0f / spec.size);
-    switch (spec.look) {
-        case PartLook::Wall: wall(frame, spec.size, colours); break;
-        case PartLook::Tower: tower(frame, spec.size, colours); break;
-        case PartLook::Keep: keep(frame, spec.size, colours); break;
-        case PartLook::Gate: gate(frame, spec.size, colours); break;
+    kf::Object& frame = part.createChild(plan.name + " look");
+    frame.transform().setLocalScale(1.0f / plan.size);
+    switch (plan.look) {
+        case PartLook::Wall: wall(frame, plan.size, colours); break;
+        case PartLook::Tower: tower(frame, plan.size, colours); break;
+        case PartLook::Keep: keep(frame, plan.size, colours); break;
+        case PartLook::Gate: gate(frame, plan.size, colours); break;
     }
 }
 
