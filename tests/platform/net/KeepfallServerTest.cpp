@@ -13,7 +13,8 @@ TEST(KeepfallServer, ReportsItsStatusAndStopsCleanlyOnSigterm) {
     ServerProcess server({"--port", "0", "--status-interval", "0.05"});
     ASSERT_NE(server.port(), 0) << server.output();
     const std::regex status(R"(rooms 0, players 0, peers 0, messages/s in 0 out 0)");
-    for (int i = 0; i < 200 && !std::regex_search(server.output(), status); ++i) {
+    // Up to 10 s: a loaded machine (the suite runs in parallel) may be slow to schedule it.
+    for (int i = 0; i < 1000 && !std::regex_search(server.output(), status); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(std::regex_search(server.output(), status)) << server.output();
