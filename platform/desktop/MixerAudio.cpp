@@ -82,18 +82,21 @@ void MixerAudio::play(VoiceId voice, const AudioClipPtr& clip, float volume, boo
     if (!open_) return;
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = Mix_GroupAvailable(-1);
     if (channel < 0 && int(channelVoice_.size()) < kMaxChannels) {
         // Every channel busy (a big battle): add more rather than drop the sound.
         channelVoice_.resize(std::size_t(Mix_AllocateChannels(int(channelVoice_.size()) * 2)), 0);
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        channel = Mix_GroupAvailable(-1);
     }
     if (channel < 0) return;
+    // The volume is set before the sound starts, so the mixer never plays a
+    // first slice of it at the channel's old volume (a click while muted).
+    Mix_Volume(channel, mixVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return;
     // A channel freed by a finished sound is reused: the voice it played is over.
     if (VoiceId old = channelVoice_[std::size_t(channel)]) voices_.erase(old);
     channelVoice_[std::size_t(channel)] = voice;
     voices_[voice] = {channel, volume};
-    Mix_Volume(channel, mixVolume(volume));
 }
 
 void MixerAudio::stop(VoiceId voice) {
