@@ -19,7 +19,9 @@ bool finite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y
 void TargetGrid::build(std::vector<Entry> entries) {
     entries_ = std::move(entries);
     cellStart_.clear();
-    items_.clear();
+    cellItems_.clear();
+    rowStart_.clear();
+    rowItems_.clear();
     nx_ = nz_ = 0;
     float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
     for (const Entry& e : entries_) {
@@ -45,21 +47,18 @@ void TargetGrid::build(std::vector<Entry> entries) {
         ++cellStart_[cellOf[k] + 1];
     }
     for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-    items_.resize(cellStart_.back());
+    cellItems_.resize(cellStart_.back());
     std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t k = 0; k < entries_.size(); ++k)
-        if (cellOf[k] != std::uint32_t(-1)) items_[fill[cellOf[k]]++] = std::uint32_t(k);
+        if (cellOf[k] != std::uint32_t(-1)) cellItems_[fill[cellOf[k]]++] = {entries_[k].position, std::uint32_t(k)};
 
-    occupiedRight_.resize(std::size_t(nx_) * std::size_t(nz_));
-    occupiedLeft_.resize(occupiedRight_.size());
-    for (int j = 0; j < nz_; ++j) {
-        const std::size_t row = std::size_t(j) * std::size_t(nx_);
-        auto occupied = [&](int i) { return cellStart_[row + std::size_t(i)] != cellStart_[row + std::size_t(i) + 1]; };
-        std::int16_t left = -1, right = std::int16_t(nx_);
-        for (int i = 0; i < nx_; ++i) occupiedLeft_[row + std::size_t(i)] = left = occupied(i) ? std::int16_t(i) : left;
-        for (int i = nx_ - 1; i >= 0; --i)
-            occupiedRight_[row + std::size_t(i)] = right = occupied(i) ? std::int16_t(i) : right;
-    }
+    // A row is its cells one after another, then sorted by x.
+    rowItems_ = cellItems_;
+    rowStart_.resize(std::size_t(nz_) + 1);
+    for (int j = 0; j <= nz_; ++j) rowStart_[std::size_t(j)] = cellStart_[std::size_t(j) * std::size_t(nx_)];
+    for (int j = 0; j < nz_; ++j)
+        std::sort(rowItems_.begin() + rowStart_[std::size_t(j)], rowItems_.begin() + rowStart_[std::size_t(j) + 1],
+                  [](const Item& a, const Item& b) { return a.position.x < b.position.x; });
 }
 
 int TargetGrid::cellX(float x) const { return std::clamp(int(std::floor((x - originX_) / cellSize_)), 0, nx_ - 1); }
@@ -69,7 +68,7 @@ template <typename Visit>
 void TargetGrid::forCell(int i, int j, Visit visit) const {
     const std::size_t c = std::size_t(j) * std::size_t(nx_) + std::size_t(i);
     for (std::uint32_t n = cellStart_[c]; n < cellStart_[c + 1]; ++n)
-        if (!visit(items_[n])) return;
+        if (!visit(cellItems_[n])) return;
 }
 
 const TargetGrid::Entry* TargetGrid::firstWithin(const glm::vec3& from, float radius) const {
@@ -80,10 +79,10 @@ const TargetGrid::Entry* TargetGrid::firstWithin(const glm::vec3& from, float ra
     std::uint32_t best = std::uint32_t(-1);
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i)
-            forCell(i, j, [&](std::uint32_t k) {
-                if (k >= best) return false;  // ascending: nothing earlier follows in this cell
-                if (glm::distance(from, entries_[k].position) <= radius) {
-                    best = k;
+            forCell(i, j, [&](const Item& item) {
+                if (item.rank >= best) return false;  // ascending: nothing earlier follows in this cell
+                if (glm::distance(from, item.position) <= radius) {
+                    best = item.rank;
                     return false;
                 }
                 return true;
@@ -91,61 +90,52 @@ const TargetGrid::Entry* TargetGrid::firstWithin(const glm::vec3& from, float ra
     return best == std::uint32_t(-1) ? nullptr : &entries_[best];
 }
 
-void TargetGrid::nearestInRow(const glm::vec3& from, int cx, int j, float rowGap, std::uint32_t& best,
+void TargetGrid::nearestInRow(const glm::vec3& from, int j, float rowGap, std::uint32_t& best,
                               float& bestDistance) const {
     // Squared distances turn away the plainly farther ones cheaply; the slack keeps
     // every entry whose rounded distance could tie the best.
     float bestSquared = bestDistance * bestDistance * kSquaredSlack;
-    auto visit = [&](std::uint32_t k) {
-        const glm::vec3 offset = entries_[k].position - from;
-        if (glm::dot(offset, offset) > bestSquared) return true;
-        const float d = glm::distance(from, entries_[k].position);
-        if (d < bestDistance || (d == bestDistance && k < best)) {
+    auto visit = [&](const Item& item) {
+        const glm::vec3 offset = item.position - from;
+        if (glm::dot(offset, offset) > bestSquared) return;
+        const float d = glm::distance(from, item.position);
+        if (d < bestDistance || (d == bestDistance && item.rank < best)) {
             bestDistance = d;
-            best = k;
+            best = item.rank;
             bestSquared = d * d * kSquaredSlack;
         }
-        return true;
     };
-    // A cell is looked into unless even its nearest corner is farther than the best found.
-    auto worthVisiting = [&](float columnGap) {
-        return std::sqrt(rowGap * rowGap + columnGap * columnGap) - kMargin <= bestDistance;
-    };
-    const std::size_t row = std::size_t(j) * std::size_t(nx_);
-    for (int i = occupiedRight_[row + std::size_t(cx)]; i < nx_;
-         i = i + 1 < nx_ ? occupiedRight_[row + std::size_t(i + 1)] : nx_) {
-        const float gap = i == cx ? 0.0f : std::max(0.0f, originX_ + float(i) * cellSize_ - from.x);
-        if (!worthVisiting(gap)) break;
-        forCell(i, j, visit);
-    }
-    for (int i = cx > 0 ? occupiedLeft_[row + std::size_t(cx - 1)] : -1; i >= 0;
-         i = i > 0 ? occupiedLeft_[row + std::size_t(i - 1)] : -1) {
-        const float gap = std::max(0.0f, from.x - (originX_ + float(i + 1) * cellSize_));
-        if (!worthVisiting(gap)) break;
-        forCell(i, j, visit);
-    }
+    // Along x the items only get farther: stop on each side at the first one
+    // that even the row's nearest edge would put beyond the best found.
+    auto beyond = [&](float dx) { return std::sqrt(rowGap * rowGap + dx * dx) - kMargin > bestDistance; };
+    const Item* begin = rowItems_.data() + rowStart_[std::size_t(j)];
+    const Item* end = rowItems_.data() + rowStart_[std::size_t(j) + 1];
+    const Item* split =
+        std::lower_bound(begin, end, from.x, [](const Item& item, float x) { return item.position.x < x; });
+    for (const Item* it = split; it != end && !beyond(it->position.x - from.x); ++it) visit(*it);
+    for (const Item* it = split; it != begin && !beyond(from.x - (it - 1)->position.x); --it) visit(*(it - 1));
 }
 
 const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from) const {
     if (nx_ == 0 || !finite(from)) return nullptr;
-    const int cx = cellX(from.x), cz = cellZ(from.z);
+    const int cz = cellZ(from.z);
     std::uint32_t best = std::uint32_t(-1);
     float bestDistance = std::numeric_limits<float>::infinity();
     // Rows outward from the unit's own, each direction until a row's gap alone exceeds the best.
-    nearestInRow(from, cx, cz, 0.0f, best, bestDistance);
+    nearestInRow(from, cz, 0.0f, best, bestDistance);
     bool up = true, down = true;
     for (int step = 1; up || down; ++step) {
         if (down) {
             const int j = cz - step;
             const float gap = j >= 0 ? std::max(0.0f, from.z - (originZ_ + float(j + 1) * cellSize_)) : 0.0f;
             down = j >= 0 && gap - kMargin <= bestDistance;
-            if (down) nearestInRow(from, cx, j, gap, best, bestDistance);
+            if (down) nearestInRow(from, j, gap, best, bestDistance);
         }
         if (up) {
             const int j = cz + step;
             const float gap = j < nz_ ? std::max(0.0f, originZ_ + float(j) * cellSize_ - from.z) : 0.0f;
             up = j < nz_ && gap - kMargin <= bestDistance;
-            if (up) nearestInRow(from, cx, j, gap, best, bestDistance);
+            if (up) nearestInRow(from, j, gap, best, bestDistance);
         }
     }
     return best == std::uint32_t(-1) ? nullptr : &entries_[best];

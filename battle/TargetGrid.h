@@ -31,20 +31,27 @@ public:
     const Entry* nearest(const glm::vec3& from) const;
 
 private:
+    // An entry with its position at hand, so that a search reads straight through.
+    struct Item {
+        glm::vec3 position;
+        std::uint32_t rank;  // index into entries_, the scene order
+    };
+
     int cellX(float x) const;
     int cellZ(float z) const;
     template <typename Visit>
     void forCell(int i, int j, Visit visit) const;
-    // The nearest search along one row of cells, outward from column `cx`.
-    void nearestInRow(const glm::vec3& from, int cx, int j, float rowGap, std::uint32_t& best,
-                      float& bestDistance) const;
+    // The nearest search along one row, outward from `from` in x.
+    void nearestInRow(const glm::vec3& from, int j, float rowGap, std::uint32_t& best, float& bestDistance) const;
 
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> cellStart_;  // per cell, into items_; one extra at the end
-    std::vector<std::uint32_t> items_;      // entry indices by cell, ascending within a cell
-    // Per cell, the nearest occupied column of its row at or right of it (nx_ if none) and at or
-    // left of it (-1 if none), so a far nearest search steps over empty stretches at once.
-    std::vector<std::int16_t> occupiedRight_, occupiedLeft_;
+    // Cells, for the short searches: items by cell, ascending rank within a cell.
+    std::vector<std::uint32_t> cellStart_;  // per cell, into cellItems_; one extra at the end
+    std::vector<Item> cellItems_;
+    // Rows of cells, for the long searches: items by row, by x within a row, so
+    // that a far nearest search reads only the few items at the edge of a crowd.
+    std::vector<std::uint32_t> rowStart_;  // per row, into rowItems_; one extra at the end
+    std::vector<Item> rowItems_;
     float originX_ = 0.0f, originZ_ = 0.0f, cellSize_ = 1.0f;
     int nx_ = 0, nz_ = 0;
 };

@@ -1,11 +1,13 @@
 // Frame cost of a running campaign battle with many units on the field, and
 // of a frame in which 100 of them die at once.
+#include <chrono>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
 #include "battle/Character.h"
 #include "battle/Manager.h"
+#include "battle/UnitRoster.h"
 #include "content/GameEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/store/MemoryStore.h"
@@ -25,9 +27,10 @@ std::unique_ptr<kf::Engine> battle(int units) {
     if (kf::Object* spawner = engine->scene().find("Enemy spawner")) spawner->setActive(false);
     const kf::Prefab* player = engine->templates().find("swordsman");
     const kf::Prefab* enemy = engine->templates().find("enemy2");
-    const int perSide = units / 2, rows = 20;
+    // Up to 25 ranks of 40 in the 50 m between the castles on each side, all on the walkable ground.
+    const int perSide = units / 2, rows = 40;
     for (int i = 0; i < perSide; ++i) {
-        const float z = float(i % rows) * 2.5f - 24.0f, x = float(i / rows) * 1.5f;
+        const float z = float(i % rows) * 1.2f - 24.0f, x = float(i / rows) * 1.5f;
         engine->scene().instantiate(*player, {-8.0f - x, 0, z}, glm::quat(1, 0, 0, 0));
         engine->scene().instantiate(*enemy, {8.0f + x, 0, z}, glm::quat(1, 0, 0, 0));
     }
@@ -42,32 +45,66 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_FrameWithHundredDeaths(benchmark::State& state) {
+// One full re-targeting pass over every unit, as a death or a deployment asks.
+void BM_RetargetPass(benchmark::State& state) {
     auto engine = battle(int(state.range(0)));
+    keepfall::UnitRoster& roster = keepfall::UnitRoster::of(*engine);
+    for (auto _ : state) {
+        roster.fieldChanged();
+        roster.retargetAll(nullptr);
+    }
+}
+BENCHMARK(BM_RetargetPass)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Sets 100 units, half per side, to zero lives: they die in the next frame's update.
+void strikeHundred(kf::Scene& scene) {
+    int n = 0;
+    for (const char* tag : {"Enemy", "Knight"}) {
+        const int quota = n + 50;
+        for (kf::Object* o : scene.findWithTag(tag))
+            if (auto* unit = o->get<keepfall::Character>(); unit && n < quota && unit->lives >= 1.0f) {
+                unit->lives = 0.0f;
+                ++n;
+            }
+    }
+}
+
+// Replaces the fallen at the back of each side so the field keeps its size.
+void reinforce(kf::Engine& engine) {
+    const kf::Prefab* player = engine.templates().find("swordsman");
+    const kf::Prefab* enemy = engine.templates().find("enemy2");
+    for (int i = 0; i < 50; ++i) {
+        engine.scene().instantiate(*player, {-30.0f, 0, float(i) - 25.0f}, glm::quat(1, 0, 0, 0));
+        engine.scene().instantiate(*enemy, {30.0f, 0, float(i) - 25.0f}, glm::quat(1, 0, 0, 0));
+    }
+}
+
+// The timed frame is the one in which the 100 die: their deaths, the rewards,
+// every unit that loses its target choosing again, and the destruction at the
+// frame's end. "plain_ms" is a frame of the same battle just before, and
+// "next_ms" the mean of the five frames after (where re-planned paths spill).
+void BM_FrameWithHundredDeaths(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto engine = battle(int(state.range(0)));
+    double plain = 0.0, next = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        int n = 0;
-        for (kf::Object* o : engine->scene().findWithTag("Enemy"))
-            if (auto* unit = o->get<keepfall::Character>(); unit && n < 50 && unit->lives >= 1.0f) {
-                unit->lives = 0.0f;
-                ++n;
-            }
-        for (kf::Object* o : engine->scene().findWithTag("Knight"))
-            if (auto* unit = o->get<keepfall::Character>(); unit && n < 100 && unit->lives >= 1.0f) {
-                unit->lives = 0.0f;
-                ++n;
-            }
-        // Replace the fallen so the field keeps its size.
-        const kf::Prefab* player = engine->templates().find("swordsman");
-        const kf::Prefab* enemy = engine->templates().find("enemy2");
-        for (int i = 0; i < 50; ++i) {
-            engine->scene().instantiate(*player, {-30.0f, 0, float(i) - 25.0f}, glm::quat(1, 0, 0, 0));
-            engine->scene().instantiate(*enemy, {30.0f, 0, float(i) - 25.0f}, glm::quat(1, 0, 0, 0));
-        }
-        engine->frame(kStep);  // the newcomers start
+        auto t0 = Clock::now();
+        engine->frame(kStep);
+        plain += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        strikeHundred(engine->scene());
         state.ResumeTiming();
         engine->frame(kStep);  // 100 deaths
+        state.PauseTiming();
+        t0 = Clock::now();
+        for (int i = 0; i < 5; ++i) engine->frame(kStep);
+        next += std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 5.0;
+        reinforce(*engine);
+        for (int i = 0; i < 10; ++i) engine->frame(kStep);  // the newcomers start and find their way
+        state.ResumeTiming();
     }
+    state.counters["plain_ms"] = plain / double(state.iterations());
+    state.counters["next_ms"] = next / double(state.iterations());
 }
 BENCHMARK(BM_FrameWithHundredDeaths)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -220,21 +220,27 @@ void Scene::flushDestroyed() {
         std::vector<Object*> batch;
         batch.swap(pending_);
         for (Object* o : batch) free(*o);
-        const auto gone = [](const Object* o) { return o->pendingDestroy_; };
-        std::erase_if(order_, gone);
-        for (auto& list : hooked_) std::erase_if(list, [](const Component* c) { return c->object_->pendingDestroy_; });
-        // One sweep per tag and per class the batch touches.
+        // Each list is swept once for the whole batch, asking the batch's sets
+        // rather than each element: a battle's lists run to tens of thousands.
+        goneObjects_.clear();
+        goneComponents_.clear();
         std::vector<const std::string*> tags;
         std::vector<const void*> types;
         for (Object* o : batch) {
+            goneObjects_.insert(o);
             if (std::find_if(tags.begin(), tags.end(), [o](const std::string* t) { return *t == o->tag_; }) == tags.end())
                 tags.push_back(&o->tag_);
-            for (auto& c : o->components_)
+            for (auto& c : o->components_) {
+                goneComponents_.insert(c.get());
                 if (std::find(types.begin(), types.end(), c->typeKey()) == types.end()) types.push_back(c->typeKey());
+            }
         }
+        const auto gone = [this](const Object* o) { return goneObjects_.contains(o); };
+        const auto componentGone = [this](const Component* c) { return goneComponents_.contains(c); };
+        std::erase_if(order_, gone);
+        for (auto& list : hooked_) std::erase_if(list, componentGone);
         for (const std::string* t : tags)
             if (auto it = tags_.find(*t); it != tags_.end()) std::erase_if(it->second, gone);
-        const auto componentGone = [](const Component* c) { return c->object_->pendingDestroy_; };
         for (const void* key : types)
             if (auto it = byType_.find(key); it != byType_.end()) std::erase_if(it->second, componentGone);
         for (Object* o : batch) {

@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Object.h"
+#include "platform/core/PointerSet.h"
 
 namespace kf {
 
@@ -140,6 +141,7 @@ private:
     };
     std::vector<Delayed> delayed_;
     std::vector<Object*> pending_;
+    PointerSet goneObjects_, goneComponents_;  // the batch being destroyed
     std::vector<ObjectRef> toStart_;
     // Started components, one list per frame hook (update, late update, overlay).
     static std::size_t hookIndex(unsigned hook) { return hook == Component::kUpdateHook ? 0 : hook == Component::kLateUpdateHook ? 1 : 2; }
