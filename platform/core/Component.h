@@ -9,6 +9,8 @@
 
 namespace kf {
 
+struct ComponentTypeList;
+
 class Object;
 class Engine;
 class Scene;
@@ -72,7 +74,10 @@ public:
 private:
     friend class Object;
     friend class Scene;
+    friend struct ComponentTypeList;
     Object* object_ = nullptr;
+    ComponentTypeList* typeList_ = nullptr;  // the scene's list of this class, and the place in it
+    std::uint32_t typeSlot_ = 0;
     unsigned unusedHooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

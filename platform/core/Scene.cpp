@@ -209,6 +209,26 @@ void Scene::free(Object& o) {
     if (Object* p = o.transform_.parent(); p && !p->pendingDestroy_) p->transform_.detachChild(&o);
 }
 
+void Scene::indexComponent(Component& c) {
+    ComponentTypeList& list = byType_[c.typeKey()];
+    c.typeList_ = &list;  // map nodes stay put
+    c.typeSlot_ = std::uint32_t(list.items.size());
+    list.items.push_back(&c);
+}
+
+void Scene::unindexComponent(Component& c) {
+    if (c.typeList_) c.typeList_->remove(c);
+    c.typeList_ = nullptr;
+}
+
+void ComponentTypeList::remove(Component& c) {
+    items[c.typeSlot_] = nullptr;
+    if (++holes * 2 < items.size()) return;
+    std::erase(items, nullptr);
+    holes = 0;
+    for (std::uint32_t i = 0; i < items.size(); ++i) items[i]->typeSlot_ = i;
+}
+
 void Scene::flushDestroyed() {
     const std::int64_t now = engine_.clock().scaledTicks;
     for (auto& d : delayed_)
@@ -225,14 +245,13 @@ void Scene::flushDestroyed() {
         goneObjects_.clear();
         goneComponents_.clear();
         std::vector<const std::string*> tags;
-        std::vector<const void*> types;
         for (Object* o : batch) {
             goneObjects_.insert(o);
             if (std::find_if(tags.begin(), tags.end(), [o](const std::string* t) { return *t == o->tag_; }) == tags.end())
                 tags.push_back(&o->tag_);
             for (auto& c : o->components_) {
                 goneComponents_.insert(c.get());
-                if (std::find(types.begin(), types.end(), c->typeKey()) == types.end()) types.push_back(c->typeKey());
+                unindexComponent(*c);
             }
         }
         const auto gone = [this](const Object* o) { return goneObjects_.contains(o); };
@@ -241,8 +260,6 @@ void Scene::flushDestroyed() {
         for (auto& list : hooked_) std::erase_if(list, componentGone);
         for (const std::string* t : tags)
             if (auto it = tags_.find(*t); it != tags_.end()) std::erase_if(it->second, gone);
-        for (const void* key : types)
-            if (auto it = byType_.find(key); it != byType_.end()) std::erase_if(it->second, componentGone);
         for (Object* o : batch) {
             Slot& s = slots_[o->slot_];
             ++s.generation;

@@ -22,6 +22,23 @@ class Prefab;
 // scene destroys its non-persistent objects and builds the new ones into it.
 // Look-ups see active objects only, in creation order ("the order the scene
 // returns them").
+// The components in play of one concrete class, in creation order. A
+// destroyed one leaves a hole (null) that is closed once holes make up half
+// the list, so a battle losing a hundred units' parts in a frame does not
+// sweep tens of thousands of entries each time.
+struct ComponentTypeList {
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+
+    template <typename T>
+    bool holds() const {
+        for (Component* c : items)
+            if (c) return componentCast<T>(c) != nullptr;  // one class per list: the first answers for all
+        return false;
+    }
+    void remove(Component& c);
+};
+
 class Scene {
 public:
     explicit Scene(Engine& engine);
@@ -61,9 +78,9 @@ public:
     T* findObjectOfType() const {
         T* best = nullptr;
         for (const auto& [key, list] : byType_) {
-            if (list.empty() || !componentCast<T>(list.front())) continue;
-            for (Component* c : list)
-                if (c->object_->activeInHierarchy()) {
+            if (!list.template holds<T>()) continue;
+            for (Component* c : list.items)
+                if (c && c->object_->activeInHierarchy()) {
                     if (!best || c->object_->order_ < best->object().order_) best = componentCast<T>(c);
                     break;
                 }
@@ -74,9 +91,9 @@ public:
     std::vector<T*> findObjectsOfType(bool includeHidden = false) const {
         std::vector<T*> out;
         for (const auto& [key, list] : byType_) {
-            if (list.empty() || !componentCast<T>(list.front())) continue;
-            for (Component* c : list)
-                if (includeHidden || c->object_->activeInHierarchy()) out.push_back(componentCast<T>(c));
+            if (!list.template holds<T>()) continue;
+            for (Component* c : list.items)
+                if (c && (includeHidden || c->object_->activeInHierarchy())) out.push_back(componentCast<T>(c));
         }
         std::stable_sort(out.begin(), out.end(),
                          [](const T* a, const T* b) { return a->object().order_ < b->object().order_; });
@@ -146,9 +163,9 @@ private:
     // Started components, one list per frame hook (update, late update, overlay).
     static std::size_t hookIndex(unsigned hook) { return hook == Component::kUpdateHook ? 0 : hook == Component::kLateUpdateHook ? 1 : 2; }
     std::vector<Component*> hooked_[3];
-    // Components in play by concrete class, each list in creation order.
-    std::unordered_map<const void*, std::vector<Component*>> byType_;
-    void indexComponent(Component& c) { byType_[c.typeKey()].push_back(&c); }  // woken components' objects whose start may be due
+    std::unordered_map<const void*, ComponentTypeList> byType_;
+    void indexComponent(Component& c);
+    void unindexComponent(Component& c);  // woken components' objects whose start may be due
     std::uint64_t nextOrder_ = 1;
     int awakeHold_ = 0;
 };

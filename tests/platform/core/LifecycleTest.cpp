@@ -4,6 +4,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Random.h"
 #include "tests/support/EngineFixture.h"
 
 namespace kf {
@@ -277,6 +278,40 @@ TEST_F(StartTest, TypeLookUpsFindBasesAndInterfacesAndMissCleanly) {
     scene().destroy(*scene().find("a"));
     scene().flushDestroyed();
     EXPECT_EQ(&scene().findObjectOfType<Shape>()->object(), o);
+}
+
+// Destroying in waves leaves holes in the class index and closes them later:
+// look-ups must answer as if every list had been swept at once.
+TEST_F(StartTest, TypeLookUpsStayRightThroughWavesOfDestruction) {
+    struct Mark : ComponentOf<Mark> {};
+    addScene("s", [](Engine&) {});
+    load("s");
+    std::vector<Object*> alive;
+    int made = 0;
+    auto make = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Object& o = scene().create("m" + std::to_string(made++));
+            o.add<Mark>();
+            alive.push_back(&o);
+        }
+    };
+    make(40);
+    Random random(7);
+    for (int wave = 0; wave < 12; ++wave) {
+        // Destroy a random third, then add a few newcomers behind the rest.
+        std::vector<Object*> kept;
+        for (Object* o : alive) {
+            if (random.range(0, 3) == 0) scene().destroy(*o);
+            else kept.push_back(o);
+        }
+        scene().flushDestroyed();
+        alive = kept;
+        make(random.range(0, 8));
+        const std::vector<Mark*> marks = scene().findObjectsOfType<Mark>();
+        ASSERT_EQ(marks.size(), alive.size()) << "wave " << wave;
+        for (std::size_t i = 0; i < marks.size(); ++i) ASSERT_EQ(&marks[i]->object(), alive[i]) << "wave " << wave;
+        ASSERT_EQ(scene().findObjectOfType<Mark>(), alive.empty() ? nullptr : alive.front()->get<Mark>());
+    }
 }
 
 }  // namespace
