@@ -20,7 +20,6 @@ void TargetGrid::build(std::vector<Entry> entries) {
     entries_ = std::move(entries);
     cellStart_.clear();
     cellItems_.clear();
-    rowStart_.clear();
     rowItems_.clear();
     nx_ = nz_ = 0;
     float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
@@ -52,12 +51,11 @@ void TargetGrid::build(std::vector<Entry> entries) {
     for (std::size_t k = 0; k < entries_.size(); ++k)
         if (cellOf[k] != std::uint32_t(-1)) cellItems_[fill[cellOf[k]]++] = {entries_[k].position, std::uint32_t(k)};
 
-    // A row is its cells one after another, then sorted by x.
+    // The same cells with their items by x: a row read cell after cell is then in x
+    // order, and a search starts in the cell under the unit instead of seeking.
     rowItems_ = cellItems_;
-    rowStart_.resize(std::size_t(nz_) + 1);
-    for (int j = 0; j <= nz_; ++j) rowStart_[std::size_t(j)] = cellStart_[std::size_t(j) * std::size_t(nx_)];
-    for (int j = 0; j < nz_; ++j)
-        std::sort(rowItems_.begin() + rowStart_[std::size_t(j)], rowItems_.begin() + rowStart_[std::size_t(j) + 1],
+    for (std::size_t c = 0; c + 1 < cellStart_.size(); ++c)
+        std::sort(rowItems_.begin() + cellStart_[c], rowItems_.begin() + cellStart_[c + 1],
                   [](const Item& a, const Item& b) { return a.position.x < b.position.x; });
 }
 
@@ -90,7 +88,7 @@ const TargetGrid::Entry* TargetGrid::firstWithin(const glm::vec3& from, float ra
     return best == std::uint32_t(-1) ? nullptr : &entries_[best];
 }
 
-void TargetGrid::nearestInRow(const glm::vec3& from, int j, float rowGap, std::uint32_t& best,
+void TargetGrid::nearestInRow(const glm::vec3& from, int cx, int j, float rowGap, std::uint32_t& best,
                               float& bestDistance) const {
     // Squared distances turn away the plainly farther ones cheaply; the slack keeps
     // every entry whose rounded distance could tie the best.
@@ -107,35 +105,43 @@ void TargetGrid::nearestInRow(const glm::vec3& from, int j, float rowGap, std::u
     };
     // Along x the items only get farther: stop on each side at the first one
     // that even the row's nearest edge would put beyond the best found.
-    auto beyond = [&](float dx) { return std::sqrt(rowGap * rowGap + dx * dx) - kMargin > bestDistance; };
-    const Item* begin = rowItems_.data() + rowStart_[std::size_t(j)];
-    const Item* end = rowItems_.data() + rowStart_[std::size_t(j) + 1];
-    const Item* split =
-        std::lower_bound(begin, end, from.x, [](const Item& item, float x) { return item.position.x < x; });
+    auto beyond = [&](float dx) {
+        const float reach = bestDistance + kMargin;
+        return rowGap * rowGap + dx * dx > reach * reach;
+    };
+    const std::size_t row = std::size_t(j) * std::size_t(nx_);
+    const Item* begin = rowItems_.data() + cellStart_[row];
+    const Item* end = rowItems_.data() + cellStart_[row + std::size_t(nx_)];
+    // A row whose nearest item cannot beat the best even at the row's edge in x is passed
+    // by: facing armies, a unit far back finds its nearest foe in a row or two of the front.
+    if (begin == end || beyond(std::max({0.0f, begin->position.x - from.x, from.x - (end - 1)->position.x}))) return;
+    const std::size_t c = row + std::size_t(cx);
+    const Item* split = std::lower_bound(rowItems_.data() + cellStart_[c], rowItems_.data() + cellStart_[c + 1], from.x,
+                                         [](const Item& item, float x) { return item.position.x < x; });
     for (const Item* it = split; it != end && !beyond(it->position.x - from.x); ++it) visit(*it);
     for (const Item* it = split; it != begin && !beyond(from.x - (it - 1)->position.x); --it) visit(*(it - 1));
 }
 
 const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from) const {
     if (nx_ == 0 || !finite(from)) return nullptr;
-    const int cz = cellZ(from.z);
+    const int cx = cellX(from.x), cz = cellZ(from.z);
     std::uint32_t best = std::uint32_t(-1);
     float bestDistance = std::numeric_limits<float>::infinity();
     // Rows outward from the unit's own, each direction until a row's gap alone exceeds the best.
-    nearestInRow(from, cz, 0.0f, best, bestDistance);
+    nearestInRow(from, cx, cz, 0.0f, best, bestDistance);
     bool up = true, down = true;
     for (int step = 1; up || down; ++step) {
         if (down) {
             const int j = cz - step;
             const float gap = j >= 0 ? std::max(0.0f, from.z - (originZ_ + float(j + 1) * cellSize_)) : 0.0f;
             down = j >= 0 && gap - kMargin <= bestDistance;
-            if (down) nearestInRow(from, j, gap, best, bestDistance);
+            if (down) nearestInRow(from, cx, j, gap, best, bestDistance);
         }
         if (up) {
             const int j = cz + step;
             const float gap = j < nz_ ? std::max(0.0f, originZ_ + float(j) * cellSize_ - from.z) : 0.0f;
             up = j < nz_ && gap - kMargin <= bestDistance;
-            if (up) nearestInRow(from, j, gap, best, bestDistance);
+            if (up) nearestInRow(from, cx, j, gap, best, bestDistance);
         }
     }
     return best == std::uint32_t(-1) ? nullptr : &entries_[best];

@@ -41,16 +41,17 @@ private:
     int cellZ(float z) const;
     template <typename Visit>
     void forCell(int i, int j, Visit visit) const;
-    // The nearest search along one row, outward from `from` in x.
-    void nearestInRow(const glm::vec3& from, int j, float rowGap, std::uint32_t& best, float& bestDistance) const;
+    // The nearest search along one row, outward from `from` (in column `cx`) in x.
+    void nearestInRow(const glm::vec3& from, int cx, int j, float rowGap, std::uint32_t& best,
+                      float& bestDistance) const;
 
     std::vector<Entry> entries_;
     // Cells, for the short searches: items by cell, ascending rank within a cell.
     std::vector<std::uint32_t> cellStart_;  // per cell, into cellItems_; one extra at the end
     std::vector<Item> cellItems_;
-    // Rows of cells, for the long searches: items by row, by x within a row, so
-    // that a far nearest search reads only the few items at the edge of a crowd.
-    std::vector<std::uint32_t> rowStart_;  // per row, into rowItems_; one extra at the end
+    // The same cells with their items by x, for the long searches: a row read
+    // cell after cell is in x order, so a far nearest search reads only the
+    // few items at the edge of a crowd.
     std::vector<Item> rowItems_;
     float originX_ = 0.0f, originZ_ = 0.0f, cellSize_ = 1.0f;
     int nx_ = 0, nz_ = 0;

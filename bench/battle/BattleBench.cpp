@@ -81,30 +81,38 @@ void reinforce(kf::Engine& engine) {
 
 // The timed frame is the one in which the 100 die: their deaths, the rewards,
 // every unit that loses its target choosing again, and the destruction at the
-// frame's end. "plain_ms" is a frame of the same battle just before, and
+// frame's end. "plain_ms" is a frame of the same battle just before it,
+// "extra_ms" the mean of what the death frame took beyond its plain frame, and
 // "next_ms" the mean of the five frames after (where re-planned paths spill).
 void BM_FrameWithHundredDeaths(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     auto engine = battle(int(state.range(0)));
-    double plain = 0.0, next = 0.0;
+    double plain = 0.0, extra = 0.0, next = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto t0 = Clock::now();
         engine->frame(kStep);
-        plain += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double plainFrame = ms(Clock::now() - t0);
         strikeHundred(engine->scene());
         state.ResumeTiming();
+        t0 = Clock::now();
         engine->frame(kStep);  // 100 deaths
+        const double deathFrame = ms(Clock::now() - t0);
         state.PauseTiming();
+        plain += plainFrame;
+        extra += deathFrame - plainFrame;
         t0 = Clock::now();
         for (int i = 0; i < 5; ++i) engine->frame(kStep);
-        next += std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 5.0;
+        next += ms(Clock::now() - t0) / 5.0;
         reinforce(*engine);
         for (int i = 0; i < 10; ++i) engine->frame(kStep);  // the newcomers start and find their way
         state.ResumeTiming();
     }
-    state.counters["plain_ms"] = plain / double(state.iterations());
-    state.counters["next_ms"] = next / double(state.iterations());
+    const double n = double(state.iterations());
+    state.counters["plain_ms"] = plain / n;
+    state.counters["extra_ms"] = extra / n;
+    state.counters["next_ms"] = next / n;
 }
 BENCHMARK(BM_FrameWithHundredDeaths)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(40);
 
