@@ -102,7 +102,9 @@ private:
     kf::Routine raiseSkeletons();
     bool threatened() const;
 
+    friend class UnitRoster;
     UnitRoster* roster_ = nullptr;
+    std::size_t rosterSlot_ = 0;  // where the roster keeps this unit
     kf::Ref<Character> targetUnit_;
     kf::Ref<Castle> castlePart_;
     bool dying_ = false;

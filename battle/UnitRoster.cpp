@@ -14,13 +14,17 @@ UnitRoster& UnitRoster::of(kf::Engine& engine) {
 }
 
 void UnitRoster::add(Character& unit) {
+    unit.rosterSlot_ = units_.size();
     units_.push_back(&unit);
     fieldChanged();
 }
 
 void UnitRoster::remove(Character& unit) {
-    if (auto it = std::find(units_.begin(), units_.end(), &unit); it != units_.end()) {
-        *it = units_.back();  // the order of units is of no matter: each chooses on its own
+    const std::size_t at = unit.rosterSlot_;
+    if (at < units_.size() && units_[at] == &unit) {
+        // The order of units is of no matter: each chooses on its own.
+        units_[at] = units_.back();
+        units_[at]->rosterSlot_ = at;
         units_.pop_back();
     }
     fieldChanged();

@@ -199,14 +199,14 @@ void Scene::destroy(Object& object) {
 
 void Scene::destroy(Object& object, float delaySeconds) {
     if (object.scene_ != this) return;
-    delayed_.push_back({ObjectRef(&object), engine_.clock().scaledTicks + Clock::toTicks(delaySeconds)});
+    delayed_.push_back({ObjectRef(&object), engine_.clock().scaledTicks + Clock::toTicks(delaySeconds), delayedSequence_++});
+    std::push_heap(delayed_.begin(), delayed_.end());
 }
 
 void Scene::free(Object& o) {
     for (auto& c : o.components_)
         if (c->awoken_) c->onDestroy();
     engine_.routines().stopOwnedBy(&o);
-    if (Object* p = o.transform_.parent(); p && !p->pendingDestroy_) p->transform_.detachChild(&o);
 }
 
 void Scene::indexComponent(Component& c) {
@@ -231,9 +231,11 @@ void ComponentTypeList::remove(Component& c) {
 
 void Scene::flushDestroyed() {
     const std::int64_t now = engine_.clock().scaledTicks;
-    for (auto& d : delayed_)
-        if (Object* o = d.object.get(); o && now >= d.tick) markDestroyed(*o);
-    std::erase_if(delayed_, [now](const Delayed& d) { return !d.object || now >= d.tick; });
+    while (!delayed_.empty() && now >= delayed_.front().tick) {
+        if (Object* o = delayed_.front().object.get()) markDestroyed(*o);
+        std::pop_heap(delayed_.begin(), delayed_.end());
+        delayed_.pop_back();
+    }
 
     // A destruction hook may destroy more objects: repeat until none is left.
     while (!pending_.empty()) {
@@ -245,8 +247,10 @@ void Scene::flushDestroyed() {
         goneObjects_.clear();
         goneComponents_.clear();
         std::vector<const std::string*> tags;
+        std::vector<Object*> parents;  // that stay and lose children
         for (Object* o : batch) {
             goneObjects_.insert(o);
+            if (Object* p = o->transform_.parent(); p && !p->pendingDestroy_) parents.push_back(p);
             if (std::find_if(tags.begin(), tags.end(), [o](const std::string* t) { return *t == o->tag_; }) == tags.end())
                 tags.push_back(&o->tag_);
             for (auto& c : o->components_) {
@@ -256,6 +260,9 @@ void Scene::flushDestroyed() {
         }
         const auto gone = [this](const Object* o) { return goneObjects_.contains(o); };
         const auto componentGone = [this](const Component* c) { return goneComponents_.contains(c); };
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        for (Object* p : parents) std::erase_if(p->transform_.children_, gone);
         std::erase_if(order_, gone);
         for (auto& list : hooked_) std::erase_if(list, componentGone);
         for (const std::string* t : tags)

@@ -152,11 +152,18 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Object*> order_;
     std::unordered_map<std::string, std::vector<Object*>> tags_;
+    // Destructions waiting for their time, soonest first (a heap): a battle
+    // keeps a thousand fading effects waiting, and a frame looks at the due ones only.
     struct Delayed {
         ObjectRef object;
         std::int64_t tick;
+        std::uint64_t sequence;  // equal times go in the order asked
+        bool operator<(const Delayed& other) const {
+            return tick != other.tick ? tick > other.tick : sequence > other.sequence;
+        }
     };
     std::vector<Delayed> delayed_;
+    std::uint64_t delayedSequence_ = 0;
     std::vector<Object*> pending_;
     PointerSet goneObjects_, goneComponents_;  // the batch being destroyed
     std::vector<ObjectRef> toStart_;
