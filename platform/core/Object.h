@@ -106,6 +106,7 @@ private:
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
     std::uint64_t order_ = 0;
+    std::uint32_t orderSlot_ = 0;  // place in the scene's list of objects
 };
 
 template <typename T>

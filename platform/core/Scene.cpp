@@ -45,7 +45,7 @@ Object& Scene::allocate(std::string name) {
     o.slot_ = slot;
     o.generation_ = s.generation;
     o.order_ = nextOrder_++;
-    order_.push_back(&o);
+    order_.push(&o);
     return o;
 }
 
@@ -112,9 +112,9 @@ void Scene::wakeTree(Object& root) {
 
 void Scene::endBuild() {
     if (--awakeHold_ > 0) return;
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Object* o = order_[i];
-        if (!o->pendingDestroy_ && o->activeInHierarchy())
+    for (std::size_t i = 0; i < order_.slotCount(); ++i) {
+        Object* o = order_.slot(i);
+        if (o && !o->pendingDestroy_ && o->activeInHierarchy())
             for (std::size_t k = 0; k < o->components_.size(); ++k) wake(*o->components_[k]);
     }
 }
@@ -212,21 +212,12 @@ void Scene::free(Object& o) {
 void Scene::indexComponent(Component& c) {
     ComponentTypeList& list = byType_[c.typeKey()];
     c.typeList_ = &list;  // map nodes stay put
-    c.typeSlot_ = std::uint32_t(list.items.size());
-    list.items.push_back(&c);
+    list.items.push(&c);
 }
 
 void Scene::unindexComponent(Component& c) {
-    if (c.typeList_) c.typeList_->remove(c);
+    if (c.typeList_) c.typeList_->items.remove(&c);
     c.typeList_ = nullptr;
-}
-
-void ComponentTypeList::remove(Component& c) {
-    items[c.typeSlot_] = nullptr;
-    if (++holes * 2 < items.size()) return;
-    std::erase(items, nullptr);
-    holes = 0;
-    for (std::uint32_t i = 0; i < items.size(); ++i) items[i]->typeSlot_ = i;
 }
 
 void Scene::flushDestroyed() {
@@ -250,6 +241,7 @@ void Scene::flushDestroyed() {
         std::vector<Object*> parents;  // that stay and lose children
         for (Object* o : batch) {
             goneObjects_.insert(o);
+            order_.remove(o);
             if (Object* p = o->transform_.parent(); p && !p->pendingDestroy_) parents.push_back(p);
             if (std::find_if(tags.begin(), tags.end(), [o](const std::string* t) { return *t == o->tag_; }) == tags.end())
                 tags.push_back(&o->tag_);
@@ -263,7 +255,6 @@ void Scene::flushDestroyed() {
         std::sort(parents.begin(), parents.end());
         parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
         for (Object* p : parents) std::erase_if(p->transform_.children_, gone);
-        std::erase_if(order_, gone);
         for (auto& list : hooked_) std::erase_if(list, componentGone);
         for (const std::string* t : tags)
             if (auto it = tags_.find(*t); it != tags_.end()) std::erase_if(it->second, gone);

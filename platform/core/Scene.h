@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/GappedList.h"
 #include "platform/core/Object.h"
 #include "platform/core/PointerSet.h"
 
@@ -22,21 +23,15 @@ class Prefab;
 // scene destroys its non-persistent objects and builds the new ones into it.
 // Look-ups see active objects only, in creation order ("the order the scene
 // returns them").
-// The components in play of one concrete class, in creation order. A
-// destroyed one leaves a hole (null) that is closed once holes make up half
-// the list, so a battle losing a hundred units' parts in a frame does not
-// sweep tens of thousands of entries each time.
+// The components in play of one concrete class, in creation order.
 struct ComponentTypeList {
-    std::vector<Component*> items;
-    std::size_t holes = 0;
+    GappedList<Component, &Component::typeSlot_> items;
 
     template <typename T>
     bool holds() const {
-        for (Component* c : items)
-            if (c) return componentCast<T>(c) != nullptr;  // one class per list: the first answers for all
-        return false;
+        // One class per list: the first answers for all.
+        return !items.empty() && componentCast<T>(*items.begin()) != nullptr;
     }
-    void remove(Component& c);
 };
 
 class Scene {
@@ -80,7 +75,7 @@ public:
         for (const auto& [key, list] : byType_) {
             if (!list.template holds<T>()) continue;
             for (Component* c : list.items)
-                if (c && c->object_->activeInHierarchy()) {
+                if (c->object_->activeInHierarchy()) {
                     if (!best || c->object_->order_ < best->object().order_) best = componentCast<T>(c);
                     break;
                 }
@@ -93,14 +88,14 @@ public:
         for (const auto& [key, list] : byType_) {
             if (!list.template holds<T>()) continue;
             for (Component* c : list.items)
-                if (c && (includeHidden || c->object_->activeInHierarchy())) out.push_back(componentCast<T>(c));
+                if (includeHidden || c->object_->activeInHierarchy()) out.push_back(componentCast<T>(c));
         }
         std::stable_sort(out.begin(), out.end(),
                          [](const T* a, const T* b) { return a->object().order_ < b->object().order_; });
         return out;
     }
     // Every object in play, active or not, in creation order.
-    const std::vector<Object*>& objects() const { return order_; }
+    const GappedList<Object, &Object::orderSlot_>& objects() const { return order_; }
     std::size_t objectCount() const { return order_.size(); }
 
     // Handle resolution (used by ObjectRef).
@@ -150,7 +145,7 @@ private:
     std::uint32_t id_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<Object*> order_;
+    GappedList<Object, &Object::orderSlot_> order_;
     std::unordered_map<std::string, std::vector<Object*>> tags_;
     // Destructions waiting for their time, soonest first (a heap): a battle
     // keeps a thousand fading effects waiting, and a frame looks at the due ones only.

@@ -280,8 +280,8 @@ TEST_F(StartTest, TypeLookUpsFindBasesAndInterfacesAndMissCleanly) {
     EXPECT_EQ(&scene().findObjectOfType<Shape>()->object(), o);
 }
 
-// Destroying in waves leaves holes in the class index and closes them later:
-// look-ups must answer as if every list had been swept at once.
+// Destroying in waves leaves gaps in the scene's lists and closes them later:
+// look-ups and the object list must answer as if swept at once.
 TEST_F(StartTest, TypeLookUpsStayRightThroughWavesOfDestruction) {
     struct Mark : ComponentOf<Mark> {};
     addScene("s", [](Engine&) {});
@@ -311,6 +311,9 @@ TEST_F(StartTest, TypeLookUpsStayRightThroughWavesOfDestruction) {
         ASSERT_EQ(marks.size(), alive.size()) << "wave " << wave;
         for (std::size_t i = 0; i < marks.size(); ++i) ASSERT_EQ(&marks[i]->object(), alive[i]) << "wave " << wave;
         ASSERT_EQ(scene().findObjectOfType<Mark>(), alive.empty() ? nullptr : alive.front()->get<Mark>());
+        const std::vector<Object*> objects(scene().objects().begin(), scene().objects().end());
+        ASSERT_EQ(objects, alive) << "wave " << wave;
+        ASSERT_EQ(scene().objectCount(), alive.size());
     }
 }
 
