@@ -38,12 +38,14 @@ std::unique_ptr<kf::Engine> battle(int units) {
     return engine;
 }
 
+// Two seconds of battle: long enough to average, short enough that the fighting
+// has not yet thinned the field ("units" is the count at the end).
 void BM_BattleFrame(benchmark::State& state) {
     auto engine = battle(int(state.range(0)));
     for (auto _ : state) engine->frame(kStep);
     state.counters["units"] = double(engine->scene().countWithTag("Knight") + engine->scene().countWithTag("Enemy"));
 }
-BENCHMARK(BM_BattleFrame)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 // One full re-targeting pass over every unit, as a death or a deployment asks.
 void BM_RetargetPass(benchmark::State& state) {

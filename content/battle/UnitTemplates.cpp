@@ -11,6 +11,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshModel.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Builder.h"
@@ -44,84 +45,90 @@ kf::Object& part(kf::Object& parent, const std::string& name, Shape shape, glm::
     return addMeshPart(parent, name, shape, position, scale, colour, {}, euler);
 }
 
+// A piece of a unit's look, in the body's space.
+void piece(kf::MeshModel& body, const std::string& name, Shape shape, glm::vec3 position, glm::vec3 scale,
+           glm::vec4 colour, glm::vec3 euler = glm::vec3(0.0f)) {
+    body.add(name, shape, position, scale, colour, kf::eulerToQuat(euler));
+}
+
 bool isTank(Gear g) { return g == Gear::LightTank || g == Gear::HeavyTank || g == Gear::SiegeTank; }
 
-void soldierBody(kf::Object& body, const tuning::UnitSpec& s) {
+void soldierBody(kf::MeshModel& body, const tuning::UnitSpec& s) {
     const bool robe = s.gear == Gear::Staff;
-    if (robe) part(body, "Robe", Shape::Cone, {0, 0.6f, 0}, {0.8f, 0.6f, 0.8f}, s.colour);
-    else part(body, "Torso", Shape::Capsule, {0, 0.62f, 0}, {0.7f, 0.6f, 0.55f}, s.colour);
-    part(body, "Head", Shape::Sphere, {0, 1.42f, 0}, glm::vec3(0.42f), kSkin);
+    if (robe) piece(body, "Robe", Shape::Cone, {0, 0.6f, 0}, {0.8f, 0.6f, 0.8f}, s.colour);
+    else piece(body, "Torso", Shape::Capsule, {0, 0.62f, 0}, {0.7f, 0.6f, 0.55f}, s.colour);
+    piece(body, "Head", Shape::Sphere, {0, 1.42f, 0}, glm::vec3(0.42f), kSkin);
     switch (s.gear) {
         case Gear::Staff:
-            part(body, "Hood", Shape::Cone, {0, 1.72f, 0}, {0.5f, 0.25f, 0.5f}, s.colour);
-            part(body, "Staff", Shape::Cylinder, {0.45f, 1.0f, 0.25f}, {0.08f, 0.8f, 0.08f}, kWood);
-            part(body, "Orb", Shape::Sphere, {0.45f, 1.85f, 0.25f}, glm::vec3(0.25f), s.accent);
+            piece(body, "Hood", Shape::Cone, {0, 1.72f, 0}, {0.5f, 0.25f, 0.5f}, s.colour);
+            piece(body, "Staff", Shape::Cylinder, {0.45f, 1.0f, 0.25f}, {0.08f, 0.8f, 0.08f}, kWood);
+            piece(body, "Orb", Shape::Sphere, {0.45f, 1.85f, 0.25f}, glm::vec3(0.25f), s.accent);
             break;
         case Gear::Club:
-            part(body, "Cap", Shape::Sphere, {0, 1.55f, 0}, {0.44f, 0.2f, 0.44f}, s.accent);
-            part(body, "Club", Shape::Cylinder, {0.45f, 0.95f, 0.3f}, {0.14f, 0.35f, 0.14f}, kWood, {30, 0, 0});
+            piece(body, "Cap", Shape::Sphere, {0, 1.55f, 0}, {0.44f, 0.2f, 0.44f}, s.accent);
+            piece(body, "Club", Shape::Cylinder, {0.45f, 0.95f, 0.3f}, {0.14f, 0.35f, 0.14f}, kWood, {30, 0, 0});
             break;
         case Gear::Sword:
-            part(body, "Helmet", Shape::Sphere, {0, 1.52f, 0}, {0.46f, 0.3f, 0.46f}, kSteel);
-            part(body, "Sword", Shape::Box, {0.45f, 1.05f, 0.35f}, {0.08f, 0.8f, 0.04f}, s.accent, {35, 0, 0});
+            piece(body, "Helmet", Shape::Sphere, {0, 1.52f, 0}, {0.46f, 0.3f, 0.46f}, kSteel);
+            piece(body, "Sword", Shape::Box, {0.45f, 1.05f, 0.35f}, {0.08f, 0.8f, 0.04f}, s.accent, {35, 0, 0});
             break;
         case Gear::Spear:
-            part(body, "Helmet", Shape::Cone, {0, 1.66f, 0}, {0.45f, 0.2f, 0.45f}, kSteel);
-            part(body, "Spear", Shape::Cylinder, {0.4f, 1.1f, 0.2f}, {0.06f, 1.1f, 0.06f}, kWood);
-            part(body, "Spear tip", Shape::Cone, {0.4f, 2.3f, 0.2f}, {0.12f, 0.12f, 0.12f}, kSteel);
+            piece(body, "Helmet", Shape::Cone, {0, 1.66f, 0}, {0.45f, 0.2f, 0.45f}, kSteel);
+            piece(body, "Spear", Shape::Cylinder, {0.4f, 1.1f, 0.2f}, {0.06f, 1.1f, 0.06f}, kWood);
+            piece(body, "Spear tip", Shape::Cone, {0.4f, 2.3f, 0.2f}, {0.12f, 0.12f, 0.12f}, kSteel);
             break;
         case Gear::Axe:
         case Gear::TwinAxes:
-            part(body, "Helmet", Shape::Box, {0, 1.6f, 0}, {0.44f, 0.2f, 0.44f}, kDark);
-            part(body, "Axe", Shape::Cylinder, {0.45f, 1.0f, 0.3f}, {0.07f, 0.45f, 0.07f}, kWood, {25, 0, 0});
-            part(body, "Axe head", Shape::Box, {0.45f, 1.35f, 0.5f}, {0.06f, 0.3f, 0.35f}, s.accent, {25, 0, 0});
+            piece(body, "Helmet", Shape::Box, {0, 1.6f, 0}, {0.44f, 0.2f, 0.44f}, kDark);
+            piece(body, "Axe", Shape::Cylinder, {0.45f, 1.0f, 0.3f}, {0.07f, 0.45f, 0.07f}, kWood, {25, 0, 0});
+            piece(body, "Axe head", Shape::Box, {0.45f, 1.35f, 0.5f}, {0.06f, 0.3f, 0.35f}, s.accent, {25, 0, 0});
             if (s.gear == Gear::TwinAxes) {
-                part(body, "Axe 2", Shape::Cylinder, {-0.45f, 1.0f, 0.3f}, {0.07f, 0.45f, 0.07f}, kWood, {25, 0, 0});
-                part(body, "Axe head 2", Shape::Box, {-0.45f, 1.35f, 0.5f}, {0.06f, 0.3f, 0.35f}, s.accent, {25, 0, 0});
+                piece(body, "Axe 2", Shape::Cylinder, {-0.45f, 1.0f, 0.3f}, {0.07f, 0.45f, 0.07f}, kWood, {25, 0, 0});
+                piece(body, "Axe head 2", Shape::Box, {-0.45f, 1.35f, 0.5f}, {0.06f, 0.3f, 0.35f}, s.accent, {25, 0, 0});
             }
             break;
         case Gear::Bow:
-            part(body, "Hood", Shape::Cone, {0, 1.7f, 0}, {0.48f, 0.25f, 0.48f}, s.colour);
-            part(body, "Bow", Shape::Cylinder, {-0.4f, 1.05f, 0.4f}, {0.05f, 0.55f, 0.05f}, s.accent);
-            part(body, "Quiver", Shape::Cylinder, {0, 1.0f, -0.35f}, {0.18f, 0.3f, 0.18f}, kWood, {-20, 0, 0});
+            piece(body, "Hood", Shape::Cone, {0, 1.7f, 0}, {0.48f, 0.25f, 0.48f}, s.colour);
+            piece(body, "Bow", Shape::Cylinder, {-0.4f, 1.05f, 0.4f}, {0.05f, 0.55f, 0.05f}, s.accent);
+            piece(body, "Quiver", Shape::Cylinder, {0, 1.0f, -0.35f}, {0.18f, 0.3f, 0.18f}, kWood, {-20, 0, 0});
             break;
         case Gear::Crossbow:
-            part(body, "Helmet", Shape::Sphere, {0, 1.52f, 0}, {0.46f, 0.3f, 0.46f}, kSteel);
-            part(body, "Crossbow", Shape::Box, {0, 1.0f, 0.5f}, {0.7f, 0.08f, 0.12f}, s.accent);
-            part(body, "Stock", Shape::Box, {0, 1.0f, 0.45f}, {0.1f, 0.1f, 0.6f}, kWood);
+            piece(body, "Helmet", Shape::Sphere, {0, 1.52f, 0}, {0.46f, 0.3f, 0.46f}, kSteel);
+            piece(body, "Crossbow", Shape::Box, {0, 1.0f, 0.5f}, {0.7f, 0.08f, 0.12f}, s.accent);
+            piece(body, "Stock", Shape::Box, {0, 1.0f, 0.45f}, {0.1f, 0.1f, 0.6f}, kWood);
             break;
         case Gear::Shield:
-            part(body, "Helmet", Shape::Sphere, {0, 1.52f, 0}, {0.46f, 0.3f, 0.46f}, kSteel);
-            part(body, "Shield", Shape::Box, {-0.2f, 0.9f, 0.45f}, {0.9f, 1.1f, 0.1f}, s.accent);
-            part(body, "Short sword", Shape::Box, {0.45f, 1.0f, 0.3f}, {0.07f, 0.55f, 0.04f}, kSteel, {35, 0, 0});
+            piece(body, "Helmet", Shape::Sphere, {0, 1.52f, 0}, {0.46f, 0.3f, 0.46f}, kSteel);
+            piece(body, "Shield", Shape::Box, {-0.2f, 0.9f, 0.45f}, {0.9f, 1.1f, 0.1f}, s.accent);
+            piece(body, "Short sword", Shape::Box, {0.45f, 1.0f, 0.3f}, {0.07f, 0.55f, 0.04f}, kSteel, {35, 0, 0});
             break;
         case Gear::Lance:
-            part(body, "Helmet", Shape::Box, {0, 1.5f, 0}, {0.46f, 0.42f, 0.46f}, kSteel);
-            part(body, "Plume", Shape::Cone, {0, 1.85f, 0}, {0.15f, 0.2f, 0.15f}, s.accent);
-            part(body, "Lance", Shape::Cylinder, {0.4f, 1.1f, 0.9f}, {0.08f, 1.0f, 0.08f}, kWood, {80, 0, 0});
-            part(body, "Shield", Shape::Box, {-0.45f, 0.9f, 0.2f}, {0.1f, 0.7f, 0.5f}, s.accent);
+            piece(body, "Helmet", Shape::Box, {0, 1.5f, 0}, {0.46f, 0.42f, 0.46f}, kSteel);
+            piece(body, "Plume", Shape::Cone, {0, 1.85f, 0}, {0.15f, 0.2f, 0.15f}, s.accent);
+            piece(body, "Lance", Shape::Cylinder, {0.4f, 1.1f, 0.9f}, {0.08f, 1.0f, 0.08f}, kWood, {80, 0, 0});
+            piece(body, "Shield", Shape::Box, {-0.45f, 0.9f, 0.2f}, {0.1f, 0.7f, 0.5f}, s.accent);
             break;
         case Gear::Hammer:
-            part(body, "Helmet", Shape::Sphere, {0, 1.55f, 0}, {0.5f, 0.35f, 0.5f}, s.accent);
-            part(body, "Cape", Shape::Box, {0, 0.85f, -0.32f}, {0.7f, 1.1f, 0.06f}, {0.75f, 0.1f, 0.1f, 1.0f});
-            part(body, "Hammer", Shape::Cylinder, {0.45f, 1.0f, 0.3f}, {0.08f, 0.5f, 0.08f}, kWood, {25, 0, 0});
-            part(body, "Hammer head", Shape::Box, {0.45f, 1.45f, 0.5f}, {0.35f, 0.25f, 0.25f}, s.accent, {25, 0, 0});
+            piece(body, "Helmet", Shape::Sphere, {0, 1.55f, 0}, {0.5f, 0.35f, 0.5f}, s.accent);
+            piece(body, "Cape", Shape::Box, {0, 0.85f, -0.32f}, {0.7f, 1.1f, 0.06f}, {0.75f, 0.1f, 0.1f, 1.0f});
+            piece(body, "Hammer", Shape::Cylinder, {0.45f, 1.0f, 0.3f}, {0.08f, 0.5f, 0.08f}, kWood, {25, 0, 0});
+            piece(body, "Hammer head", Shape::Box, {0.45f, 1.45f, 0.5f}, {0.35f, 0.25f, 0.25f}, s.accent, {25, 0, 0});
             break;
         default: break;
     }
 }
 
-void tankBody(kf::Object& body, const tuning::UnitSpec& s) {
+void tankBody(kf::MeshModel& body, const tuning::UnitSpec& s) {
     const bool heavy = s.gear == Gear::HeavyTank, siege = s.gear == Gear::SiegeTank;
-    part(body, "Hull", Shape::Box, {0, 0.7f, 0}, {2.0f, 0.7f, 3.0f}, s.colour);
-    part(body, "Left track", Shape::Box, {-1.15f, 0.45f, 0}, {0.45f, 0.7f, 3.3f}, kDark);
-    part(body, "Right track", Shape::Box, {1.15f, 0.45f, 0}, {0.45f, 0.7f, 3.3f}, kDark);
-    part(body, "Turret", Shape::Box, {0, 1.35f, -0.2f}, heavy ? glm::vec3(1.6f, 0.7f, 1.7f) : glm::vec3(1.3f, 0.55f, 1.3f), s.accent);
+    piece(body, "Hull", Shape::Box, {0, 0.7f, 0}, {2.0f, 0.7f, 3.0f}, s.colour);
+    piece(body, "Left track", Shape::Box, {-1.15f, 0.45f, 0}, {0.45f, 0.7f, 3.3f}, kDark);
+    piece(body, "Right track", Shape::Box, {1.15f, 0.45f, 0}, {0.45f, 0.7f, 3.3f}, kDark);
+    piece(body, "Turret", Shape::Box, {0, 1.35f, -0.2f}, heavy ? glm::vec3(1.6f, 0.7f, 1.7f) : glm::vec3(1.3f, 0.55f, 1.3f), s.accent);
     if (siege) {
-        part(body, "Mortar", Shape::Cylinder, {0, 1.9f, 0.4f}, {0.45f, 0.6f, 0.45f}, kDark, {-40, 0, 0});
+        piece(body, "Mortar", Shape::Cylinder, {0, 1.9f, 0.4f}, {0.45f, 0.6f, 0.45f}, kDark, {-40, 0, 0});
     } else {
-        part(body, "Barrel", Shape::Cylinder, {0, 1.4f, 1.3f}, {0.18f, 0.9f, 0.18f}, kDark, {90, 0, 0});
-        if (heavy) part(body, "Barrel 2", Shape::Cylinder, {0.45f, 1.4f, 1.1f}, {0.12f, 0.6f, 0.12f}, kDark, {90, 0, 0});
+        piece(body, "Barrel", Shape::Cylinder, {0, 1.4f, 1.3f}, {0.18f, 0.9f, 0.18f}, kDark, {90, 0, 0});
+        if (heavy) piece(body, "Barrel 2", Shape::Cylinder, {0.45f, 1.4f, 1.1f}, {0.12f, 0.6f, 0.12f}, kDark, {90, 0, 0});
     }
 }
 
@@ -199,8 +206,9 @@ const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitSpec& s
     const float lookScale = tank ? kTankLook : kSoldierLook, size = s.scale * lookScale;
     kf::Object& look = root.createChild("Body");
     look.transform().setLocalScale(glm::vec3(size));
-    if (tank) tankBody(look, s);
-    else soldierBody(look, s);
+    auto& model = look.add<kf::MeshModel>();
+    if (tank) tankBody(model, s);
+    else soldierBody(model, s);
 
     healthBar(root, (tank ? 2.6f : 2.3f) * size, (tank ? 2.2f : 1.1f) * lookScale, s.lives, player);
     const float ring = radius * 2.6f * lookScale;

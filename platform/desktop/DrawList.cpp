@@ -11,6 +11,7 @@
 #include "platform/desktop/ParticleLook.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshModel.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 
@@ -23,14 +24,16 @@ std::uint32_t BatchKey::packed() const {
 
 namespace {
 
-glm::mat4 localMatrix(const Transform& t) {
-    glm::mat4 m = glm::mat4_cast(t.localRotation());
-    m[0] *= t.localScale().x;
-    m[1] *= t.localScale().y;
-    m[2] *= t.localScale().z;
-    m[3] = glm::vec4(t.localPosition(), 1.0f);
+glm::mat4 placement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    glm::mat4 m = glm::mat4_cast(rotation);
+    m[0] *= scale.x;
+    m[1] *= scale.y;
+    m[2] *= scale.z;
+    m[3] = glm::vec4(position, 1.0f);
     return m;
 }
+
+glm::mat4 localMatrix(const Transform& t) { return placement(t.localPosition(), t.localRotation(), t.localScale()); }
 
 MeshKind meshOf(MeshRenderer::Shape s) {
     switch (s) {
@@ -92,13 +95,15 @@ void DrawList::visit(const Object& o, const glm::mat4& parentWorld, PoseState po
             pose = {PoseKind::Walk, walkPhase(glm::vec3(world[3]), agent->velocity())};
         world = world * rootPose(pose.kind, pose.time);
     }
-    addMeshes(o, world);
+    addMeshes(o, world, pose);
     for (const Object* child : o.transform().children()) visit(*child, world, pose);
 }
 
-void DrawList::addMeshes(const Object& o, const glm::mat4& world) {
+void DrawList::addMeshes(const Object& o, const glm::mat4& world, PoseState pose) {
     for (const auto& c : o.components()) {
-        if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+        if (const auto* model = dynamic_cast<const MeshModel*>(c.get())) {
+            if (model->visible && model->enabled()) addModel(*model, world, pose);
+        } else if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
             if (!mr->visible || !mr->enabled()) continue;
             for (const Material& m : mr->materials) {
                 if (m.colour.a <= 0.0f) continue;
@@ -111,6 +116,16 @@ void DrawList::addMeshes(const Object& o, const glm::mat4& world) {
         } else if (const auto* pe = dynamic_cast<const ParticleEffect*>(c.get()); pe && pe->enabled()) {
             addParticles(*pe, world);
         }
+    }
+}
+
+void DrawList::addModel(const MeshModel& model, const glm::mat4& world, PoseState pose) {
+    for (const MeshModel::Piece& piece : model.pieces) {
+        if (piece.colour.a <= 0.0f) continue;
+        glm::mat4 m = world * placement(piece.position, piece.rotation, piece.scale);
+        if (pose.kind != PoseKind::Stand) m = m * partPose(pose.kind, pose.time, piece.name);
+        const BatchKey key{detailFor(meshOf(piece.shape), m), -1, piece.colour.a < 1.0f, false, model.castShadows};
+        batch(key).instances.push_back({m, piece.colour, {glm::vec2(0.0f), glm::vec2(1.0f)}});
     }
 }
 

@@ -15,6 +15,7 @@ class Object;
 class Scene;
 class ParticleEffect;
 class Light;
+class MeshModel;
 
 // The meshes the renderer draws: the built-in shapes, coarse versions of the
 // round ones for objects a few pixels tall, and a camera-facing quad for particles.
@@ -84,7 +85,8 @@ private:
         float time = 0.0f;
     };
     void visit(const Object& object, const glm::mat4& parentWorld, PoseState pose);
-    void addMeshes(const Object& object, const glm::mat4& world);
+    void addMeshes(const Object& object, const glm::mat4& world, PoseState pose);
+    void addModel(const MeshModel& model, const glm::mat4& world, PoseState pose);
     MeshKind detailFor(MeshKind shape, const glm::mat4& world) const;
     void addLight(const Light& light, const glm::mat4& world);
     void addParticles(const ParticleEffect& effect, const glm::mat4& world);
