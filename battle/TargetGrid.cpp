@@ -122,11 +122,12 @@ void TargetGrid::nearestInRow(const glm::vec3& from, int cx, int j, float rowGap
     for (const Item* it = split; it != begin && !beyond(from.x - (it - 1)->position.x); --it) visit(*(it - 1));
 }
 
-const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from) const {
+const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from, float within) const {
     if (nx_ == 0 || !finite(from)) return nullptr;
     const int cx = cellX(from.x), cz = cellZ(from.z);
     std::uint32_t best = std::uint32_t(-1);
-    float bestDistance = std::numeric_limits<float>::infinity();
+    // Nothing farther than `within` can win: the search starts with that bound.
+    float bestDistance = std::isnan(within) ? std::numeric_limits<float>::infinity() : within;
     // Rows outward from the unit's own, each direction until a row's gap alone exceeds the best.
     nearestInRow(from, cx, cz, 0.0f, best, bestDistance);
     bool up = true, down = true;

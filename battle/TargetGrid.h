@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -28,7 +29,9 @@ public:
     // The first entry in scene order at most `radius` from `from`, or null.
     const Entry* firstWithin(const glm::vec3& from, float radius) const;
     // The nearest entry, the first in scene order on ties, or null if empty.
-    const Entry* nearest(const glm::vec3& from) const;
+    // Given a distance an entry is known to lie within, the search only looks
+    // that far (null if none does).
+    const Entry* nearest(const glm::vec3& from, float within = std::numeric_limits<float>::infinity()) const;
 
 private:
     // An entry with its position at hand, so that a search reads straight through.

@@ -8,6 +8,11 @@
 
 namespace keepfall {
 
+namespace {
+// Above the float rounding of a distance, so the bound never leaves out the target itself.
+constexpr float kBoundSlack = 0.01f;
+}  // namespace
+
 UnitRoster& UnitRoster::of(kf::Engine& engine) {
     if (UnitRoster* roster = engine.service<UnitRoster>()) return *roster;
     return engine.addSystem(std::make_shared<UnitRoster>());
@@ -45,11 +50,16 @@ const TargetGrid& UnitRoster::grid(kf::Scene& scene, const std::string& tag) {
 
 kf::Object* UnitRoster::chooseTarget(kf::Scene& scene, const std::string& tag, kf::Object* current,
                                      const glm::vec3& from) {
-    if (current && glm::distance(from, current->transform().position()) <= kHoldDistance) return current;
+    const float currentDistance = current ? glm::distance(from, current->transform().position()) : 0.0f;
+    if (current && currentDistance <= kHoldDistance) return current;
     const TargetGrid& candidates = grid(scene, tag);
     if (const TargetGrid::Entry* close = candidates.firstWithin(from, kHoldDistance)) return close->object;
-    if (const TargetGrid::Entry* nearest = candidates.nearest(from)) return nearest->object;
-    return current;
+    // Look first no farther than the current target: if any candidate lies
+    // that close, so does the nearest, and units far behind the front then
+    // search a row or two. Only when none does is the whole field searched.
+    const TargetGrid::Entry* nearest = current ? candidates.nearest(from, currentDistance + kBoundSlack) : nullptr;
+    if (!nearest) nearest = candidates.nearest(from);
+    return nearest ? nearest->object : current;
 }
 
 void UnitRoster::retargetAll(const Character* except) {

@@ -66,7 +66,10 @@ protected:
     template <typename Act>
     void expectSameChoices(const Character* except, Act act) {
         std::vector<std::pair<Character*, kf::Object*>> expected;
-        for (Character* c : all()) expected.push_back({c, c == except ? c->currentTarget.get() : referenceChoice(engine.scene(), *c)});
+        // The one who asks and units out of view keep what they have.
+        for (Character* c : all())
+            expected.push_back({c, c == except || !c->object().activeInHierarchy() ? c->currentTarget.get()
+                                                                                   : referenceChoice(engine.scene(), *c)});
         act();
         for (auto& [c, target] : expected) {
             if (c->currentTarget.get() != target) {
@@ -133,7 +136,7 @@ TEST_F(TargetChoice, GridMatchesAPlainScanOverRandomLayoutsAndEvents) {
         for (step = 0; step < 40; ++step) {
             std::vector<Character*> units = all();
             Character* someone = units[std::size_t(random.range(0, int(units.size())))];
-            switch (random.range(0, 8)) {
+            switch (random.range(0, 10)) {
                 case 7:  // the field moves, then several units die in the next frame
                     for (Character* c : all())
                         if (random.range(0, 2) == 0) c->transform().setPosition(randomPosition(layout));
@@ -151,9 +154,10 @@ TEST_F(TargetChoice, GridMatchesAPlainScanOverRandomLayoutsAndEvents) {
                     unit(random.range(0, 2) ? "Knight" : "Enemy", randomPosition(layout));
                     expectSameChoices(nullptr, [&] { roster().retargetAll(nullptr); });
                     break;
-                case 3:  // units choosing on their own, in turn
+                case 3:  // units in view choosing on their own, in turn
                     expectSameChoices(nullptr, [&] {
-                        for (Character* c : all()) c->findCurrentTarget();
+                        for (Character* c : all())
+                            if (c->object().activeInHierarchy()) c->findCurrentTarget();
                     });
                     break;
                 case 4:  // the field moves between frames
@@ -165,6 +169,15 @@ TEST_F(TargetChoice, GridMatchesAPlainScanOverRandomLayoutsAndEvents) {
                     engine.scene().destroy(someone->object());
                     engine.frame(0.02);
                     break;
+                case 8: {  // a stale target that is no candidate: a friend, or a foe gone from view
+                    Character* other = units[std::size_t(random.range(0, int(units.size())))];
+                    someone->currentTarget = &other->object();
+                    if (other->object().tag() != someone->object().tag() && random.range(0, 2) == 0)
+                        other->object().setActive(false);
+                    engine.frame(0.02);
+                    expectSameChoices(nullptr, [&] { roster().retargetAll(nullptr); });
+                    break;
+                }
                 default: {  // an older, maybe distant choice carried into a new frame
                     const auto foes = engine.scene().findWithTag(someone->attackTag);
                     if (!foes.empty()) someone->currentTarget = foes[std::size_t(random.range(0, int(foes.size())))];
