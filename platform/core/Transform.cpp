@@ -54,7 +54,7 @@ glm::mat4 Transform::localToWorld() const {
 // Positions compose as translate * rotate * scale down the parent chain
 // (no shear), which avoids a matrix inverse on every move.
 glm::vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
+    if (!parent_ || parent_->transform().plainRoot()) return localPosition_;
     const Transform& p = parent_->transform();
     return p.position() + p.rotation() * (p.lossyScale() * localPosition_);
 }
@@ -72,7 +72,8 @@ void Transform::setPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
+    return parent_ && !parent_->transform().plainRoot() ? parent_->transform().rotation() * localRotation_
+                                                         : localRotation_;
 }
 
 void Transform::setRotation(const glm::quat& world) {

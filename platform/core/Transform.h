@@ -58,6 +58,12 @@ public:
     bool isDescendantOf(const Object& ancestor) const;
 
 private:
+    // An untransformed root, such as a folder holding a battle's units: under
+    // it, world and local placement are one (and come out the same bit for bit).
+    bool plainRoot() const {
+        return !parent_ && localPosition_ == glm::vec3(0.0f) && localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+               localScale_ == glm::vec3(1.0f);
+    }
     friend class Object;
     friend class Scene;
     void detachChild(Object* child);
