@@ -66,30 +66,19 @@ NavCrowd::NavCrowd(BakedNavMesh& mesh, const NavSettings& settings)
 NavCrowd::~NavCrowd() = default;
 
 void NavCrowd::add(NavAgent& agent) {
-    if (!positionOf_.try_emplace(&agent, members_.size()).second) return;
     auto m = std::make_unique<Member>();
     m->agent = &agent;
-    members_.push_back(std::move(m));
+    members_.insert(&agent, std::move(m));
 }
 
 void NavCrowd::remove(NavAgent& agent) {
-    // Found by its position, and the last member moved into its place: a battle loses many at once.
-    auto found = positionOf_.find(&agent);
-    if (found == positionOf_.end()) return;
-    const std::size_t at = found->second;
-    positionOf_.erase(found);
-    leave(*members_[at]);
-    if (at + 1 != members_.size()) {
-        members_[at] = std::move(members_.back());
-        positionOf_[members_[at]->agent] = at;
-    }
-    members_.pop_back();
+    if (auto* m = members_.find(&agent)) leave(**m);
+    members_.erase(&agent);
 }
 
 void NavCrowd::forgetAll() {
     for (auto& m : members_) leave(*m);
     members_.clear();
-    positionOf_.clear();
 }
 
 std::size_t NavCrowd::walking() const { return std::size_t(crowd_.activeCount()); }

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/core/SwapMap.h"
 #include "platform/nav/Crowd.h"
 #include "platform/nav/NavSettings.h"
 
@@ -54,8 +54,7 @@ private:
     BakedNavMesh& mesh_;
     const NavSettings& settings_;
     Crowd crowd_;
-    std::vector<std::unique_ptr<Member>> members_;
-    std::unordered_map<const NavAgent*, std::size_t> positionOf_;  // index into members_
+    SwapMap<const NavAgent*, std::unique_ptr<Member>> members_;
 };
 
 }  // namespace kf

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SwapMap.h"
 #include "platform/nav/BakedNavMesh.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavCrowd.h"
@@ -35,10 +35,7 @@ struct NavWorld::Impl {
     const NavSettings& settings;
     std::unique_ptr<BakedNavMesh> mesh;
     std::unique_ptr<NavCrowd> crowd;
-    // Agents in a stable order (they join a new crowd in it), and where each
-    // stands in it: a battle adds and removes a hundred at once.
-    std::vector<NavAgent*> agents;
-    std::unordered_map<const NavAgent*, std::size_t> agentAt;
+    SwapMap<const NavAgent*, NavAgent*> agents;  // they join a new crowd in this order
     std::vector<Blocker> blockers;
     std::vector<dtObstacleRef> removals;  // pieces of obstacles gone since the last frame
     bool tilesPending = false;
@@ -121,22 +118,11 @@ std::optional<glm::vec3> NavWorld::nearestPoint(const glm::vec3& point, float ma
 }
 
 void NavWorld::add(NavAgent& agent) {
-    if (!impl_->agentAt.try_emplace(&agent, impl_->agents.size()).second) return;
-    impl_->agents.push_back(&agent);
-    if (impl_->crowd) impl_->crowd->add(agent);
+    if (impl_->agents.insert(&agent, &agent) && impl_->crowd) impl_->crowd->add(agent);
 }
 
 void NavWorld::remove(NavAgent& agent) {
-    auto found = impl_->agentAt.find(&agent);
-    if (found == impl_->agentAt.end()) return;
-    const std::size_t at = found->second;
-    impl_->agentAt.erase(found);
-    if (at + 1 != impl_->agents.size()) {
-        impl_->agents[at] = impl_->agents.back();
-        impl_->agentAt[impl_->agents[at]] = at;
-    }
-    impl_->agents.pop_back();
-    if (impl_->crowd) impl_->crowd->remove(agent);
+    if (impl_->agents.erase(&agent) && impl_->crowd) impl_->crowd->remove(agent);
 }
 
 void NavWorld::add(NavObstacle& obstacle) {
