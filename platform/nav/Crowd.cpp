@@ -404,6 +404,9 @@ bool Crowd::due(int index, int interval) const { return (std::uint64_t(index) + 
 bool Crowd::cornersDue(const Agent& a, int index) const {
     if (a.cornersStale || a.corners == 0 || due(index, kCornerInterval)) return true;
     // Close to the next corner the one after it takes over: find them afresh.
+    // Unless that corner is the path's end: none comes after it (a unit closing
+    // in on a foe would otherwise search its corridor every update).
+    if (a.cornerFlags[0] & DT_STRAIGHTPATH_END) return false;
     const float nearCorner = a.params.radius * 2.0f;
     return dtVdist2DSqr(&a.position.x, a.cornerVerts) < nearCorner * nearCorner;
 }
