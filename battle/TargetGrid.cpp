@@ -33,6 +33,8 @@ void TargetGrid::build(std::vector<Entry> entries) {
     if (minX > maxX) return;
     originX_ = minX;
     originZ_ = minZ;
+    maxX_ = maxX;
+    maxZ_ = maxZ;
     cellSize_ = std::max(kCellSize, std::max(maxX - minX, maxZ - minZ) / float(kMaxCellsPerAxis - 1));
     nx_ = int((maxX - minX) / cellSize_) + 1;
     nz_ = int((maxZ - minZ) / cellSize_) + 1;
@@ -72,6 +74,9 @@ void TargetGrid::forCell(int i, int j, Visit visit) const {
 const TargetGrid::Entry* TargetGrid::firstWithin(const glm::vec3& from, float radius) const {
     if (nx_ == 0 || !finite(from)) return nullptr;
     const float reach = radius + kMargin;
+    // Beyond the grid's edge the clamped cells would be the edge's, full of items too far away.
+    if (from.x + reach < originX_ || from.x - reach > maxX_ || from.z + reach < originZ_ || from.z - reach > maxZ_)
+        return nullptr;
     const int i0 = cellX(from.x - reach), i1 = cellX(from.x + reach);
     const int j0 = cellZ(from.z - reach), j1 = cellZ(from.z + reach);
     std::uint32_t best = std::uint32_t(-1);
