@@ -21,6 +21,7 @@ void TargetGrid::build(std::vector<Entry> entries) {
     cellStart_.clear();
     cellItems_.clear();
     rowItems_.clear();
+    rowSpan_.clear();
     nx_ = nz_ = 0;
     float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
     for (const Entry& e : entries_) {
@@ -59,6 +60,12 @@ void TargetGrid::build(std::vector<Entry> entries) {
     for (std::size_t c = 0; c + 1 < cellStart_.size(); ++c)
         std::sort(rowItems_.begin() + cellStart_[c], rowItems_.begin() + cellStart_[c + 1],
                   [](const Item& a, const Item& b) { return a.position.x < b.position.x; });
+    rowSpan_.assign(std::size_t(nz_), glm::vec2(std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()));
+    for (int j = 0; j < nz_; ++j) {
+        const std::uint32_t first = cellStart_[std::size_t(j) * std::size_t(nx_)];
+        const std::uint32_t last = cellStart_[std::size_t(j + 1) * std::size_t(nx_)];
+        if (first != last) rowSpan_[std::size_t(j)] = {rowItems_[first].position.x, rowItems_[last - 1].position.x};
+    }
 }
 
 int TargetGrid::cellX(float x) const { return std::clamp(int(std::floor((x - originX_) / cellSize_)), 0, nx_ - 1); }
@@ -117,9 +124,6 @@ void TargetGrid::nearestInRow(const glm::vec3& from, int cx, int j, float rowGap
     const std::size_t row = std::size_t(j) * std::size_t(nx_);
     const Item* begin = rowItems_.data() + cellStart_[row];
     const Item* end = rowItems_.data() + cellStart_[row + std::size_t(nx_)];
-    // A row whose nearest item cannot beat the best even at the row's edge in x is passed
-    // by: facing armies, a unit far back finds its nearest foe in a row or two of the front.
-    if (begin == end || beyond(std::max({0.0f, begin->position.x - from.x, from.x - (end - 1)->position.x}))) return;
     const std::size_t c = row + std::size_t(cx);
     const Item* split = std::lower_bound(rowItems_.data() + cellStart_[c], rowItems_.data() + cellStart_[c + 1], from.x,
                                          [](const Item& item, float x) { return item.position.x < x; });
@@ -133,21 +137,29 @@ const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from, float within
     std::uint32_t best = std::uint32_t(-1);
     // Nothing farther than `within` can win: the search starts with that bound.
     float bestDistance = std::isnan(within) ? std::numeric_limits<float>::infinity() : within;
+    // A row whose items cannot beat the best even at the row's nearest edge is passed by:
+    // facing armies, a unit far back finds its nearest foe in a row or two of the front.
+    auto visitRow = [&](int j, float gap) {
+        const glm::vec2 span = rowSpan_[std::size_t(j)];
+        const float dx = std::max({0.0f, span.x - from.x, from.x - span.y});
+        const float reach = bestDistance + kMargin;
+        if (gap * gap + dx * dx <= reach * reach) nearestInRow(from, cx, j, gap, best, bestDistance);
+    };
     // Rows outward from the unit's own, each direction until a row's gap alone exceeds the best.
-    nearestInRow(from, cx, cz, 0.0f, best, bestDistance);
+    visitRow(cz, 0.0f);
     bool up = true, down = true;
     for (int step = 1; up || down; ++step) {
         if (down) {
             const int j = cz - step;
             const float gap = j >= 0 ? std::max(0.0f, from.z - (originZ_ + float(j + 1) * cellSize_)) : 0.0f;
             down = j >= 0 && gap - kMargin <= bestDistance;
-            if (down) nearestInRow(from, cx, j, gap, best, bestDistance);
+            if (down) visitRow(j, gap);
         }
         if (up) {
             const int j = cz + step;
             const float gap = j < nz_ ? std::max(0.0f, originZ_ + float(j) * cellSize_ - from.z) : 0.0f;
             up = j < nz_ && gap - kMargin <= bestDistance;
-            if (up) nearestInRow(from, cx, j, gap, best, bestDistance);
+            if (up) visitRow(j, gap);
         }
     }
     return best == std::uint32_t(-1) ? nullptr : &entries_[best];
