@@ -145,20 +145,26 @@ const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from, float within
         const float reach = bestDistance + kMargin;
         if (gap * gap + dx * dx <= reach * reach) nearestInRow(from, cx, j, gap, best, bestDistance);
     };
-    // Rows outward from the unit's own, each direction until a row's gap alone exceeds the best.
+    // Rows outward from the unit's own, each direction until a row's gap, with how far the
+    // whole grid lies off to the side in x, already exceeds the best.
+    const float sideways = std::max({0.0f, originX_ - from.x, from.x - maxX_});
+    auto reachable = [&](float gap) {
+        const float reach = bestDistance + kMargin;
+        return gap * gap + sideways * sideways <= reach * reach;
+    };
     visitRow(cz, 0.0f);
     bool up = true, down = true;
     for (int step = 1; up || down; ++step) {
         if (down) {
             const int j = cz - step;
             const float gap = j >= 0 ? std::max(0.0f, from.z - (originZ_ + float(j + 1) * cellSize_)) : 0.0f;
-            down = j >= 0 && gap - kMargin <= bestDistance;
+            down = j >= 0 && reachable(gap);
             if (down) visitRow(j, gap);
         }
         if (up) {
             const int j = cz + step;
             const float gap = j < nz_ ? std::max(0.0f, originZ_ + float(j) * cellSize_ - from.z) : 0.0f;
-            up = j < nz_ && gap - kMargin <= bestDistance;
+            up = j < nz_ && reachable(gap);
             if (up) visitRow(j, gap);
         }
     }
