@@ -5,6 +5,7 @@
 #include "battle/Character.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SwapRemove.h"
 
 namespace keepfall {
 
@@ -25,13 +26,9 @@ void UnitRoster::add(Character& unit) {
 }
 
 void UnitRoster::remove(Character& unit) {
-    const std::size_t at = unit.rosterSlot_;
-    if (at < units_.size() && units_[at] == &unit) {
-        // The order of units is of no matter: each chooses on its own.
-        units_[at] = units_.back();
-        units_[at]->rosterSlot_ = at;
-        units_.pop_back();
-    }
+    // The order of units is of no matter: each chooses on its own.
+    if (unit.rosterSlot_ < units_.size() && units_[unit.rosterSlot_] == &unit)
+        kf::swapRemove(units_, unit.rosterSlot_, [](Character* moved, std::size_t at) { moved->rosterSlot_ = at; });
     fieldChanged();
 }
 

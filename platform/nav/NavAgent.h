@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -44,6 +45,12 @@ public:
 
 private:
     friend class NavCrowd;  // moves the agent and reports back
+    friend class NavWorld;
+    static constexpr std::size_t kNowhere = std::size_t(-1);
+    // Where the navigation world and its crowd keep this agent (checked against
+    // the list: a copy of an agent carries its original's places).
+    std::size_t worldPlace_ = kNowhere;
+    std::size_t crowdPlace_ = kNowhere;
     glm::vec3 destination_{0.0f};
     bool hasDestination_ = false;
     bool destinationChanged_ = false;

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/Object.h"
+#include "platform/core/SwapRemove.h"
 #include "platform/nav/BakedNavMesh.h"
 #include "platform/nav/NavAgent.h"
 
@@ -66,18 +67,26 @@ NavCrowd::NavCrowd(BakedNavMesh& mesh, const NavSettings& settings)
 NavCrowd::~NavCrowd() = default;
 
 void NavCrowd::add(NavAgent& agent) {
+    if (agent.crowdPlace_ < members_.size() && members_[agent.crowdPlace_]->agent == &agent) return;
     auto m = std::make_unique<Member>();
     m->agent = &agent;
-    members_.insert(&agent, std::move(m));
+    agent.crowdPlace_ = members_.size();
+    members_.push_back(std::move(m));
 }
 
 void NavCrowd::remove(NavAgent& agent) {
-    if (auto* m = members_.find(&agent)) leave(**m);
-    members_.erase(&agent);
+    const std::size_t at = agent.crowdPlace_;
+    if (at >= members_.size() || members_[at]->agent != &agent) return;
+    leave(*members_[at]);
+    swapRemove(members_, at, [](const std::unique_ptr<Member>& moved, std::size_t to) { moved->agent->crowdPlace_ = to; });
+    agent.crowdPlace_ = NavAgent::kNowhere;
 }
 
 void NavCrowd::forgetAll() {
-    for (auto& m : members_) leave(*m);
+    for (auto& m : members_) {
+        leave(*m);
+        m->agent->crowdPlace_ = NavAgent::kNowhere;
+    }
     members_.clear();
 }
 

@@ -5,7 +5,6 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/SwapMap.h"
 #include "platform/nav/Crowd.h"
 #include "platform/nav/NavSettings.h"
 
@@ -54,7 +53,7 @@ private:
     BakedNavMesh& mesh_;
     const NavSettings& settings_;
     Crowd crowd_;
-    SwapMap<const NavAgent*, std::unique_ptr<Member>> members_;
+    std::vector<std::unique_ptr<Member>> members_;  // each agent knows its place here
 };
 
 }  // namespace kf

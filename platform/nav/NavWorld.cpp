@@ -8,7 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/SwapMap.h"
+#include "platform/core/SwapRemove.h"
 #include "platform/nav/BakedNavMesh.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavCrowd.h"
@@ -35,7 +35,8 @@ struct NavWorld::Impl {
     const NavSettings& settings;
     std::unique_ptr<BakedNavMesh> mesh;
     std::unique_ptr<NavCrowd> crowd;
-    SwapMap<const NavAgent*, NavAgent*> agents;  // they join a new crowd in this order
+    std::vector<NavAgent*> agents;  // they join a new crowd in this order
+    bool holds(const NavAgent& a) const { return a.worldPlace_ < agents.size() && agents[a.worldPlace_] == &a; }
     std::vector<Blocker> blockers;
     std::vector<dtObstacleRef> removals;  // pieces of obstacles gone since the last frame
     bool tilesPending = false;
@@ -118,11 +119,17 @@ std::optional<glm::vec3> NavWorld::nearestPoint(const glm::vec3& point, float ma
 }
 
 void NavWorld::add(NavAgent& agent) {
-    if (impl_->agents.insert(&agent, &agent) && impl_->crowd) impl_->crowd->add(agent);
+    if (impl_->holds(agent)) return;
+    agent.worldPlace_ = impl_->agents.size();
+    impl_->agents.push_back(&agent);
+    if (impl_->crowd) impl_->crowd->add(agent);
 }
 
 void NavWorld::remove(NavAgent& agent) {
-    if (impl_->agents.erase(&agent) && impl_->crowd) impl_->crowd->remove(agent);
+    if (!impl_->holds(agent)) return;
+    swapRemove(impl_->agents, agent.worldPlace_, [](NavAgent* moved, std::size_t at) { moved->worldPlace_ = at; });
+    agent.worldPlace_ = NavAgent::kNowhere;
+    if (impl_->crowd) impl_->crowd->remove(agent);
 }
 
 void NavWorld::add(NavObstacle& obstacle) {

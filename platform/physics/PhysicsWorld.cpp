@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SwapRemove.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsEntry.h"
@@ -301,13 +302,7 @@ void PhysicsWorld::remove(Collider& collider) {
     if (!e) return;
     impl_->unplace(*e);
     impl_->byCollider.erase(&collider);
-    auto& list = impl_->entries;
-    const std::size_t at = e->index;
-    if (at + 1 != list.size()) {
-        list[at] = std::move(list.back());
-        list[at]->index = at;
-    }
-    list.pop_back();
+    swapRemove(impl_->entries, e->index, [](const std::unique_ptr<PhysicsEntry>& moved, std::size_t at) { moved->index = at; });
 }
 
 void PhysicsWorld::attach(Rigidbody& body) {
