@@ -78,6 +78,7 @@ private:
     Object* object_ = nullptr;
     ComponentTypeList* typeList_ = nullptr;  // the scene's list of this class, and the place in it
     std::uint32_t typeSlot_ = 0;
+    std::uint32_t hookSlots_[3]{};  // places in the scene's lists per frame hook
     unsigned unusedHooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

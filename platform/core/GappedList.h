@@ -1,16 +1,26 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace kf {
 
+// The place a member keeps of itself in a GappedList: a field of the member.
+template <auto Field>
+struct FieldPlace {
+    template <typename T>
+    std::uint32_t& operator()(T& member) const {
+        return member.*Field;
+    }
+};
+
 // A list in the order members joined, which a member leaves in constant time:
 // it leaves a gap (null) that is closed once gaps make up half the list. Each
-// member keeps its own place in the list in the field `Place`. Iteration skips
-// the gaps. A scene loses hundreds of objects in a frame from lists of tens of
-// thousands; sweeping each list every time cost more than the rest of it.
-template <typename T, std::uint32_t T::*Place>
+// member keeps its own place in the list, reached through `Place`. Iteration
+// skips the gaps. A scene loses hundreds of objects in a frame from lists of
+// tens of thousands; sweeping each list every time cost more than the rest of it.
+template <typename T, typename Place>
 class GappedList {
 public:
     class Iterator {
@@ -40,12 +50,35 @@ public:
         T* const* end_ = nullptr;
     };
 
+    explicit GappedList(Place place = {}) : place_(place) {}
+
     void push(T* member) {
-        member->*Place = std::uint32_t(slots_.size());
+        place_(*member) = std::uint32_t(slots_.size());
         slots_.push_back(member);
     }
-    void remove(T* member) {
-        slots_[member->*Place] = nullptr;
+    // Keeps the list sorted by `before`, given that it is: members usually come last.
+    template <typename Before>
+    void insertSorted(T* member, Before before) {
+        T* last = empty() ? nullptr : lastMember();
+        if (!last || !before(*member, *last)) {
+            push(member);
+            return;
+        }
+        close();
+        const auto at = std::upper_bound(slots_.begin(), slots_.end(), member,
+                                         [&](const T* a, const T* b) { return before(*a, *b); });
+        const std::size_t from = std::size_t(at - slots_.begin());
+        slots_.insert(at, member);
+        for (std::size_t i = from; i < slots_.size(); ++i) place_(*slots_[i]) = std::uint32_t(i);
+    }
+    bool contains(T& member) const {
+        const std::uint32_t at = place_(member);
+        return at < slots_.size() && slots_[at] == &member;
+    }
+    // Nothing happens for a member not in the list.
+    void remove(T& member) {
+        if (!contains(member)) return;
+        slots_[place_(member)] = nullptr;
         if (++gaps_ * 2 >= slots_.size()) close();
     }
 
@@ -58,11 +91,16 @@ public:
     T* slot(std::size_t i) const { return slots_[i]; }
 
 private:
+    T* lastMember() const {
+        for (std::size_t i = slots_.size(); i-- > 0;)
+            if (slots_[i]) return slots_[i];
+        return nullptr;
+    }
     void close() {
         std::size_t kept = 0;
         for (T* member : slots_)
             if (member) {
-                member->*Place = std::uint32_t(kept);
+                place_(*member) = std::uint32_t(kept);
                 slots_[kept++] = member;
             }
         slots_.resize(kept);
@@ -71,6 +109,7 @@ private:
 
     std::vector<T*> slots_;
     std::size_t gaps_ = 0;
+    Place place_;
 };
 
 }  // namespace kf

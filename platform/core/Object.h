@@ -107,6 +107,7 @@ private:
     std::uint32_t generation_ = 0;
     std::uint64_t order_ = 0;
     std::uint32_t orderSlot_ = 0;  // place in the scene's list of objects
+    std::uint32_t tagSlot_ = 0;    // and in the list of its tag
 };
 
 template <typename T>

@@ -131,7 +131,7 @@ void Scene::startNewComponents() {
             Component& c = *o->components_[k];
             if (c.started_ || !c.awoken_ || !c.enabled_) continue;
             c.started_ = true;
-            for (auto& list : hooked_) list.push_back(&c);
+            for (auto& list : hooked_) list.push(&c);
             c.start();
         }
     }
@@ -143,16 +143,13 @@ void Scene::queueStart(Object& o) {
 
 void Scene::indexTag(Object& o) {
     if (o.tag_ == "Untagged") return;
-    auto& list = tags_[o.tag_];
-    auto at = std::upper_bound(list.begin(), list.end(), &o,
-                               [](const Object* a, const Object* b) { return a->order_ < b->order_; });
-    list.insert(at, &o);
+    tags_[o.tag_].insertSorted(&o, [](const Object& a, const Object& b) { return a.order_ < b.order_; });
 }
 
 void Scene::unindexTag(Object& o, const std::string& tag) {
     auto it = tags_.find(tag);
     if (it == tags_.end()) return;
-    std::erase(it->second, &o);
+    it->second.remove(o);
 }
 
 Object* Scene::find(std::string_view name) const {
@@ -182,8 +179,9 @@ Object* Scene::findWithTagFirst(std::string_view tag) const {
 std::size_t Scene::countWithTag(std::string_view tag) const {
     auto it = tags_.find(std::string(tag));
     if (it == tags_.end()) return 0;
-    return std::size_t(std::count_if(it->second.begin(), it->second.end(),
-                                     [](const Object* o) { return o->activeInHierarchy(); }));
+    std::size_t n = 0;
+    for (const Object* o : it->second) n += o->activeInHierarchy();
+    return n;
 }
 
 void Scene::markDestroyed(Object& o) {
@@ -216,7 +214,7 @@ void Scene::indexComponent(Component& c) {
 }
 
 void Scene::unindexComponent(Component& c) {
-    if (c.typeList_) c.typeList_->items.remove(&c);
+    if (c.typeList_) c.typeList_->items.remove(c);
     c.typeList_ = nullptr;
 }
 
@@ -233,31 +231,24 @@ void Scene::flushDestroyed() {
         std::vector<Object*> batch;
         batch.swap(pending_);
         for (Object* o : batch) free(*o);
-        // Each list is swept once for the whole batch, asking the batch's sets
-        // rather than each element: a battle's lists run to tens of thousands.
+        // The scene's lists leave gaps for the batch; only parents' children are
+        // swept, once per parent, asking the batch's set of addresses.
         goneObjects_.clear();
-        goneComponents_.clear();
-        std::vector<const std::string*> tags;
         std::vector<Object*> parents;  // that stay and lose children
         for (Object* o : batch) {
             goneObjects_.insert(o);
-            order_.remove(o);
+            order_.remove(*o);
+            if (auto it = tags_.find(o->tag_); it != tags_.end()) it->second.remove(*o);
             if (Object* p = o->transform_.parent(); p && !p->pendingDestroy_) parents.push_back(p);
-            if (std::find_if(tags.begin(), tags.end(), [o](const std::string* t) { return *t == o->tag_; }) == tags.end())
-                tags.push_back(&o->tag_);
             for (auto& c : o->components_) {
-                goneComponents_.insert(c.get());
                 unindexComponent(*c);
+                for (auto& list : hooked_) list.remove(*c);
             }
         }
-        const auto gone = [this](const Object* o) { return goneObjects_.contains(o); };
-        const auto componentGone = [this](const Component* c) { return goneComponents_.contains(c); };
         std::sort(parents.begin(), parents.end());
         parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-        for (Object* p : parents) std::erase_if(p->transform_.children_, gone);
-        for (auto& list : hooked_) std::erase_if(list, componentGone);
-        for (const std::string* t : tags)
-            if (auto it = tags_.find(*t); it != tags_.end()) std::erase_if(it->second, gone);
+        for (Object* p : parents)
+            std::erase_if(p->transform_.children_, [this](const Object* o) { return goneObjects_.contains(o); });
         for (Object* o : batch) {
             Slot& s = slots_[o->slot_];
             ++s.generation;

@@ -25,7 +25,7 @@ class Prefab;
 // returns them").
 // The components in play of one concrete class, in creation order.
 struct ComponentTypeList {
-    GappedList<Component, &Component::typeSlot_> items;
+    GappedList<Component, FieldPlace<&Component::typeSlot_>> items;
 
     template <typename T>
     bool holds() const {
@@ -95,7 +95,7 @@ public:
         return out;
     }
     // Every object in play, active or not, in creation order.
-    const GappedList<Object, &Object::orderSlot_>& objects() const { return order_; }
+    const GappedList<Object, FieldPlace<&Object::orderSlot_>>& objects() const { return order_; }
     std::size_t objectCount() const { return order_.size(); }
 
     // Handle resolution (used by ObjectRef).
@@ -113,14 +113,17 @@ public:
     // they started. Components started during the pass join from the next frame.
     template <typename Fn>
     void forEachActiveComponent(unsigned hook, Fn&& fn) {
-        std::vector<Component*>& list = hooked_[hookIndex(hook)];
-        const std::size_t n = list.size();
+        auto& list = hooked_[hookIndex(hook)];
+        const std::size_t n = list.slotCount();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = list[i];
-            if (c->enabled_ && c->object_->activeInHierarchy()) fn(*c);
+            Component* c = list.slot(i);
+            if (!c || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
+            fn(*c);
+            // A component found not to use the hook (its base version ran) leaves the list.
+            if (!c->usesHook(hook)) leavingHook_.push_back(c);
         }
-        // A component found not to use the hook (its base version ran) leaves the list.
-        std::erase_if(list, [hook](const Component* c) { return !c->usesHook(hook); });
+        for (Component* c : leavingHook_) list.remove(*c);
+        leavingHook_.clear();
     }
     void flushDestroyed();
     void clearForSceneLoad();  // destroys every non-persistent object now
@@ -145,8 +148,8 @@ private:
     std::uint32_t id_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    GappedList<Object, &Object::orderSlot_> order_;
-    std::unordered_map<std::string, std::vector<Object*>> tags_;
+    GappedList<Object, FieldPlace<&Object::orderSlot_>> order_;
+    std::unordered_map<std::string, GappedList<Object, FieldPlace<&Object::tagSlot_>>> tags_;
     // Destructions waiting for their time, soonest first (a heap): a battle
     // keeps a thousand fading effects waiting, and a frame looks at the due ones only.
     struct Delayed {
@@ -160,11 +163,18 @@ private:
     std::vector<Delayed> delayed_;
     std::uint64_t delayedSequence_ = 0;
     std::vector<Object*> pending_;
-    PointerSet goneObjects_, goneComponents_;  // the batch being destroyed
+    PointerSet goneObjects_;  // the batch being destroyed
     std::vector<ObjectRef> toStart_;
     // Started components, one list per frame hook (update, late update, overlay).
     static std::size_t hookIndex(unsigned hook) { return hook == Component::kUpdateHook ? 0 : hook == Component::kLateUpdateHook ? 1 : 2; }
-    std::vector<Component*> hooked_[3];
+    struct HookPlace {
+        int hook = 0;
+        std::uint32_t& operator()(Component& c) const { return c.hookSlots_[hook]; }
+    };
+    GappedList<Component, HookPlace> hooked_[3] = {GappedList<Component, HookPlace>(HookPlace{0}),
+                                                   GappedList<Component, HookPlace>(HookPlace{1}),
+                                                   GappedList<Component, HookPlace>(HookPlace{2})};
+    std::vector<Component*> leavingHook_;  // found not to use the hook being run
     std::unordered_map<const void*, ComponentTypeList> byType_;
     void indexComponent(Component& c);
     void unindexComponent(Component& c);  // woken components' objects whose start may be due

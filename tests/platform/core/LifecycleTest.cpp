@@ -281,7 +281,7 @@ TEST_F(StartTest, TypeLookUpsFindBasesAndInterfacesAndMissCleanly) {
 }
 
 // Destroying in waves leaves gaps in the scene's lists and closes them later:
-// look-ups and the object list must answer as if swept at once.
+// look-ups by class and tag and the object list must answer as if swept at once.
 TEST_F(StartTest, TypeLookUpsStayRightThroughWavesOfDestruction) {
     struct Mark : ComponentOf<Mark> {};
     addScene("s", [](Engine&) {});
@@ -291,6 +291,7 @@ TEST_F(StartTest, TypeLookUpsStayRightThroughWavesOfDestruction) {
     auto make = [&](int n) {
         for (int i = 0; i < n; ++i) {
             Object& o = scene().create("m" + std::to_string(made++));
+            o.setTag("Mark");
             o.add<Mark>();
             alive.push_back(&o);
         }
@@ -314,6 +315,14 @@ TEST_F(StartTest, TypeLookUpsStayRightThroughWavesOfDestruction) {
         const std::vector<Object*> objects(scene().objects().begin(), scene().objects().end());
         ASSERT_EQ(objects, alive) << "wave " << wave;
         ASSERT_EQ(scene().objectCount(), alive.size());
+        // An older object taking the tag again goes back to its place in creation order.
+        if (!alive.empty()) {
+            Object* o = alive[std::size_t(random.range(0, int(alive.size())))];
+            o->setTag("Other");
+            o->setTag("Mark");
+        }
+        ASSERT_EQ(scene().findWithTag("Mark"), alive) << "wave " << wave;
+        ASSERT_EQ(scene().countWithTag("Mark"), alive.size());
     }
 }
 
