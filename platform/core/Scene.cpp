@@ -8,6 +8,9 @@
 namespace kf {
 
 namespace {
+// Objects with this tag are in no tag list.
+constexpr std::string_view kUntagged = "Untagged";
+
 // Scenes by id (id - 1 is the index); ids are never reused.
 std::vector<const Scene*>& liveScenes() {
     static std::vector<const Scene*> scenes;
@@ -142,7 +145,7 @@ void Scene::queueStart(Object& o) {
 }
 
 void Scene::indexTag(Object& o) {
-    if (o.tag_ == "Untagged") return;
+    if (o.tag_ == kUntagged) return;
     tags_[o.tag_].insertSorted(&o, [](const Object& a, const Object& b) { return a.order_ < b.order_; });
 }
 
@@ -238,7 +241,8 @@ void Scene::flushDestroyed() {
         for (Object* o : batch) {
             goneObjects_.insert(o);
             order_.remove(*o);
-            if (auto it = tags_.find(o->tag_); it != tags_.end()) it->second.remove(*o);
+            if (o->tag_ != kUntagged)
+                if (auto it = tags_.find(o->tag_); it != tags_.end()) it->second.remove(*o);
             if (Object* p = o->transform_.parent(); p && !p->pendingDestroy_) parents.push_back(p);
             for (auto& c : o->components_) {
                 unindexComponent(*c);

@@ -313,12 +313,6 @@ void PhysicsWorld::attach(Rigidbody& body) {
         }
 }
 
-void PhysicsWorld::detach(Rigidbody& body) {
-    // A body only ever moves the colliders of its own object.
-    for (Collider* c : body.object().getAll<Collider>())
-        if (PhysicsEntry* e = impl_->find(*c); e && e->body == &body) e->body = nullptr;
-}
-
 std::size_t PhysicsWorld::colliderCount() const { return impl_->entries.size(); }
 std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 

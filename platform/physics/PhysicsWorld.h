@@ -53,7 +53,6 @@ public:
     void add(Collider& collider);
     void remove(Collider& collider);
     void attach(Rigidbody& body);
-    void detach(Rigidbody& body);
 
     std::size_t colliderCount() const;
     std::uint64_t stepCount() const;

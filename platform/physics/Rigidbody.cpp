@@ -9,8 +9,4 @@ void Rigidbody::awake() {
     if (auto* world = engine().service<PhysicsWorld>()) world->attach(*this);
 }
 
-void Rigidbody::onDestroy() {
-    if (auto* world = engine().service<PhysicsWorld>()) world->detach(*this);
-}
-
 }  // namespace kf

@@ -31,8 +31,9 @@ public:
     const glm::vec3& pendingForce() const { return pendingForce_; }
     void clearPendingForce() { pendingForce_ = glm::vec3(0.0f); }
 
+    // Only its own object's colliders follow a body, and they leave the
+    // physics world with that object: a body needs no destruction hook.
     void awake() override;
-    void onDestroy() override;
 
 private:
     glm::vec3 pendingForce_{0.0f};
