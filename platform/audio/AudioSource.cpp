@@ -31,7 +31,7 @@ void AudioSource::stop() {
     if (!playing_) return;
     playing_ = false;
     if (voice_ != 0)
-        if (AudioSystem* system = systemOf(*this)) system->stopVoice(voice_);
+        if (AudioSystem* system = systemOf(*this)) system->stopVoice(*this);
     voice_ = 0;
 }
 

@@ -31,6 +31,10 @@ public:
     // Bookkeeping for the AudioSystem.
     std::uint64_t voice() const { return voice_; }
     void clearVoice() { voice_ = 0; }
+    void silence() {
+        playing_ = false;
+        voice_ = 0;
+    }
 
     void awake() override;
     void onDestroy() override { stop(); }
@@ -42,6 +46,8 @@ private:
     bool playing_ = false;
     std::int64_t startTick_ = 0;  // unscaled clock
     std::uint64_t voice_ = 0;
+    friend class AudioSystem;
+    std::size_t voicePlace_ = 0;  // where the system keeps the voice
 };
 
 }  // namespace kf

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SwapRemove.h"
 
 namespace kf {
 
@@ -28,30 +29,28 @@ void AudioSystem::setBackend(std::shared_ptr<AudioBackend> backend) {
         const AudioSource* source = v.source.get();
         return !source || !source->isPlaying();
     });
-    for (const Voice& v : voices_) {
-        const AudioSource& source = *v.source;
-        backend_->play(v.id, source.clip(), v.volume, source.loop);
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        AudioSource& source = *voices_[i].source;
+        source.voicePlace_ = i;
+        backend_->play(voices_[i].id, source.clip(), voices_[i].volume, source.loop);
     }
 }
 
 AudioBackend::VoiceId AudioSystem::startVoice(AudioSource& source) {
     const AudioBackend::VoiceId id = nextVoice_++;
+    source.voicePlace_ = voices_.size();
     voices_.push_back({id, Ref<AudioSource>(&source), source.volume});
     backend_->play(id, source.clip(), source.volume, source.loop);
     return id;
 }
 
-void AudioSystem::stopVoice(AudioBackend::VoiceId voice) {
-    auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
-    if (it == voices_.end()) return;
-    voices_.erase(it);
-    backend_->stop(voice);
-}
-
-void AudioSystem::setVoiceVolume(AudioBackend::VoiceId voice, float volume) {
-    for (Voice& v : voices_)
-        if (v.id == voice) v.volume = volume;
-    backend_->setVolume(voice, volume);
+void AudioSystem::stopVoice(AudioSource& source) {
+    const std::size_t at = source.voicePlace_;
+    if (at >= voices_.size() || voices_[at].id != source.voice()) return;
+    backend_->stop(source.voice());
+    swapRemove(voices_, at, [](const Voice& moved, std::size_t to) {
+        if (AudioSource* s = moved.source.get()) s->voicePlace_ = to;
+    });
 }
 
 void AudioSystem::endFrame(Engine& engine) {
@@ -60,21 +59,29 @@ void AudioSystem::endFrame(Engine& engine) {
         listenerVolume_ = listener->value();
         backend_->setListenerVolume(listenerVolume_);
     }
-    // Over a copy: stopping a source removes its voice from the list.
-    const std::vector<Voice> snapshot = voices_;
-    for (const Voice& v : snapshot) {
+    // One pass that keeps the voices still playing, in their order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        Voice& v = voices_[i];
         AudioSource* source = v.source.get();
-        if (!source || source->voice() != v.id) {
-            stopVoice(v.id);  // its object is gone
-        } else if (!source->activeAndEnabled()) {
-            source->stop();  // a hidden or disabled source falls silent
-        } else if (!source->isPlaying()) {
+        const bool live = source && source->voice() == v.id;  // else its object is gone
+        if (live && !source->activeAndEnabled()) {
+            source->silence();  // a hidden or disabled source falls silent
+        } else if (live && !source->isPlaying()) {
             source->clearVoice();  // played to its end
-            stopVoice(v.id);
-        } else if (source->volume != v.volume) {
-            setVoiceVolume(v.id, source->volume);
+        } else if (live) {
+            if (source->volume != v.volume) {
+                v.volume = source->volume;
+                backend_->setVolume(v.id, v.volume);
+            }
+            source->voicePlace_ = kept;
+            if (kept != i) voices_[kept] = std::move(v);
+            ++kept;
+            continue;
         }
+        backend_->stop(v.id);
     }
+    voices_.resize(kept);
 }
 
 }  // namespace kf

@@ -25,9 +25,9 @@ public:
     AudioBackend& backend() { return *backend_; }
     void setBackend(std::shared_ptr<AudioBackend> backend);
 
-    // Called by AudioSource.
+    // Called by AudioSource: a source knows its voice and where the system keeps it.
     AudioBackend::VoiceId startVoice(AudioSource& source);
-    void stopVoice(AudioBackend::VoiceId voice);
+    void stopVoice(AudioSource& source);
 
     void endFrame(Engine& engine) override;
     std::size_t voiceCount() const { return voices_.size(); }
@@ -38,7 +38,6 @@ private:
         Ref<AudioSource> source;
         float volume;
     };
-    void setVoiceVolume(AudioBackend::VoiceId voice, float volume);
 
     std::shared_ptr<AudioBackend> backend_;
     std::vector<Voice> voices_;

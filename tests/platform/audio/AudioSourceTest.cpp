@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,41 @@ TEST(AudioListenerVolumeTest, StaysInRange) {
         v.set(c[0]);
         EXPECT_FLOAT_EQ(v.value(), c[1]);
     }
+}
+
+// Many sources stopped, hidden, destroyed and played out together, in mixed
+// order: every voice that ends is stopped once, the rest play on.
+TEST_F(AudioSources, ACrowdOfSourcesEndsEachVoiceOnceWhateverEndsIt) {
+    AudioClipPtr loop = clips->define("loop", 10.0);
+    std::vector<AudioSource*> all;
+    for (int i = 0; i < 24; ++i) {
+        AudioSource& s = source(i % 4 == 3 ? tap : loop);
+        s.loop = i % 4 != 3;
+        s.play();
+        all.push_back(&s);
+    }
+    frame();
+    backend->take();
+    std::vector<std::string> ended;
+    for (int i = 0; i < 24; ++i) {
+        const std::string stop = "stop " + std::to_string(all[std::size_t(i)]->voice());
+        switch (i % 4) {
+            case 0: all[std::size_t(i)]->stop(); ended.push_back(stop); break;
+            case 1: if (i % 8 == 1) { engine.scene().destroy(all[std::size_t(i)]->object()); ended.push_back(stop); } break;
+            case 2: if (i % 8 == 2) { all[std::size_t(i)]->object().setActive(false); ended.push_back(stop); } break;
+            default: ended.push_back(stop); break;  // the half-second tap plays out meanwhile
+        }
+    }
+    for (int k = 0; k < 6; ++k) frame();
+    std::vector<std::string> calls = backend->take();
+    std::sort(calls.begin(), calls.end());
+    std::sort(ended.begin(), ended.end());
+    EXPECT_EQ(calls, ended);
+    EXPECT_EQ(engine.service<AudioSystem>()->voiceCount(), 24u - ended.size());
+    // Those left still stop when asked.
+    for (int i = 0; i < 24; ++i)
+        if (i % 8 == 5 || i % 8 == 6) all[std::size_t(i)]->stop();
+    EXPECT_EQ(engine.service<AudioSystem>()->voiceCount(), 0u);
 }
 
 }  // namespace
