@@ -16,8 +16,12 @@ constexpr float kSquaredSlack = 1.0001f;
 bool finite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 }  // namespace
 
-void TargetGrid::build(std::vector<Entry> entries) {
-    entries_ = std::move(entries);
+std::vector<TargetGrid::Entry>& TargetGrid::startBuild() {
+    entries_.clear();
+    return entries_;
+}
+
+void TargetGrid::build() {
     cellStart_.clear();
     cellItems_.clear();
     rowItems_.clear();
@@ -42,17 +46,17 @@ void TargetGrid::build(std::vector<Entry> entries) {
 
     // Counting sort by cell; entries arrive in scene order, so each cell stays ascending.
     cellStart_.assign(std::size_t(nx_) * std::size_t(nz_) + 1, 0);
-    std::vector<std::uint32_t> cellOf(entries_.size(), std::uint32_t(-1));
+    cellOf_.assign(entries_.size(), std::uint32_t(-1));
     for (std::size_t k = 0; k < entries_.size(); ++k) {
         if (!finite(entries_[k].position)) continue;
-        cellOf[k] = std::uint32_t(cellZ(entries_[k].position.z) * nx_ + cellX(entries_[k].position.x));
-        ++cellStart_[cellOf[k] + 1];
+        cellOf_[k] = std::uint32_t(cellZ(entries_[k].position.z) * nx_ + cellX(entries_[k].position.x));
+        ++cellStart_[cellOf_[k] + 1];
     }
     for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     cellItems_.resize(cellStart_.back());
-    std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t k = 0; k < entries_.size(); ++k)
-        if (cellOf[k] != std::uint32_t(-1)) cellItems_[fill[cellOf[k]]++] = {entries_[k].position, std::uint32_t(k)};
+        if (cellOf_[k] != std::uint32_t(-1)) cellItems_[fill_[cellOf_[k]]++] = {entries_[k].position, std::uint32_t(k)};
 
     // The same cells with their items by x: a row read cell after cell is then in x
     // order, and a search starts in the cell under the unit instead of seeking.

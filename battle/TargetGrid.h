@@ -21,8 +21,10 @@ public:
         kf::Object* object;
     };
 
-    // Entries in scene order.
-    void build(std::vector<Entry> entries);
+    // Fill the list this returns with the entries in scene order, then build:
+    // the grid keeps its storage from one build to the next.
+    std::vector<Entry>& startBuild();
+    void build();
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
 
@@ -56,7 +58,8 @@ private:
     // cell after cell is in x order, so a far nearest search reads only the
     // few items at the edge of a crowd.
     std::vector<Item> rowItems_;
-    std::vector<glm::vec2> rowSpan_;  // per row, the least and greatest x of its items (empty: +inf, -inf)
+    std::vector<glm::vec2> rowSpan_;
+    std::vector<std::uint32_t> cellOf_, fill_;  // build's working space  // per row, the least and greatest x of its items (empty: +inf, -inf)
     float originX_ = 0.0f, originZ_ = 0.0f, maxX_ = 0.0f, maxZ_ = 0.0f, cellSize_ = 1.0f;
     int nx_ = 0, nz_ = 0;
 };

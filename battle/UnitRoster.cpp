@@ -37,9 +37,9 @@ const TargetGrid& UnitRoster::grid(kf::Scene& scene, const std::string& tag) {
     if (it == grids_.end()) it = grids_.emplace(tag, TagGrid{}).first;
     TagGrid& g = it->second;
     if (g.version != version_) {
-        std::vector<TargetGrid::Entry> entries;
-        for (kf::Object* o : scene.findWithTag(tag)) entries.push_back({o->transform().position(), o});
-        g.grid.build(std::move(entries));
+        std::vector<TargetGrid::Entry>& entries = g.grid.startBuild();
+        scene.forEachWithTag(tag, [&](kf::Object& o) { entries.push_back({o.transform().position(), &o}); });
+        g.grid.build();
         g.version = version_;
     }
     return g.grid;

@@ -163,11 +163,7 @@ Object* Scene::find(std::string_view name) const {
 
 std::vector<Object*> Scene::findWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    auto it = tags_.find(std::string(tag));
-    if (it == tags_.end()) return out;
-    out.reserve(it->second.size());
-    for (Object* o : it->second)
-        if (o->activeInHierarchy()) out.push_back(o);
+    forEachWithTag(tag, [&out](Object& o) { out.push_back(&o); });
     return out;
 }
 

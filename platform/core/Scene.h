@@ -64,6 +64,14 @@ public:
     // Look-ups.
     Object* find(std::string_view name) const;
     std::vector<Object*> findWithTag(std::string_view tag) const;
+    // fn(Object&) for each object findWithTag would return, in that order, without the list.
+    template <typename Fn>
+    void forEachWithTag(std::string_view tag, Fn&& fn) const {
+        auto it = tags_.find(std::string(tag));
+        if (it == tags_.end()) return;
+        for (Object* o : it->second)
+            if (o->activeInHierarchy()) fn(*o);
+    }
     Object* findWithTagFirst(std::string_view tag) const;
     std::size_t countWithTag(std::string_view tag) const;
     // Components of a type (bases and interfaces included) on active objects,
