@@ -84,6 +84,10 @@ int ServerProcess::stop() {
         status = -1;
     }
     pid_ = -1;
+    // The process is gone, but its last lines may still sit in the pipe: wait
+    // until the reader has met the end, so output() holds everything it wrote.
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, kStopTimeout, [&] { return closed_; });
     return status == -1 ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
