@@ -72,6 +72,7 @@ Crowd::Crowd(BakedNavMesh& mesh, int maxAgents, const CrowdTuning& tuning)
     avoidanceParams_ = avoidanceParams(tuning.avoidanceQuality);
     merged_.resize(kMaxPath * 2);
     displacement_.resize(std::size_t(maxAgents));
+    bodies_.assign(std::size_t(maxAgents), Body{glm::vec3(0.0f), -1.0f});
     active_.reserve(std::size_t(maxAgents));
     for (int i = maxAgents - 1; i >= 0; --i) free_.push_back(i);
 }
@@ -104,6 +105,7 @@ void Crowd::remove(int index) {
     Agent& a = agents_[index];
     if (!a.active) return;
     a.active = false;
+    bodies_[std::size_t(index)].radius = -1.0f;
     --activeCount_;
     free_.push_back(index);
 }
@@ -349,7 +351,10 @@ void Crowd::buildGrid() {
     for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     cellAgents_.resize(active_.size());
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (std::size_t k = 0; k < active_.size(); ++k) cellAgents_[std::size_t(cellFill_[std::size_t(cellOf_[k])]++)] = active_[k];
+    for (std::size_t k = 0; k < active_.size(); ++k) {
+        const Agent& a = agents_[active_[k]];
+        cellAgents_[std::size_t(cellFill_[std::size_t(cellOf_[k])]++)] = {a.position, a.params.height, active_[k]};
+    }
 }
 
 int Crowd::cell(const glm::vec3& p) const {
@@ -369,10 +374,10 @@ void Crowd::findNeighbours(int index) {
         for (int x = std::max(hx - 1, 0); x <= std::min(hx + 1, gridW_ - 1); ++x) {
             const int c = x + z * gridW_;
             for (int k = cellStart_[std::size_t(c)]; k < cellStart_[std::size_t(c + 1)]; ++k) {
-                const int j = cellAgents_[std::size_t(k)];
+                const CellEntry& b = cellAgents_[std::size_t(k)];
+                const int j = b.agent;
                 if (j == index) continue;
-                const Agent& b = agents_[j];
-                if (std::abs(a.position.y - b.position.y) >= (a.params.height + b.params.height) * 0.5f) continue;
+                if (std::abs(a.position.y - b.position.y) >= (a.params.height + b.height) * 0.5f) continue;
                 const glm::vec3 d = flat(a.position - b.position);
                 const float d2 = glm::dot(d, d);
                 if (d2 > range * range) continue;
@@ -513,18 +518,20 @@ void Crowd::integrate(Agent& a, float dt) {
 }
 
 void Crowd::separate() {
+    for (int i : active_) bodies_[std::size_t(i)] = {agents_[i].position, agents_[i].params.radius};
     // Push overlapping agents apart, a share of the overlap per pass.
     for (int pass = 0; pass < kCollisionIterations; ++pass) {
         for (int i : active_) {
             const Agent& a = agents_[i];
+            const Body& me = bodies_[std::size_t(i)];
             glm::vec3 push(0.0f);
             int count = 0;
             for (int k = 0; k < a.neighbourCount; ++k) {
                 const int j = a.neighbours[k];
-                const Agent& b = agents_[j];
-                if (!b.active) continue;
-                glm::vec3 d = flat(a.position - b.position);
-                const float reach = a.params.radius + b.params.radius;
+                const Body& b = bodies_[std::size_t(j)];
+                if (b.radius < 0.0f) continue;  // left the crowd since its neighbours were found
+                glm::vec3 d = flat(me.position - b.position);
+                const float reach = me.radius + b.radius;
                 const float d2 = glm::dot(d, d);
                 if (d2 > reach * reach) continue;
                 const float dist = std::sqrt(d2);
@@ -541,8 +548,9 @@ void Crowd::separate() {
             }
             displacement_[std::size_t(i)] = count ? push / float(count) : glm::vec3(0.0f);
         }
-        for (int i : active_) agents_[i].position += displacement_[std::size_t(i)];
+        for (int i : active_) bodies_[std::size_t(i)].position += displacement_[std::size_t(i)];
     }
+    for (int i : active_) agents_[i].position = bodies_[std::size_t(i)].position;
 }
 
 void Crowd::keepOnMesh(Agent& a) {

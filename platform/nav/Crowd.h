@@ -141,10 +141,26 @@ private:
     float cellSize_ = 1.0f;
     int gridW_ = 1, gridH_ = 1;
     std::vector<int> cellStart_;   // first entry of each cell in cellAgents_, plus the end
-    std::vector<int> cellAgents_;
+    // Each entry's agent with what the neighbour search reads of it, kept in
+    // the grid so that the search reads the cells straight through instead of
+    // visiting every nearby agent's record.
+    struct CellEntry {
+        glm::vec3 position;
+        float height;
+        int agent;
+    };
+    std::vector<CellEntry> cellAgents_;
     std::vector<int> cellOf_;      // per active agent, built with the grid
     std::vector<int> cellFill_;
     std::vector<glm::vec3> displacement_;
+    // What separation reads of each agent, by agent index, packed small: its
+    // passes read every agent's neighbours several times over. A radius below
+    // zero marks a free slot.
+    struct Body {
+        glm::vec3 position;
+        float radius;
+    };
+    std::vector<Body> bodies_;
 };
 
 }  // namespace kf
