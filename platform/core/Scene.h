@@ -19,10 +19,6 @@ namespace kf {
 class Engine;
 class Prefab;
 
-// Every object in play. One Scene lives for the whole run; loading another
-// scene destroys its non-persistent objects and builds the new ones into it.
-// Look-ups see active objects only, in creation order ("the order the scene
-// returns them").
 // The components in play of one concrete class, in creation order.
 struct ComponentTypeList {
     GappedList<Component, FieldPlace<&Component::typeSlot_>> items;
@@ -34,6 +30,10 @@ struct ComponentTypeList {
     }
 };
 
+// Every object in play. One Scene lives for the whole run; loading another
+// scene destroys its non-persistent objects and builds the new ones into it.
+// Look-ups see active objects only, in creation order ("the order the scene
+// returns them").
 class Scene {
 public:
     explicit Scene(Engine& engine);
@@ -185,7 +185,7 @@ private:
     std::vector<Component*> leavingHook_;  // found not to use the hook being run
     std::unordered_map<const void*, ComponentTypeList> byType_;
     void indexComponent(Component& c);
-    void unindexComponent(Component& c);  // woken components' objects whose start may be due
+    void unindexComponent(Component& c);
     std::uint64_t nextOrder_ = 1;
     int awakeHold_ = 0;
 };
