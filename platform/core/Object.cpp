@@ -75,6 +75,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     c->awoken_ = false;
     c->started_ = false;
+    c->typeList_ = nullptr;  // a copy is in no list of its original's until indexed
     components_.push_back(std::move(c));
     if (!scene_) return;
     scene_->indexComponent(*components_.back());
