@@ -28,6 +28,8 @@ constexpr float kTopologyInterval = 0.5f;
 // corners at least once in three.
 constexpr int kShortcutInterval = 8;
 constexpr int kNeighbourInterval = 2;
+// Rounding in cell edges: a cell is only passed by when clearly beyond the range.
+constexpr float kCellSlack = 1.01f;
 constexpr int kCornerInterval = 3;
 constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolve = 0.7f;
@@ -372,6 +374,11 @@ void Crowd::findNeighbours(int index) {
     const int hx = home % gridW_, hz = home / gridW_;
     for (int z = std::max(hz - 1, 0); z <= std::min(hz + 1, gridH_ - 1); ++z)
         for (int x = std::max(hx - 1, 0); x <= std::min(hx + 1, gridW_ - 1); ++x) {
+            // A neighbouring cell whose nearest point lies beyond the range holds no neighbour.
+            const float cx0 = gridOrigin_.x + float(x) * cellSize_, cz0 = gridOrigin_.y + float(z) * cellSize_;
+            const float gx = std::max({0.0f, cx0 - a.position.x, a.position.x - (cx0 + cellSize_)});
+            const float gz = std::max({0.0f, cz0 - a.position.z, a.position.z - (cz0 + cellSize_)});
+            if (gx * gx + gz * gz > range * range * kCellSlack) continue;
             const int c = x + z * gridW_;
             for (int k = cellStart_[std::size_t(c)]; k < cellStart_[std::size_t(c + 1)]; ++k) {
                 const CellEntry& b = cellAgents_[std::size_t(k)];
