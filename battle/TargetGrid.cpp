@@ -14,6 +14,12 @@ constexpr float kMargin = 0.01f;
 constexpr float kSquaredSlack = 1.0001f;
 
 bool finite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// Whether anything at least `dz` away along z and `dx` along x lies beyond the best distance found.
+bool beyondBest(float dz, float dx, float bestDistance) {
+    const float reach = bestDistance + kMargin;
+    return dz * dz + dx * dx > reach * reach;
+}
 }  // namespace
 
 std::vector<TargetGrid::Entry>& TargetGrid::startBuild() {
@@ -121,10 +127,7 @@ void TargetGrid::nearestInRow(const glm::vec3& from, int cx, int j, float rowGap
     };
     // Along x the items only get farther: stop on each side at the first one
     // that even the row's nearest edge would put beyond the best found.
-    auto beyond = [&](float dx) {
-        const float reach = bestDistance + kMargin;
-        return rowGap * rowGap + dx * dx > reach * reach;
-    };
+    auto beyond = [&](float dx) { return beyondBest(rowGap, dx, bestDistance); };
     const std::size_t row = std::size_t(j) * std::size_t(nx_);
     const Item* begin = rowItems_.data() + cellStart_[row];
     const Item* end = rowItems_.data() + cellStart_[row + std::size_t(nx_)];
@@ -146,16 +149,12 @@ const TargetGrid::Entry* TargetGrid::nearest(const glm::vec3& from, float within
     auto visitRow = [&](int j, float gap) {
         const glm::vec2 span = rowSpan_[std::size_t(j)];
         const float dx = std::max({0.0f, span.x - from.x, from.x - span.y});
-        const float reach = bestDistance + kMargin;
-        if (gap * gap + dx * dx <= reach * reach) nearestInRow(from, cx, j, gap, best, bestDistance);
+        if (!beyondBest(gap, dx, bestDistance)) nearestInRow(from, cx, j, gap, best, bestDistance);
     };
     // Rows outward from the unit's own, each direction until a row's gap, with how far the
     // whole grid lies off to the side in x, already exceeds the best.
     const float sideways = std::max({0.0f, originX_ - from.x, from.x - maxX_});
-    auto reachable = [&](float gap) {
-        const float reach = bestDistance + kMargin;
-        return gap * gap + sideways * sideways <= reach * reach;
-    };
+    auto reachable = [&](float gap) { return !beyondBest(gap, sideways, bestDistance); };
     visitRow(cz, 0.0f);
     bool up = true, down = true;
     for (int step = 1; up || down; ++step) {

@@ -150,6 +150,7 @@ void Scene::indexTag(Object& o) {
 }
 
 void Scene::unindexTag(Object& o, const std::string& tag) {
+    if (tag == kUntagged) return;
     auto it = tags_.find(tag);
     if (it == tags_.end()) return;
     it->second.remove(o);
@@ -176,10 +177,8 @@ Object* Scene::findWithTagFirst(std::string_view tag) const {
 }
 
 std::size_t Scene::countWithTag(std::string_view tag) const {
-    auto it = tags_.find(std::string(tag));
-    if (it == tags_.end()) return 0;
     std::size_t n = 0;
-    for (const Object* o : it->second) n += o->activeInHierarchy();
+    forEachWithTag(tag, [&n](Object&) { ++n; });
     return n;
 }
 
@@ -237,8 +236,7 @@ void Scene::flushDestroyed() {
         for (Object* o : batch) {
             goneObjects_.insert(o);
             order_.remove(*o);
-            if (o->tag_ != kUntagged)
-                if (auto it = tags_.find(o->tag_); it != tags_.end()) it->second.remove(*o);
+            unindexTag(*o, o->tag_);
             if (Object* p = o->transform_.parent(); p && !p->pendingDestroy_) parents.push_back(p);
             for (auto& c : o->components_) {
                 unindexComponent(*c);

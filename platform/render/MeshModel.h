@@ -34,11 +34,6 @@ public:
                const glm::vec4& colour, const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
         return pieces.emplace_back(Piece{std::move(name), shape, position, rotation, scale, colour});
     }
-    const Piece* find(const std::string& name) const {
-        for (const Piece& p : pieces)
-            if (p.name == name) return &p;
-        return nullptr;
-    }
 };
 
 }  // namespace kf

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshModel.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 
@@ -148,6 +149,46 @@ TEST_F(DrawListTest, AWalkingUnitBobsAboveWhereItStands) {
     for (const Batch* b : list.ordered())
         if (b->key.mesh == MeshKind::Capsule) body = b->instances[0].model[3].y;
     EXPECT_GT(body, standing + 0.05f);
+}
+
+// A model's pieces are drawn where child objects with the same placement
+// would be, and posed by their names as such children are.
+TEST_F(DrawListTest, ModelPiecesLandWhereTheirChildObjectsWouldAndSwingByName) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->addState("Attack", 1.0f);
+    auto place = [](Object& o) {
+        o.transform().setPosition({3, 0, -2});
+        o.transform().setLocalEulerAngles({0, 30, 0});
+        o.transform().setLocalScale(glm::vec3(1.5f));
+    };
+    const glm::vec3 at{0.4f, 1.0f, 0.3f}, size{0.1f, 0.8f, 0.1f}, turn{20, 0, 0};
+
+    Object& built = engine.scene().create("built");
+    place(built);
+    built.add<Animator>().controller = controller;
+    Object& sword = box("Sword", {1, 0, 0, 1}, &built);
+    sword.transform().setLocalPosition(at);
+    sword.transform().setLocalScale(size);
+    sword.transform().setLocalEulerAngles(turn);
+    sword.get<MeshRenderer>()->shape = MeshRenderer::Shape::Cylinder;
+    for (int i = 0; i < 30; ++i) engine.frame(0.01);  // into the swing
+    build();
+    ASSERT_EQ(list.instanceCount(), 1u);
+    const glm::mat4 expected = list.ordered()[0]->instances[0].model;
+
+    built.setActive(false);
+    Object& model = engine.scene().create("model");
+    place(model);
+    model.add<Animator>().controller = controller;
+    model.add<MeshModel>().add("Sword", MeshRenderer::Shape::Cylinder, at, size, {1, 0, 0, 1}, eulerToQuat(turn));
+    for (int i = 0; i < 30; ++i) engine.frame(0.01);
+    build();
+    ASSERT_EQ(list.instanceCount(), 1u);
+    const MeshInstance& drawn = list.ordered()[0]->instances[0];
+    EXPECT_EQ(list.ordered()[0]->key.mesh, MeshKind::Cylinder);
+    EXPECT_EQ(drawn.colour, glm::vec4(1, 0, 0, 1));
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(drawn.model[c][r], expected[c][r], 1e-4f) << c << "," << r;
 }
 
 }  // namespace
