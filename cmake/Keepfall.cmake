@@ -32,5 +32,14 @@ function(keepfall_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  keepfall_program(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# keepfall_program(NAME): what every program of ours links, libraries never:
+# the memory allocator (with its settings), unless the sanitizers bring theirs.
+function(keepfall_program name)
+  if(TARGET keepfall_allocator)
+    target_link_libraries(${name} PRIVATE keepfall_allocator)
+  endif()
 endfunction()
