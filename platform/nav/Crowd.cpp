@@ -28,6 +28,9 @@ constexpr float kTopologyInterval = 0.5f;
 // corners at least once in three.
 constexpr int kShortcutInterval = 8;
 constexpr int kNeighbourInterval = 2;
+// Neighbour cells are this many to the largest query range: small cells hold
+// fewer agents beyond the range, whose distance the search would test in vain.
+constexpr float kCellsPerRange = 2.0f;
 // Rounding in cell edges: a cell is only passed by when clearly beyond the range.
 constexpr float kCellSlack = 1.01f;
 constexpr int kCornerInterval = 3;
@@ -336,8 +339,8 @@ void Crowd::optimizeTopology(float dt) {
 void Crowd::buildGrid() {
     float range = 0.5f;
     for (int i : active_) range = std::max(range, agents_[i].params.radius * tuning_.queryRangeRadii);
-    if (range != cellSize_ || cellStart_.empty()) {
-        cellSize_ = range;
+    if (range / kCellsPerRange != cellSize_ || cellStart_.empty()) {
+        cellSize_ = range / kCellsPerRange;
         const glm::vec3 lo = mesh_.boundsMin(), hi = mesh_.boundsMax();
         gridOrigin_ = {lo.x, lo.z};
         gridW_ = std::max(1, int(std::ceil((hi.x - lo.x) / cellSize_)));
@@ -359,49 +362,46 @@ void Crowd::buildGrid() {
     }
 }
 
-int Crowd::cell(const glm::vec3& p) const {
-    const int x = std::clamp(int((p.x - gridOrigin_.x) / cellSize_), 0, gridW_ - 1);
-    const int z = std::clamp(int((p.z - gridOrigin_.y) / cellSize_), 0, gridH_ - 1);
-    return x + z * gridW_;
-}
+int Crowd::column(float x) const { return std::clamp(int((x - gridOrigin_.x) / cellSize_), 0, gridW_ - 1); }
+int Crowd::row(float z) const { return std::clamp(int((z - gridOrigin_.y) / cellSize_), 0, gridH_ - 1); }
+int Crowd::cell(const glm::vec3& p) const { return column(p.x) + row(p.z) * gridW_; }
 
 void Crowd::findNeighbours(int index) {
     Agent& a = agents_[index];
     const float range = a.params.radius * tuning_.queryRangeRadii;
+    const float reach2 = range * range * kCellSlack;
     float best[kMaxNeighbours];
     a.neighbourCount = 0;
-    const int home = cell(a.position);
-    const int hx = home % gridW_, hz = home / gridW_;
-    for (int z = std::max(hz - 1, 0); z <= std::min(hz + 1, gridH_ - 1); ++z)
-        for (int x = std::max(hx - 1, 0); x <= std::min(hx + 1, gridW_ - 1); ++x) {
-            // A neighbouring cell whose nearest point lies beyond the range holds no neighbour.
-            const float cx0 = gridOrigin_.x + float(x) * cellSize_, cz0 = gridOrigin_.y + float(z) * cellSize_;
-            const float gx = std::max({0.0f, cx0 - a.position.x, a.position.x - (cx0 + cellSize_)});
-            const float gz = std::max({0.0f, cz0 - a.position.z, a.position.z - (cz0 + cellSize_)});
-            if (gx * gx + gz * gz > range * range * kCellSlack) continue;
-            const int c = x + z * gridW_;
-            for (int k = cellStart_[std::size_t(c)]; k < cellStart_[std::size_t(c + 1)]; ++k) {
-                const CellEntry& b = cellAgents_[std::size_t(k)];
-                const int j = b.agent;
-                if (j == index) continue;
-                if (std::abs(a.position.y - b.position.y) >= (a.params.height + b.height) * 0.5f) continue;
-                const glm::vec3 d = flat(a.position - b.position);
-                const float d2 = glm::dot(d, d);
-                if (d2 > range * range) continue;
-                // Keep the nearest few, sorted.
-                int at = a.neighbourCount;
-                while (at > 0 && best[at - 1] > d2) --at;
-                if (at >= kMaxNeighbours) continue;
-                const int last = std::min(a.neighbourCount, kMaxNeighbours - 1);
-                for (int m = last; m > at; --m) {
-                    best[m] = best[m - 1];
-                    a.neighbours[m] = a.neighbours[m - 1];
-                }
-                best[at] = d2;
-                a.neighbours[at] = j;
-                a.neighbourCount = std::min(a.neighbourCount + 1, kMaxNeighbours);
+    for (int z = row(a.position.z - range), zEnd = row(a.position.z + range); z <= zEnd; ++z) {
+        // The row's cells within the range: their agents lie side by side in the grid.
+        const float z0 = gridOrigin_.y + float(z) * cellSize_;
+        const float gz = std::max({0.0f, z0 - a.position.z, a.position.z - (z0 + cellSize_)});
+        if (gz * gz > reach2) continue;
+        const float halfWidth = std::sqrt(reach2 - gz * gz);
+        const int first = column(a.position.x - halfWidth) + z * gridW_;
+        const int last = column(a.position.x + halfWidth) + z * gridW_;
+        for (int k = cellStart_[std::size_t(first)]; k < cellStart_[std::size_t(last + 1)]; ++k) {
+            const CellEntry& b = cellAgents_[std::size_t(k)];
+            const int j = b.agent;
+            if (j == index) continue;
+            if (std::abs(a.position.y - b.position.y) >= (a.params.height + b.height) * 0.5f) continue;
+            const glm::vec3 d = flat(a.position - b.position);
+            const float d2 = glm::dot(d, d);
+            if (d2 > range * range) continue;
+            // Keep the nearest few, sorted.
+            int at = a.neighbourCount;
+            while (at > 0 && best[at - 1] > d2) --at;
+            if (at >= kMaxNeighbours) continue;
+            const int kept = std::min(a.neighbourCount, kMaxNeighbours - 1);
+            for (int m = kept; m > at; --m) {
+                best[m] = best[m - 1];
+                a.neighbours[m] = a.neighbours[m - 1];
             }
+            best[at] = d2;
+            a.neighbours[at] = j;
+            a.neighbourCount = std::min(a.neighbourCount + 1, kMaxNeighbours);
         }
+    }
 }
 
 void Crowd::updateBoundary(Agent& a) {

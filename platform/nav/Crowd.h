@@ -120,6 +120,8 @@ private:
     void integrate(Agent& a, float dt);
     void separate();
     void keepOnMesh(Agent& a);
+    int column(float x) const;
+    int row(float z) const;
     int cell(const glm::vec3& p) const;
 
     BakedNavMesh& mesh_;
