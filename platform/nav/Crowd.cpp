@@ -41,24 +41,23 @@ const float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};
 glm::vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 glm::vec3 flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
 
-dtObstacleAvoidanceParams avoidanceParams(int quality) {
+VelocitySampler::Params avoidanceParams(int quality) {
     // Quality 1-3 sample fewer velocities than the library's default (4).
     struct Level {
-        unsigned char divs, rings, depth;
+        int divs, rings, depth;
     };
     static constexpr Level kLevels[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 2, 5}};
     const Level l = kLevels[std::clamp(quality, 1, 4) - 1];
-    dtObstacleAvoidanceParams p{};
+    VelocitySampler::Params p;
     p.velBias = quality < 4 ? 0.5f : 0.4f;
     p.weightDesVel = 2.0f;
     p.weightCurVel = 0.75f;
     p.weightSide = 0.75f;
     p.weightToi = 2.5f;
     p.horizTime = 2.5f;
-    p.gridSize = 33;
-    p.adaptiveDivs = l.divs;
-    p.adaptiveRings = l.rings;
-    p.adaptiveDepth = l.depth;
+    p.divs = l.divs;
+    p.rings = l.rings;
+    p.depth = l.depth;
     return p;
 }
 
@@ -72,8 +71,6 @@ Crowd::Crowd(BakedNavMesh& mesh, int maxAgents, const CrowdTuning& tuning)
     : mesh_(mesh), tuning_(tuning), agents_(new Agent[std::size_t(maxAgents)]), maxAgents_(maxAgents) {
     for (int i = 0; i < maxAgents; ++i) agents_[i].corridor.init(kMaxPath);
     paths_.init(kMaxPath, kPathQueueNodes, &mesh.mesh());
-    avoidance_ = dtAllocObstacleAvoidanceQuery();
-    avoidance_->init(kMaxNeighbours, 8);
     avoidanceParams_ = avoidanceParams(tuning.avoidanceQuality);
     merged_.resize(kMaxPath * 2);
     displacement_.resize(std::size_t(maxAgents));
@@ -81,8 +78,6 @@ Crowd::Crowd(BakedNavMesh& mesh, int maxAgents, const CrowdTuning& tuning)
     active_.reserve(std::size_t(maxAgents));
     for (int i = maxAgents - 1; i >= 0; --i) free_.push_back(i);
 }
-
-Crowd::~Crowd() { dtFreeObstacleAvoidanceQuery(avoidance_); }
 
 int Crowd::add(const glm::vec3& position, dtPolyRef ref, const AgentParams& params) {
     if (free_.empty()) return -1;
@@ -496,19 +491,18 @@ void Crowd::avoid(Agent& a, bool sample) {
         if (speed > a.desiredSpeed) a.chosen *= a.desiredSpeed / speed;
         return;
     }
-    avoidance_->reset();
+    sampler_.reset();
     for (int k = 0; k < a.neighbourCount; ++k) {
         const Agent& b = agents_[a.neighbours[k]];
         if (!b.active) continue;
-        avoidance_->addCircle(&b.position.x, b.params.radius, &b.velocity.x, &b.desired.x);
+        sampler_.addCircle(b.position, b.params.radius, b.velocity, b.desired);
     }
     for (int s = 0; s < a.boundary.getSegmentCount(); ++s) {
         const float* seg = a.boundary.getSegment(s);
         if (dtTriArea2D(&a.position.x, seg, seg + 3) < 0.0f) continue;  // faces away
-        avoidance_->addSegment(seg, seg + 3);
+        sampler_.addSegment(vec(seg), vec(seg + 3));
     }
-    avoidance_->sampleVelocityAdaptive(&a.position.x, a.params.radius, a.desiredSpeed, &a.velocity.x, &a.desired.x,
-                                       &a.chosen.x, &avoidanceParams_);
+    a.chosen = sampler_.sample(a.position, a.params.radius, a.desiredSpeed, a.velocity, a.desired, avoidanceParams_);
     a.correction = a.chosen - a.desired;
 }
 

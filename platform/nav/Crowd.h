@@ -5,12 +5,12 @@
 
 #include <DetourLocalBoundary.h>
 #include <DetourNavMesh.h>
-#include <DetourObstacleAvoidance.h>
 #include <DetourPathCorridor.h>
 #include <DetourPathQueue.h>
 #include <glm/glm.hpp>
 
 #include "platform/nav/NavSettings.h"
+#include "platform/nav/VelocitySampler.h"
 
 namespace kf {
 
@@ -76,7 +76,6 @@ public:
     };
 
     Crowd(BakedNavMesh& mesh, int maxAgents, const CrowdTuning& tuning);
-    ~Crowd();
     Crowd(const Crowd&) = delete;
     Crowd& operator=(const Crowd&) = delete;
 
@@ -132,8 +131,8 @@ private:
     std::vector<int> active_;
     std::vector<int> free_;  // unused slots, the lowest last
     dtPathQueue paths_;
-    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
-    dtObstacleAvoidanceParams avoidanceParams_{};
+    VelocitySampler sampler_;
+    VelocitySampler::Params avoidanceParams_;
     std::vector<dtPolyRef> merged_;
     bool checkPaths_ = false;
     std::uint64_t updates_ = 0;
