@@ -350,6 +350,7 @@ void Crowd::buildGrid() {
     }
     for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     cellAgents_.resize(active_.size());
+    candidates_.resize(active_.size());
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t k = 0; k < active_.size(); ++k) {
         const Agent& a = agents_[active_[k]];
@@ -363,40 +364,49 @@ int Crowd::cell(const glm::vec3& p) const { return column(p.x) + row(p.z) * grid
 
 void Crowd::findNeighbours(int index) {
     Agent& a = agents_[index];
+    const glm::vec3 at = a.position;
+    const float height = a.params.height;
     const float range = a.params.radius * tuning_.queryRangeRadii;
-    const float reach2 = range * range * kCellSlack;
+    const float range2 = range * range, reach2 = range2 * kCellSlack;
+    // The nearest few so far, sorted, kept here rather than in the agent's record.
     float best[kMaxNeighbours];
-    a.neighbourCount = 0;
-    for (int z = row(a.position.z - range), zEnd = row(a.position.z + range); z <= zEnd; ++z) {
+    int nearest[kMaxNeighbours];
+    int count = 0;
+    for (int z = row(at.z - range), zEnd = row(at.z + range); z <= zEnd; ++z) {
         // The row's cells within the range: their agents lie side by side in the grid.
         const float z0 = gridOrigin_.y + float(z) * cellSize_;
-        const float gz = std::max({0.0f, z0 - a.position.z, a.position.z - (z0 + cellSize_)});
+        const float gz = std::max({0.0f, z0 - at.z, at.z - (z0 + cellSize_)});
         if (gz * gz > reach2) continue;
         const float halfWidth = std::sqrt(reach2 - gz * gz);
-        const int first = column(a.position.x - halfWidth) + z * gridW_;
-        const int last = column(a.position.x + halfWidth) + z * gridW_;
-        for (int k = cellStart_[std::size_t(first)]; k < cellStart_[std::size_t(last + 1)]; ++k) {
+        const int first = column(at.x - halfWidth) + z * gridW_;
+        const int last = column(at.x + halfWidth) + z * gridW_;
+        // Those within range first, without a branch per entry (about half are not).
+        const int runStart = cellStart_[std::size_t(first)], runEnd = cellStart_[std::size_t(last + 1)];
+        int within = 0;
+        for (int k = runStart; k < runEnd; ++k) {
             const CellEntry& b = cellAgents_[std::size_t(k)];
-            const int j = b.agent;
-            if (j == index) continue;
-            if (std::abs(a.position.y - b.position.y) >= (a.params.height + b.height) * 0.5f) continue;
-            const glm::vec3 d = flat(a.position - b.position);
-            const float d2 = glm::dot(d, d);
-            if (d2 > range * range) continue;
-            // Keep the nearest few, sorted.
-            int at = a.neighbourCount;
-            while (at > 0 && best[at - 1] > d2) --at;
-            if (at >= kMaxNeighbours) continue;
-            const int kept = std::min(a.neighbourCount, kMaxNeighbours - 1);
-            for (int m = kept; m > at; --m) {
+            const float dx = at.x - b.position.x, dz = at.z - b.position.z;
+            candidates_[std::size_t(within)] = {dx * dx + dz * dz, k};
+            within += candidates_[std::size_t(within)].d2 <= range2;
+        }
+        for (int c = 0; c < within; ++c) {
+            const float d2 = candidates_[std::size_t(c)].d2;
+            const CellEntry& b = cellAgents_[std::size_t(candidates_[std::size_t(c)].entry)];
+            if (count == kMaxNeighbours && !(best[count - 1] > d2)) continue;
+            if (b.agent == index || std::abs(at.y - b.position.y) >= (height + b.height) * 0.5f) continue;
+            int place = count;
+            while (place > 0 && best[place - 1] > d2) --place;
+            for (int m = std::min(count, kMaxNeighbours - 1); m > place; --m) {
                 best[m] = best[m - 1];
-                a.neighbours[m] = a.neighbours[m - 1];
+                nearest[m] = nearest[m - 1];
             }
-            best[at] = d2;
-            a.neighbours[at] = j;
-            a.neighbourCount = std::min(a.neighbourCount + 1, kMaxNeighbours);
+            best[place] = d2;
+            nearest[place] = b.agent;
+            count = std::min(count + 1, kMaxNeighbours);
         }
     }
+    std::copy(nearest, nearest + count, a.neighbours);
+    a.neighbourCount = count;
 }
 
 void Crowd::updateBoundary(Agent& a) {

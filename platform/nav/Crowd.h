@@ -152,6 +152,12 @@ private:
     };
     std::vector<CellEntry> cellAgents_;
     std::vector<int> cellOf_;      // per active agent, built with the grid
+    // A run of grid entries within an agent's range, with their squared distance.
+    struct Candidate {
+        float d2;
+        int entry;
+    };
+    std::vector<Candidate> candidates_;
     std::vector<int> cellFill_;
     std::vector<glm::vec3> displacement_;
     // What separation reads of each agent, by agent index, packed small: its
