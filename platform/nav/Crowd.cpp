@@ -25,7 +25,8 @@ constexpr float kReplanDelay = 1.0f;
 constexpr float kTopologyInterval = 0.5f;
 // Each agent looks for a visible shortcut along its path once in this many
 // updates, for its neighbours every second update, and for its path's
-// corners at least once in three.
+// corners at least once in six (besides when its path changed or it nears a
+// corner; in a battle such a look finds the same corners 996 times in 1,000).
 constexpr int kShortcutInterval = 8;
 constexpr int kNeighbourInterval = 2;
 // Neighbour cells are this many to the largest query range: small cells hold
@@ -33,7 +34,7 @@ constexpr int kNeighbourInterval = 2;
 constexpr float kCellsPerRange = 2.0f;
 // Rounding in cell edges: a cell is only passed by when clearly beyond the range.
 constexpr float kCellSlack = 1.01f;
-constexpr int kCornerInterval = 3;
+constexpr int kCornerInterval = 6;
 constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolve = 0.7f;
 const float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};

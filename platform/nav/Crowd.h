@@ -23,7 +23,7 @@ class BakedNavMesh;
 //   - neighbours come from a flat grid rebuilt each update (no hashing),
 //     and each agent looks for them every second update;
 //   - the corners of a path are found again when the path changed, when the
-//     agent nears its next corner, and otherwise every third update;
+//     agent nears its next corner, and otherwise every sixth update;
 //   - avoidance is sampled for one agent in `avoidanceInterval` per update;
 //     the others keep their last sampled correction on their new heading;
 //   - agents that hold still sample nothing;
