@@ -93,14 +93,20 @@ public:
     template <typename T>
     std::vector<T*> findObjectsOfType(bool includeHidden = false) const {
         std::vector<T*> out;
-        for (const auto& [key, list] : byType_) {
-            if (!list.template holds<T>()) continue;
-            for (Component* c : list.items)
-                if (includeHidden || c->object_->activeInHierarchy()) out.push_back(componentCast<T>(c));
-        }
+        forEachObjectOfType<T>([&](T& c) { out.push_back(&c); }, includeHidden);
         std::stable_sort(out.begin(), out.end(),
                          [](const T* a, const T* b) { return a->object().order_ < b->object().order_; });
         return out;
+    }
+    // fn(T&) for each component findObjectsOfType would return, in no set
+    // order, without the list: for callers that order what they find their own way.
+    template <typename T, typename Fn>
+    void forEachObjectOfType(Fn&& fn, bool includeHidden = false) const {
+        for (const auto& [key, list] : byType_) {
+            if (!list.template holds<T>()) continue;
+            for (Component* c : list.items)
+                if (includeHidden || c->object_->activeInHierarchy()) fn(*componentCast<T>(c));
+        }
     }
     // Every object in play, active or not, in creation order.
     const GappedList<Object, FieldPlace<&Object::orderSlot_>>& objects() const { return order_; }

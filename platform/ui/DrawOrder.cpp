@@ -42,12 +42,14 @@ void gather(Object& o, const Canvas& root, std::size_t group, std::vector<SortGr
 
 std::vector<DrawItem> drawOrder(const Scene& scene, bool screenSpaceOnly) {
     std::vector<SortGroup> groups;
-    for (Canvas* c : scene.findObjectsOfType<Canvas>()) {
-        if (!c->enabled() || !c->isRoot()) continue;
-        if (screenSpaceOnly && c->renderMode == Canvas::RenderMode::WorldSpace) continue;
-        groups.push_back({c->sortOrder, c->object().creationOrder(), {}});
-        gather(c->object(), *c, groups.size() - 1, groups);
-    }
+    // Groups are sorted below, by keys no two share: the order found is of no matter
+    // (a battle has a world canvas per unit, not worth sorting to pass them by).
+    scene.forEachObjectOfType<Canvas>([&](Canvas& c) {
+        if (!c.enabled() || !c.isRoot()) return;
+        if (screenSpaceOnly && c.renderMode == Canvas::RenderMode::WorldSpace) return;
+        groups.push_back({c.sortOrder, c.object().creationOrder(), {}});
+        gather(c.object(), c, groups.size() - 1, groups);
+    });
     std::stable_sort(groups.begin(), groups.end(), [](const SortGroup& a, const SortGroup& b) {
         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.creationOrder < b.creationOrder;
     });

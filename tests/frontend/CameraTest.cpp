@@ -167,7 +167,9 @@ TEST_F(CameraTest, FourQuarterTurnsComeBackAndTheRecordFlipsEachTime) {
     for (int i = 0; i < 4; ++i) {
         turn->camrotation();
         EXPECT_EQ(store->getInt("camera"), expected[i]) << "after turn " << i + 1;
-        if (i == 1) EXPECT_NEAR(glm::dot(camera->transform().forward(), forward), -1.0f, kEps);  // reversed view
+        if (i == 1) {
+            EXPECT_NEAR(glm::dot(camera->transform().forward(), forward), -1.0f, kEps);  // reversed view
+        }
     }
     EXPECT_NEAR(std::abs(glm::dot(camera->transform().localRotation(), first)), 1.0f, kEps);
 }

@@ -138,7 +138,9 @@ TEST_P(LinkTest, OpensItsAddressHalfASecondLater) {
     frames(2);
     const glm::vec3 rest = scaleOf(p.button);
     click(p.button);
-    if (p.pressed != glm::vec3(0.0f)) EXPECT_EQ(scaleOf(p.button), p.pressed);
+    if (p.pressed != glm::vec3(0.0f)) {
+        EXPECT_EQ(scaleOf(p.button), p.pressed);
+    }
     simulate(0.5 - 2 * kStep);
     EXPECT_TRUE(device->openedUrls().empty());
     simulate(2 * kStep);
