@@ -209,15 +209,15 @@ const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitSpec& s
     auto& model = look.add<kf::MeshModel>();
     if (tank) tankBody(model, s);
     else soldierBody(model, s);
+    const float ring = radius * 2.6f * lookScale;
+    // A disc in the side's colour under every unit: friend and foe apart at a
+    // glance, even in a crowd. It lies flat on the ground and casts no shadow.
+    model.add("Team mark", Shape::Cylinder, glm::vec3(0, 0.015f, 0) / size,
+              glm::vec3(ring * 0.85f, 0.01f, ring * 0.85f) / size, player ? kPlayerMark : kEnemyMark)
+        .castShadows = false;
 
     healthBar(root, (tank ? 2.6f : 2.3f) * size, (tank ? 2.2f : 1.1f) * lookScale, s.lives, player);
-    const float ring = radius * 2.6f * lookScale;
     part(root, "selected object", Shape::Cylinder, {0, 0.03f, 0}, {ring, 0.02f, ring}, {0.3f, 1.0f, 0.3f, 0.7f});
-    // A disc in the side's colour under every unit: friend and foe apart at a glance, even in a crowd.
-    part(root, "Team mark", Shape::Cylinder, {0, 0.015f, 0}, {ring * 0.85f, 0.01f, ring * 0.85f},
-         player ? kPlayerMark : kEnemyMark)
-        .get<kf::MeshRenderer>()
-        ->castShadows = false;
     auto& dust = root.createChild("dust").add<kf::ParticleEffect>();
     dust.kind = "dust";
     dust.loop = true;

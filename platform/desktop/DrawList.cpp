@@ -124,7 +124,8 @@ void DrawList::addModel(const MeshModel& model, const glm::mat4& world, PoseStat
         if (piece.colour.a <= 0.0f) continue;
         glm::mat4 m = world * placement(piece.position, piece.rotation, piece.scale);
         if (pose.kind != PoseKind::Stand) m = m * partPose(pose.kind, pose.time, piece.name);
-        const BatchKey key{detailFor(meshOf(piece.shape), m), -1, piece.colour.a < 1.0f, false, model.castShadows};
+        const BatchKey key{detailFor(meshOf(piece.shape), m), -1, piece.colour.a < 1.0f, false,
+                           model.castShadows && piece.castShadows};
         batch(key).instances.push_back({m, piece.colour, {glm::vec2(0.0f), glm::vec2(1.0f)}});
     }
 }

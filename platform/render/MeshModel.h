@@ -24,6 +24,7 @@ public:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
         glm::vec4 colour{1.0f};
+        bool castShadows = true;  // with the model's own
     };
 
     std::vector<Piece> pieces;

@@ -191,5 +191,20 @@ TEST_F(DrawListTest, ModelPiecesLandWhereTheirChildObjectsWouldAndSwingByName) {
         for (int r = 0; r < 4; ++r) EXPECT_NEAR(drawn.model[c][r], expected[c][r], 1e-4f) << c << "," << r;
 }
 
+// A flat piece (a unit's team disc) casts no shadow while the rest of its model does.
+TEST_F(DrawListTest, AModelPieceCanCastNoShadow) {
+    Object& o = engine.scene().create("Unit");
+    auto& model = o.add<MeshModel>();
+    model.add("Torso", MeshRenderer::Shape::Capsule, {0, 0.6f, 0}, glm::vec3(0.6f), {0, 0, 1, 1});
+    model.add("Team mark", MeshRenderer::Shape::Cylinder, {0, 0.01f, 0}, {1, 0.01f, 1}, {0, 0, 1, 1}).castShadows = false;
+    engine.frame(0.01);
+    build();
+    ASSERT_EQ(list.ordered().size(), 2u);
+    for (const Batch* b : list.ordered()) EXPECT_EQ(b->key.castShadows, b->key.mesh != MeshKind::Cylinder);
+    model.castShadows = false;
+    build();
+    for (const Batch* b : list.ordered()) EXPECT_FALSE(b->key.castShadows);
+}
+
 }  // namespace
 }  // namespace kf
