@@ -67,25 +67,23 @@ NavCrowd::NavCrowd(BakedNavMesh& mesh, const NavSettings& settings)
 NavCrowd::~NavCrowd() = default;
 
 void NavCrowd::add(NavAgent& agent) {
-    if (agent.crowdPlace_ < members_.size() && members_[agent.crowdPlace_]->agent == &agent) return;
-    auto m = std::make_unique<Member>();
-    m->agent = &agent;
+    if (agent.crowdPlace_ < members_.size() && members_[agent.crowdPlace_].agent == &agent) return;
     agent.crowdPlace_ = members_.size();
-    members_.push_back(std::move(m));
+    members_.emplace_back().agent = &agent;
 }
 
 void NavCrowd::remove(NavAgent& agent) {
     const std::size_t at = agent.crowdPlace_;
-    if (at >= members_.size() || members_[at]->agent != &agent) return;
-    leave(*members_[at]);
-    swapRemove(members_, at, [](const std::unique_ptr<Member>& moved, std::size_t to) { moved->agent->crowdPlace_ = to; });
+    if (at >= members_.size() || members_[at].agent != &agent) return;
+    leave(members_[at]);
+    swapRemove(members_, at, [](const Member& moved, std::size_t to) { moved.agent->crowdPlace_ = to; });
     agent.crowdPlace_ = NavAgent::kNowhere;
 }
 
 void NavCrowd::forgetAll() {
-    for (auto& m : members_) {
-        leave(*m);
-        m->agent->crowdPlace_ = NavAgent::kNowhere;
+    for (Member& m : members_) {
+        leave(m);
+        m.agent->crowdPlace_ = NavAgent::kNowhere;
     }
     members_.clear();
 }
@@ -95,19 +93,19 @@ std::size_t NavCrowd::walking() const { return std::size_t(crowd_.activeCount())
 void NavCrowd::meshChanged() {
     crowd_.meshChanged();
     // A path that fell short of its destination may reach it now.
-    for (auto& m : members_)
-        if (m->partial) {
-            m->arrived = m->partial = false;
-            m->agent->destinationChanged_ = true;
+    for (Member& m : members_)
+        if (m.partial) {
+            m.arrived = m.partial = false;
+            m.agent->destinationChanged_ = true;
         }
 }
 
 void NavCrowd::update(float dt) {
-    for (auto& m : members_) sync(*m);
+    for (Member& m : members_) sync(m);
     if (dt <= 0.0f) return;
     crowd_.update(dt);
-    for (auto& m : members_)
-        if (m->index >= 0) writeBack(*m, dt);
+    for (Member& m : members_)
+        if (m.index >= 0) writeBack(m, dt);
 }
 
 void NavCrowd::sync(Member& m) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -53,7 +52,7 @@ private:
     BakedNavMesh& mesh_;
     const NavSettings& settings_;
     Crowd crowd_;
-    std::vector<std::unique_ptr<Member>> members_;  // each agent knows its place here
+    std::vector<Member> members_;  // side by side, walked twice a frame; each agent knows its place here
 };
 
 }  // namespace kf
