@@ -10,27 +10,16 @@ namespace kf {
 namespace {
 // Objects with this tag are in no tag list.
 constexpr std::string_view kUntagged = "Untagged";
-
-// Scenes by id (id - 1 is the index); ids are never reused.
-std::vector<const Scene*>& liveScenes() {
-    static std::vector<const Scene*> scenes;
-    return scenes;
-}
 }  // namespace
 
-Scene::Scene(Engine& engine) : engine_(engine), id_(std::uint32_t(liveScenes().size() + 1)) {
-    liveScenes().push_back(this);
+Scene::Scene(Engine& engine) : engine_(engine), id_(std::uint32_t(liveScenes_.size() + 1)) {
+    liveScenes_.push_back(this);
 }
 
 Scene::~Scene() {
     // The engine is shutting down: no hooks run, objects just go.
-    liveScenes()[id_ - 1] = nullptr;
+    liveScenes_[id_ - 1] = nullptr;
     slots_.clear();
-}
-
-const Scene* Scene::live(std::uint32_t id) {
-    const auto& scenes = liveScenes();
-    return id > 0 && id <= scenes.size() ? scenes[id - 1] : nullptr;
 }
 
 Object& Scene::allocate(std::string name) {

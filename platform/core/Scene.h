@@ -46,7 +46,9 @@ public:
     // Every scene has an id for the program's lifetime; live(id) is the scene
     // while it exists and nullptr after.
     std::uint32_t id() const { return id_; }
-    static const Scene* live(std::uint32_t id);
+    static const Scene* live(std::uint32_t id) {
+        return id > 0 && id <= liveScenes_.size() ? liveScenes_[id - 1] : nullptr;
+    }
 
     // Creation. A new object's components wake as they are added, unless the
     // scene is being built (then all wake once the build is done).
@@ -143,6 +145,9 @@ public:
     void clearForSceneLoad();  // destroys every non-persistent object now
 
 private:
+    // Scenes by id (id - 1 is the index); ids are never reused. Every handle
+    // asks it (ObjectRef::get), so it is read in place.
+    static inline std::vector<const Scene*> liveScenes_;
     friend class Object;
     struct Slot {
         std::unique_ptr<Object> object;
