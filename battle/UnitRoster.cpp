@@ -50,13 +50,17 @@ kf::Object* UnitRoster::chooseTarget(kf::Scene& scene, const std::string& tag, k
     const float currentDistance = current ? glm::distance(from, current->transform().position()) : 0.0f;
     if (current && currentDistance <= kHoldDistance) return current;
     const TargetGrid& candidates = grid(scene, tag);
-    if (const TargetGrid::Entry* close = candidates.firstWithin(from, kHoldDistance)) return close->object;
     // Look first no farther than the current target: if any candidate lies
     // that close, so does the nearest, and units far behind the front then
     // search a row or two. Only when none does is the whole field searched.
     const TargetGrid::Entry* nearest = current ? candidates.nearest(from, currentDistance + kBoundSlack) : nullptr;
     if (!nearest) nearest = candidates.nearest(from);
-    return nearest ? nearest->object : current;
+    if (!nearest) return current;
+    // The first in scene order within the hold distance goes before the
+    // nearest; there is one only if the nearest is that close.
+    if (glm::distance(from, nearest->position) <= kHoldDistance)
+        if (const TargetGrid::Entry* first = candidates.firstWithin(from, kHoldDistance)) return first->object;
+    return nearest->object;
 }
 
 void UnitRoster::retargetAll(const Character* except) {
