@@ -106,8 +106,17 @@ void RoutineScheduler::resumeEndOfFrameWaits() {
 }
 
 void RoutineScheduler::stopOwnedBy(const Object* owner) {
+    stopOwned([owner](const Object* o) { return o == owner; });
+}
+
+void RoutineScheduler::stopOwnedByAny(const PointerSet& owners) {
+    stopOwned([&owners](const Object* o) { return owners.contains(o); });
+}
+
+template <typename Owned>
+void RoutineScheduler::stopOwned(Owned owned) {
     for (auto& e : routines_) {
-        if (!e.handle || e.ownerPtr != owner) continue;
+        if (!e.handle || !owned(e.ownerPtr)) continue;
         if (resuming_) {
             e.killed = true;  // it may be the routine running now: end it once it suspends
         } else {
@@ -116,7 +125,7 @@ void RoutineScheduler::stopOwnedBy(const Object* owner) {
         }
     }
     for (auto& t : timers_)
-        if (t.ownerPtr == owner) t.dead = true;
+        if (owned(t.ownerPtr)) t.dead = true;
     if (!resuming_) compact();
 }
 

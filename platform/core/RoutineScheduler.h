@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/core/PointerSet.h"
 #include "platform/core/Routine.h"
 
 namespace kf {
@@ -26,8 +27,10 @@ public:
     void resumeFrameWaits();
     void resumeEndOfFrameWaits();
 
-    // Ends everything owned by the object (called as it is destroyed).
+    // Ends everything owned by the object, or by any of the objects (a batch
+    // being destroyed).
     void stopOwnedBy(const Object* owner);
+    void stopOwnedByAny(const PointerSet& owners);
     // Ends everything whose owner is absent.
     void collectOrphans();
     std::size_t runningCount() const { return routines_.size() + timers_.size(); }
@@ -35,6 +38,9 @@ public:
     const Clock& clock() const { return clock_; }
 
 private:
+    template <typename Owned>
+    void stopOwned(Owned owned);
+
     struct Entry {
         ObjectRef owner;
         const Object* ownerPtr;

@@ -191,7 +191,6 @@ void Scene::destroy(Object& object, float delaySeconds) {
 void Scene::free(Object& o) {
     for (auto& c : o.components_)
         if (c->awoken_) c->onDestroy();
-    engine_.routines().stopOwnedBy(&o);
 }
 
 void Scene::indexComponent(Component& c) {
@@ -217,13 +216,15 @@ void Scene::flushDestroyed() {
     while (!pending_.empty()) {
         std::vector<Object*> batch;
         batch.swap(pending_);
+        goneObjects_.clear();
+        for (Object* o : batch) goneObjects_.insert(o);
         for (Object* o : batch) free(*o);
+        // Their routines end together: one look through the running ones for the whole batch.
+        engine_.routines().stopOwnedByAny(goneObjects_);
         // The scene's lists leave gaps for the batch; only parents' children are
         // swept, once per parent, asking the batch's set of addresses.
-        goneObjects_.clear();
         std::vector<Object*> parents;  // that stay and lose children
         for (Object* o : batch) {
-            goneObjects_.insert(o);
             order_.remove(*o);
             unindexTag(*o, o->tag_);
             if (Object* p = o->transform_.parent(); p && !p->pendingDestroy_) parents.push_back(p);

@@ -181,6 +181,40 @@ TEST_F(RoutineTest, RoutinesEndWithTheirOwnerAndWithTheSceneUnlessTheOwnerPersis
     EXPECT_EQ(persistentTicks, keptAtLoad + 30);
 }
 
+// A battle's dead leave together at a frame's end: every routine and repeating
+// call of the objects destroyed in one frame ends, and the others' run on.
+TEST_F(RoutineTest, ObjectsDestroyedInOneFrameEndTheirRoutinesTogether) {
+    auto counter = [](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await nextFrame();
+        }
+    };
+    constexpr int kUnits = 40;
+    std::vector<int> ticks(kUnits, 0);
+    std::vector<Object*> units;
+    for (int i = 0; i < kUnits; ++i) {
+        Object& unit = scene().create("unit " + std::to_string(i));
+        Host& h = unit.add<Host>();
+        // A child's routine too: it goes with its parent.
+        Host& part = scene().create("part", &unit).add<Host>();
+        (i % 2 ? h : part).startRoutine(counter(ticks[std::size_t(i)]));
+        h.invokeRepeating([&ticks, i] { ++ticks[std::size_t(i)]; }, 0.0f, 0.05f);
+        units.push_back(&unit);
+    }
+    frames(3);
+    for (int i = 0; i < kUnits; i += 3) scene().destroy(*units[std::size_t(i)]);
+    frames(1);
+    const std::vector<int> atDeath = ticks;
+    frames(20);
+    for (int i = 0; i < kUnits; ++i) {
+        if (i % 3 == 0) EXPECT_EQ(ticks[std::size_t(i)], atDeath[std::size_t(i)]) << "unit " << i;
+        else EXPECT_GT(ticks[std::size_t(i)], atDeath[std::size_t(i)] + 20) << "unit " << i;
+    }
+    const int survivors = kUnits - (kUnits + 2) / 3;
+    EXPECT_EQ(engine.routines().runningCount(), std::size_t(2 * survivors));
+}
+
 TEST_F(RoutineTest, RoutineStoppingItsOwnObjectEndsCleanlyAtItsNextWait) {
     int after = 0;
     host->startRoutine([](Host& h, int& a) -> Routine {
