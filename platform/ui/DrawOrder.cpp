@@ -45,8 +45,9 @@ std::vector<DrawItem> drawOrder(const Scene& scene, bool screenSpaceOnly) {
     // Groups are sorted below, by keys no two share: the order found is of no matter
     // (a battle has a world canvas per unit, not worth sorting to pass them by).
     scene.forEachObjectOfType<Canvas>([&](Canvas& c) {
-        if (!c.enabled() || !c.isRoot()) return;
+        // The cheap test first: finding the root walks up the parents.
         if (screenSpaceOnly && c.renderMode == Canvas::RenderMode::WorldSpace) return;
+        if (!c.enabled() || !c.isRoot()) return;
         groups.push_back({c.sortOrder, c.object().creationOrder(), {}});
         gather(c.object(), c, groups.size() - 1, groups);
     });
