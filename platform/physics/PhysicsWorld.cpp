@@ -151,11 +151,14 @@ struct PhysicsWorld::Impl {
         e.pose = pose;
         const btTransform t = shapeTransform(pose, e.collider->center);
         e.object->setWorldTransform(t);
-        e.object->setInterpolationWorldTransform(t);
         if (e.place == Place::Movers) {
+            // Outside the library's world nothing interpolates a mover: its world transform is all queries read.
             btDbvtVolume volume = volumeOf(e);
             movers.update(e.leaf, volume, kMoverMargin);
-        } else if (e.motion == Motion::Dynamic) {
+            return;
+        }
+        e.object->setInterpolationWorldTransform(t);
+        if (e.motion == Motion::Dynamic) {
             e.object->activate();
         } else {
             world.updateSingleAabb(e.object.get());
