@@ -33,9 +33,13 @@ void UnitRoster::remove(Character& unit) {
 }
 
 const TargetGrid& UnitRoster::grid(kf::Scene& scene, const std::string& tag) {
-    auto it = grids_.find(tag);
-    if (it == grids_.end()) it = grids_.emplace(tag, TagGrid{}).first;
-    TagGrid& g = it->second;
+    // Two tags in a battle: a look along a short list, by length first, beats a tree of strings.
+    auto it = std::find_if(grids_.begin(), grids_.end(), [&](const TagGrid& g) { return g.tag == tag; });
+    if (it == grids_.end()) {
+        grids_.emplace_back().tag = tag;
+        it = grids_.end() - 1;
+    }
+    TagGrid& g = *it;
     if (g.version != version_) {
         std::vector<TargetGrid::Entry>& entries = g.grid.startBuild();
         scene.forEachWithTag(tag, [&](kf::Object& o) { entries.push_back({o.transform().position(), &o}); });

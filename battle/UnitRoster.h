@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,11 +62,12 @@ public:
 
 private:
     struct TagGrid {
+        std::string tag;
         TargetGrid grid;
         std::uint64_t version = 0;
     };
     std::vector<Character*> units_;
-    std::map<std::string, TagGrid, std::less<>> grids_;
+    std::deque<TagGrid> grids_;  // grids stay put as tags join
     std::uint64_t version_ = 1;
     std::uint64_t passVersion_ = 0;      // the field state of the last full re-targeting pass
     std::vector<Character*> passSkipped_;  // units that pass left out
