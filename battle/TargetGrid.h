@@ -58,8 +58,8 @@ private:
     // cell after cell is in x order, so a far nearest search reads only the
     // few items at the edge of a crowd.
     std::vector<Item> rowItems_;
-    std::vector<glm::vec2> rowSpan_;
-    std::vector<std::uint32_t> cellOf_, fill_;  // build's working space  // per row, the least and greatest x of its items (empty: +inf, -inf)
+    std::vector<glm::vec2> rowSpan_;  // per row, the least and greatest x of its items (empty: +inf, -inf)
+    std::vector<std::uint32_t> cellOf_, fill_;  // build's working space
     float originX_ = 0.0f, originZ_ = 0.0f, maxX_ = 0.0f, maxZ_ = 0.0f, cellSize_ = 1.0f;
     int nx_ = 0, nz_ = 0;
 };
