@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -30,6 +32,11 @@ public:
 
     void awake() override;
     void onDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    // Where the physics world keeps this collider's entry; a copy's is checked and found stale.
+    std::size_t physicsPlace_ = std::size_t(-1);
 };
 
 }  // namespace kf

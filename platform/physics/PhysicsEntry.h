@@ -33,7 +33,6 @@ struct Pose {
 struct PhysicsEntry {
     Collider* collider = nullptr;
     std::uint64_t serial = 0;      // registration order: names trigger pairs
-    std::size_t index = 0;         // position in the world's entry list
     Rigidbody* body = nullptr;     // the Rigidbody on the collider's object
     bool bodyCollider = false;     // the first collider of its object: the one a dynamic body moves
 

@@ -67,15 +67,14 @@ struct PhysicsWorld::Impl {
     btDbvt movers;
 
     std::vector<std::unique_ptr<PhysicsEntry>> entries;
-    std::unordered_map<const Collider*, PhysicsEntry*> byCollider;
     TriggerContacts contacts;
     std::uint64_t nextSerial = 1;
     std::uint64_t steps = 0;
     std::int64_t accumulatedTicks = 0;
 
     PhysicsEntry* find(const Collider& c) const {
-        auto it = byCollider.find(&c);
-        return it == byCollider.end() ? nullptr : it->second;
+        const std::size_t at = c.physicsPlace_;
+        return at < entries.size() && entries[at]->collider == &c ? entries[at].get() : nullptr;
     }
 
     static Motion motionOf(const PhysicsEntry& e) {
@@ -292,11 +291,10 @@ void PhysicsWorld::add(Collider& collider) {
     PhysicsEntry& e = *entry;
     e.collider = &collider;
     e.serial = impl_->nextSerial++;
-    e.index = impl_->entries.size();
+    collider.physicsPlace_ = impl_->entries.size();
     e.body = collider.attachedRigidbody();
     e.bodyCollider = collider.object().get<Collider>() == &collider;
     impl_->entries.push_back(std::move(entry));
-    impl_->byCollider[&collider] = &e;
     impl_->sync(e);  // ray casts see it at once
 }
 
@@ -304,8 +302,9 @@ void PhysicsWorld::remove(Collider& collider) {
     PhysicsEntry* e = impl_->find(collider);
     if (!e) return;
     impl_->unplace(*e);
-    impl_->byCollider.erase(&collider);
-    swapRemove(impl_->entries, e->index, [](const std::unique_ptr<PhysicsEntry>& moved, std::size_t at) { moved->index = at; });
+    swapRemove(impl_->entries, collider.physicsPlace_,
+               [](const std::unique_ptr<PhysicsEntry>& moved, std::size_t at) { moved->collider->physicsPlace_ = at; });
+    collider.physicsPlace_ = std::size_t(-1);
 }
 
 void PhysicsWorld::attach(Rigidbody& body) {
