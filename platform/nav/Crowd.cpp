@@ -49,13 +49,8 @@ VelocitySampler::Params avoidanceParams(int quality) {
     };
     static constexpr Level kLevels[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 2, 5}};
     const Level l = kLevels[std::clamp(quality, 1, 4) - 1];
-    VelocitySampler::Params p;
+    VelocitySampler::Params p;  // the weights and horizon as the sampler has them
     p.velBias = quality < 4 ? 0.5f : 0.4f;
-    p.weightDesVel = 2.0f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
     p.divs = l.divs;
     p.rings = l.rings;
     p.depth = l.depth;
