@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "duel/CastlePart.h"
+#include "duel/Troop.h"
+#include "platform/core/Component.h"
+#include "platform/core/Input.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/netscene/NetworkBehaviour.h"
+
+namespace kf {
+class Prefab;
+}
+
+namespace keepfall::duel {
+
+class BoxSelectUnits;
+class GameUI;
+class Unit;
+
+// The component of a duel castle, one per player, both on both players, each
+// owned by its creator and kept across the load of the battle scene. The
+// owner runs its input, gold and buttons; the master creates every unit and
+// decides damage, kills and the end of the battle; the client mirrors the
+// master through calls and the castle stream.
+class CastleMultiplayer : public kf::ComponentOf<CastleMultiplayer>, public kf::NetworkBehaviour {
+public:
+    // Template values.
+    std::vector<Troop> troops;
+    std::vector<CastlePart> castleParts;
+    const kf::Prefab* skeleton = nullptr;
+    float maxGold = 1000.0f;
+    float goldDelay = 5.0f;
+    float goldAmount = 100.0f;
+    const kf::Prefab* spawnEffect = nullptr;
+    bool ownHalfOnly = true;
+    bool highlightSelectedButton = true;
+    glm::vec4 buttonHighlight{1, 1, 0, 1};
+    float bombLoadingSpeed = 0.05f;
+    float bombRange = 20.0f;
+    const kf::Prefab* bombExplosion = nullptr;
+    std::string clientCastle, masterClientCastle, clientUnit, masterClientUnit;
+    glm::vec4 clientColor{0, 0, 1, 1}, masterClientColor{1, 0, 0, 1};
+    glm::vec4 loseColor{0.6f, 0.1f, 0.1f, 0.9f}, victoryColor{0.1f, 0.5f, 0.1f, 0.9f};
+    kf::Key toggleSelectionMode{};
+    kf::Key clearSelection{};
+    const kf::Prefab* spawnCircle = nullptr;
+
+    // Run-time state.
+    bool master = false;
+    kf::Ref<GameUI> gameUI;
+    kf::Ref<BoxSelectUnits> boxSelection;
+    float masterCastleStrengthStart = 0.0f, clientCastleStrengthStart = 0.0f;
+    float masterCastleStrength = 0.0f, clientCastleStrength = 0.0f;
+    float lastMasterCastleStrength = 0.0f, lastClientCastleStrength = 0.0f;
+    float strengthbarSpeedMaster = 0.0f, strengthbarSpeedClient = 0.0f;
+    float lastSerializeTime = 0.0f;
+    int selectedUnit = 0;
+    float gold = 0.0f;
+    float battleDuration = 0.0f;
+    std::int32_t masterKills = 0, clientKills = 0;
+    float clickTime = 0.0f;
+    float bombProgress = 0.0f;
+    bool battleEnded = false;
+    bool selectionMode = false;
+
+    // Set-up and deploying.
+    void Initialize();
+    void SpawnUnit(const glm::vec3& position, bool masterClient, int selected);
+    void SelectUnit(int unit);
+    void AddGold();
+    bool CanSpawn(float xPos);
+    // Castle parts, kills and the end.
+    void AttackCastle(kf::Object& castlePart, float damage);
+    float TotalStrength() const;
+    void DestroyUnit(kf::Object& unit, const std::string& type, const kf::Prefab* dieEffect);
+    // Bomb and orders.
+    void PlaceBomb();
+    void ChangeSelectionMode();
+    void ClearSelection();
+    void MoveSelected(const glm::vec3& targetPosition, const std::vector<Unit*>& units);
+
+    // Remote calls (exact names on the wire).
+    void ClientSpawn(const glm::vec3& position, std::int32_t selected);
+    void MoveSelectedRPC(const glm::vec3& targetPosition, const std::vector<std::int32_t>& ids);
+    void BombRPC(const glm::vec3& position);
+    void DestroyCastlePart(std::int32_t castlePartIndex);
+    void ClientKillNotification(const std::string& type);
+    void EndBattleClient(float duration, bool masterWon, std::int32_t masterKills, std::int32_t clientKills);
+    void Disconnect();
+
+    // This castle is owned by this player.
+    bool ownedLocally() const;
+    // This castle is the master's (owned locally on the master, not on the client).
+    bool mastersCastle() const { return ownedLocally() == master; }
+
+    void awake() override;
+    void update() override;
+
+    void addRemoteOperations(kf::net::RemoteOperations& ops) override;
+    bool writeStream(kf::net::StreamWriter& writer) override;
+    void readStream(kf::net::StreamReader& reader, const kf::net::CallInfo& info) override;
+};
+
+}  // namespace keepfall::duel

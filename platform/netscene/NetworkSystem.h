@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/SceneBridge.h"
+
+namespace kf {
+
+class Engine;
+class Object;
+class NetworkView;
+
+// One engine's room service: its own client, polled in the frame's network
+// delivery (before the physics steps, with the frame's real time), and the
+// engine's side of the client (SceneBridge): templates created by name,
+// scene objects with fixed ids registered as their scene loads, calls and
+// streams handed to the objects' NetworkViews. Two engines in one process
+// each have their own; nothing here is shared between them.
+class NetworkSystem final : public EngineSystem, public net::SceneBridge {
+public:
+    NetworkSystem(Engine& engine, std::unique_ptr<net::NetworkClient> client);
+    ~NetworkSystem() override;
+
+    // The engine's room service, or null when it has none.
+    static NetworkSystem* of(Engine& engine);
+
+    net::NetworkClient& client() { return *client_; }
+    const net::NetworkClient& client() const { return *client_; }
+
+    // A copy of the named template on every player of the room, owned by this
+    // player; this player's copy, or null (logged) when it cannot be made.
+    Object* instantiate(std::string_view templateName, const glm::vec3& position, const glm::quat& rotation);
+    // Removes a networked object on every player; only its owner may (false otherwise).
+    bool destroy(const Object& object);
+    // The object of that network id on this player, or null.
+    Object* find(net::NetworkId id) const;
+    NetworkView* viewOf(net::NetworkId id) const;
+
+    // EngineSystem.
+    void beforeUpdate(Engine& engine) override;
+    void sceneUnloaded(Engine& engine) override;
+    void sceneLoaded(Engine& engine) override;
+
+    // SceneBridge.
+    void loadScene(const std::string& name) override;
+    bool isLoading() const override;
+    net::ObjectHandle createFromTemplate(const std::string& templateName, const net::NetworkIdentity& identity,
+                                         const glm::vec3& position, const glm::quat& rotation) override;
+    void destroyObject(net::ObjectHandle object) override;
+    net::CallResult deliverCall(net::ObjectHandle object, const std::string& operation,
+                                std::span<const net::WireValue> args, const net::CallInfo& info) override;
+    bool writeStream(net::ObjectHandle object, net::StreamWriter& writer) override;
+    void readStream(net::ObjectHandle object, net::StreamReader& reader, const net::CallInfo& info) override;
+
+private:
+    Engine& engine_;
+    std::unique_ptr<net::NetworkClient> client_;
+    bool loading_ = false;
+};
+
+}  // namespace kf
