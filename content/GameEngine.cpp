@@ -5,6 +5,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/nav/NavWorld.h"
+#include "platform/net/OnlineClient.h"
+#include "platform/netscene/NetworkSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -20,8 +22,11 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     if (!options.device) options.device = std::make_shared<kf::RecordingDevice>();
     engine->provide<kf::DeviceService>(std::move(options.device));
     engine->provide<kf::GameSettings>(std::make_shared<kf::GameSettings>(std::move(options.settings)));
-    // Systems run their hooks in this order: physics and its trigger contacts
-    // before the pointer events of the interface; the crowd after the updates.
+    // Systems run their hooks in this order: network delivery first, so that
+    // this frame's calls and streams are in before physics and its trigger
+    // contacts, then the pointer events of the interface; the crowd after the updates.
+    if (!options.networkClient) options.networkClient = kf::net::makeOnlineClient();
+    engine->addSystem(std::make_shared<kf::NetworkSystem>(*engine, std::move(options.networkClient)));
     engine->addSystem(std::make_shared<kf::PhysicsWorld>());
     engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine));
     engine->addSystem(std::make_shared<kf::NavWorld>());

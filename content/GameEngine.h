@@ -5,6 +5,7 @@
 #include "platform/config/GameSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceService.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace keepfall {
@@ -15,6 +16,9 @@ struct GameOptions {
     std::uint64_t seed = 1;
     kf::GameSettings settings;
     bool touchScreen = false;
+    // The room service client; empty: the online one (ENet to the room server of
+    // `settings`, or one started inside the game). Tests pass loopback clients.
+    std::unique_ptr<kf::net::NetworkClient> networkClient;
 };
 
 // An engine with every service and system the game uses and all of its

@@ -82,6 +82,16 @@ Object& Scene::instantiate(const Prefab& prefab, Object* parent) {
     return o;
 }
 
+Object& Scene::instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                           const std::function<void(Object&)>& prepare) {
+    ++awakeHold_;
+    Object& o = instantiate(prefab, position, rotation);  // held: not woken yet
+    prepare(o);
+    --awakeHold_;
+    if (!holdsAwake() && o.activeInHierarchy()) wakeTree(o);
+    return o;
+}
+
 void Scene::wake(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;

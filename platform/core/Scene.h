@@ -57,6 +57,10 @@ public:
     Object& instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                         Object* parent = nullptr);
     Object& instantiate(const Prefab& prefab, Object* parent = nullptr);
+    // A copy that `prepare` finishes before its components wake: a networked
+    // copy gets its identity before its creation hooks ask whose it is.
+    Object& instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                        const std::function<void(Object&)>& prepare);
 
     // Destruction is deferred to the end of the frame: until then the object
     // stays in play and look-ups still see it.

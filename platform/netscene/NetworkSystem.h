@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -33,6 +35,10 @@ public:
     net::NetworkClient& client() { return *client_; }
     const net::NetworkClient& client() const { return *client_; }
 
+    // Connects to the room server the game's settings name (keepfall.toml's
+    // room table), as this game's version; false (logged) as the client's connect.
+    bool connect();
+
     // A copy of the named template on every player of the room, owned by this
     // player; this player's copy, or null (logged) when it cannot be made.
     Object* instantiate(std::string_view templateName, const glm::vec3& position, const glm::quat& rotation);
@@ -59,9 +65,15 @@ public:
     void readStream(net::ObjectHandle object, net::StreamReader& reader, const net::CallInfo& info) override;
 
 private:
+    static net::ObjectHandle handleOf(const Object& object);
+    Object* resolve(net::ObjectHandle handle) const;
+    NetworkView* viewAt(net::ObjectHandle handle) const;
+
     Engine& engine_;
     std::unique_ptr<net::NetworkClient> client_;
     bool loading_ = false;
+    std::uint64_t loadRequestedAt_ = 0;  // the engine's count of loaded scenes at the request
+    std::vector<net::NetworkId> sceneObjects_;  // registered with the client for the scene in play
 };
 
 }  // namespace kf

@@ -42,6 +42,8 @@ public:
     bool writeStream(net::StreamWriter& writer);
     void readStream(net::StreamReader& reader, const net::CallInfo& info);
 
+    void onDestroy() override;
+
 private:
     net::NetworkIdentity identity_;
     net::RemoteOperations operations_;
