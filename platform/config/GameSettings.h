@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "server/core/protocol/ProtocolLimits.h"
+
 namespace kf {
 
 inline constexpr const char* kDefaultStorePageUrl = "https://example.com/keepfall";
@@ -31,7 +33,7 @@ struct GameSettings {
 
     // The duel's room service.
     std::string roomServerHost = "127.0.0.1";
-    std::uint16_t roomServerPort = 27650;
+    std::uint16_t roomServerPort = proto::kDefaultServerPort;  // the room server's own default
     std::string applicationId = "keepfall-local";
     std::string region = "local";
     std::string gameVersion = "1";

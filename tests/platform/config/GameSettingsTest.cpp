@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 namespace kf {
 namespace {
@@ -32,7 +33,8 @@ TEST_F(GameSettingsTest, FirstRunWritesTheDefaultsAndLaterRunsReadThemBack)
     EXPECT_EQ(GameSettings::load(dir.path()), defaults());
     const std::string written = test::readFile(file());
     EXPECT_THAT(written, HasSubstr("host = '127.0.0.1'"));
-    EXPECT_THAT(written, HasSubstr("port = 27650"));
+    // The game looks for the room server where the server listens by default.
+    EXPECT_THAT(written, HasSubstr("port = " + std::to_string(proto::kDefaultServerPort)));
     EXPECT_THAT(written, HasSubstr("store_page = 'https://example.com/keepfall'"));
 
     test::LogCapture log;
