@@ -250,6 +250,7 @@ void NetworkClient::receiveFromTransport() {
             inbound_.push_back(TransportDown{event.cause});
             break;
         case TransportEvent::Kind::Received: {
+            traffic_.received += event.bytes.size();
             auto decoded = proto::decodeServerMessage(event.bytes, event.channel);
             if (!decoded) {
                 netLog().error("room server sent a malformed message: {}", decoded.error);
@@ -485,7 +486,10 @@ bool NetworkClient::queueChecked(Channel channel, proto::Bytes bytes, std::strin
 
 void NetworkClient::flushOutgoing() {
     if (!transportUp_ || outgoing_.empty()) return;
-    for (const auto& [channel, bytes] : outgoing_) transport_->send(channel, bytes);
+    for (const auto& [channel, bytes] : outgoing_) {
+        transport_->send(channel, bytes);
+        traffic_.sent += bytes.size();
+    }
     outgoing_.clear();
     transport_->flush();
 }

@@ -24,6 +24,13 @@
 
 namespace kf::net {
 
+// Message bytes this client has handed to its transport and taken from it
+// (what the protocol carries; the transport's own headers are not counted).
+struct Traffic {
+    std::uint64_t sent = 0;
+    std::uint64_t received = 0;
+};
+
 struct ClientOptions {
     // How long (in the caller's time) to wait for a server on loopback before
     // starting one inside the game.
@@ -112,6 +119,8 @@ public:
 
     void poll(double dtSeconds);
 
+    const Traffic& traffic() const { return traffic_; }
+
 private:
     struct TransportUp {};
     struct TransportDown {
@@ -177,6 +186,7 @@ private:
     std::vector<std::pair<proto::Channel, proto::Bytes>> outgoing_;
     RateTimer sendTimer_;
     RateTimer streamTimer_;
+    Traffic traffic_;
 };
 
 }  // namespace kf::net

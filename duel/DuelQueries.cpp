@@ -1,0 +1,82 @@
+#include "duel/DuelQueries.h"
+
+#include "duel/CastleMultiplayer.h"
+#include "duel/DuelShared.h"
+#include "duel/GameUI.h"
+#include "platform/console/Console.h"
+#include "platform/core/Engine.h"
+#include "platform/netscene/NetworkSystem.h"
+#include "platform/ui/Text.h"
+
+namespace keepfall::duel {
+
+namespace {
+
+// The castle that carries both strengths: the master's, on either player.
+CastleMultiplayer* mastersCastle(kf::Scene& scene) {
+    for (CastleMultiplayer* castle : scene.findObjectsOfType<CastleMultiplayer>())
+        if (castle->mastersCastle()) return castle;
+    return nullptr;
+}
+
+std::string textOf(const kf::Object* o) {
+    if (!o) return {};
+    if (const auto* text = o->get<kf::ui::Text>()) return text->text;
+    return {};
+}
+
+std::string textOf(const kf::Ref<kf::ui::Text>& text) { return text ? text->text : std::string(); }
+
+nlohmann::json resultPanel(const GameUI& ui) {
+    const kf::Object* panel = ui.battleResultPanel.get();
+    return {{"shown", panel && panel->activeInHierarchy()},
+            {"title", textOf(ui.battleResultTitle.get())},
+            {"duration", textOf(ui.battleResultDuration)},
+            {"killedEnemies", textOf(ui.battleResultKilledEnemies)},
+            {"killedAllies", textOf(ui.battleResultKilledAllies)}};
+}
+
+}  // namespace
+
+nlohmann::json duelState(kf::Engine& engine) {
+    kf::Scene& scene = engine.scene();
+    const kf::NetworkSystem* network = kf::NetworkSystem::of(engine);
+    const bool master = network && network->client().isMasterClient();
+    nlohmann::json out{{"role", master ? "master" : "client"},
+                       {"connected", network && network->client().isConnected()},
+                       {"inRoom", network && network->client().inRoom()}};
+    const CastleMultiplayer* own = DuelShared::of(engine).localCastle();
+    const CastleMultiplayer* strengths = mastersCastle(scene);
+    if (strengths) {
+        const bool ownIsMaster = strengths->master;  // on the master the strengths' own side is the master's
+        out["ownStrength"] = ownIsMaster ? strengths->masterCastleStrength : strengths->clientCastleStrength;
+        out["opponentStrength"] = ownIsMaster ? strengths->clientCastleStrength : strengths->masterCastleStrength;
+        out["ownStrengthStart"] =
+            ownIsMaster ? strengths->masterCastleStrengthStart : strengths->clientCastleStrengthStart;
+        out["opponentStrengthStart"] =
+            ownIsMaster ? strengths->clientCastleStrengthStart : strengths->masterCastleStrengthStart;
+        out["masterKills"] = strengths->masterKills;
+        out["clientKills"] = strengths->clientKills;
+        out["battleDuration"] = strengths->battleDuration;
+        out["units"] = {{"master", scene.countWithTag(strengths->masterClientUnit)},
+                        {"client", scene.countWithTag(strengths->clientUnit)}};
+    }
+    if (own) {
+        out["gold"] = own->gold;
+        out["maxGold"] = own->maxGold;
+        out["bombProgress"] = own->bombProgress;
+        out["selectionMode"] = own->selectionMode;
+        out["selectedUnit"] = own->selectedUnit;
+        out["battleEnded"] = own->battleEnded;
+        out["initialized"] = bool(own->gameUI);
+    }
+    if (const GameUI* ui = scene.findObjectOfType<GameUI>()) out["result"] = resultPanel(*ui);
+    return out;
+}
+
+void addDuelCommands(kf::Console& console) {
+    kf::Engine& engine = console.engine();
+    console.addCommand("duel", [&engine](const kf::Console::Args&) { return duelState(engine); });
+}
+
+}  // namespace keepfall::duel
