@@ -4,6 +4,7 @@
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
 #include "battle/MobileFlags.h"
+#include "battle/UnitAnimators.h"
 #include "battle/UnitRoster.h"
 #include "battle/WalkArea.h"
 #include "platform/anim/Animator.h"
@@ -18,11 +19,6 @@
 namespace keepfall {
 
 namespace {
-void collectAnimators(kf::Object& o, std::vector<kf::Animator*>& out) {
-    for (kf::Animator* a : o.getAll<kf::Animator>()) out.push_back(a);
-    for (kf::Object* child : o.transform().children()) collectAnimators(*child, out);
-}
-
 void hide(const kf::ObjectRef& o) {
     if (kf::Object* object = o.get()) object->setActive(false);
 }
@@ -42,8 +38,7 @@ void Character::start() {
     selected = false;
     goingToClickedPos = false;
     agent = object().get<kf::NavAgent>();
-    animators.clear();
-    collectAnimators(object(), animators);
+    animators = UnitAnimators::collect(object());
 
     kf::Object* healthObject = object().findChild("Health");
     health = healthObject;
@@ -255,11 +250,9 @@ void Character::checkForClickedPosition() {
     }
 }
 
-bool Character::attacking() const { return !animators.empty() && animators.front()->getBool("Attacking"); }
+bool Character::attacking() const { return UnitAnimators::first(animators, "Attacking"); }
 
-void Character::setAttacking(bool on) {
-    for (kf::Animator* a : animators) a->setBool("Attacking", on);
-}
+void Character::setAttacking(bool on) { UnitAnimators::setAll(animators, "Attacking", on); }
 
 void Character::select() {
     selected = true;

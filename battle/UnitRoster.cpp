@@ -67,6 +67,11 @@ kf::Object* UnitRoster::chooseTarget(kf::Scene& scene, const std::string& tag, k
     return nearest->object;
 }
 
+kf::Object* UnitRoster::nearestTagged(kf::Scene& scene, const std::string& tag, const glm::vec3& from, float within) {
+    const TargetGrid::Entry* nearest = grid(scene, tag).nearest(from, within);
+    return nearest ? nearest->object : nullptr;
+}
+
 void UnitRoster::retargetAll(const Character* except) {
     if (passVersion_ != version_) {
         passVersion_ = version_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     // unit in scene order tagged `tag` within 2 units; else the nearest, the
     // first in scene order on ties. With no such unit the current one stays.
     kf::Object* chooseTarget(kf::Scene& scene, const std::string& tag, kf::Object* current, const glm::vec3& from);
+    // The nearest active object tagged `tag` at most `within` from `from`, the
+    // first in scene order on ties; null when none lies that near.
+    kf::Object* nearestTagged(kf::Scene& scene, const std::string& tag, const glm::vec3& from,
+                              float within = std::numeric_limits<float>::infinity());
     // Every unit but `except` chooses its target again.
     void retargetAll(const Character* except);
     // The grid of the active objects tagged `tag`, as the field stands now.

@@ -17,17 +17,10 @@ kf::Prefab& fresh(kf::Engine& engine, const std::string& name, bool& isNew) {
     return p;
 }
 
-const kf::Prefab& particles(kf::Engine& engine, const std::string& name, const std::string& kind, glm::vec4 colour,
-                            float size, float duration) {
-    bool isNew = false;
-    kf::Prefab& p = fresh(engine, name, isNew);
-    if (!isNew) return p;
-    auto& effect = p.root().add<kf::ParticleEffect>();
-    effect.kind = kind;
-    effect.colour = colour;
-    effect.size = size;
-    effect.duration = duration;
-    p.root().add<DeleteParticles>().lifetime = duration;
+const kf::Prefab& particles(kf::Engine& engine, const std::string& name, const BurstLook& look) {
+    bool made = false;
+    kf::Prefab& p = makeBurstTemplate(engine, name, look, made);
+    if (made) p.root().add<DeleteParticles>().lifetime = look.duration;
     return p;
 }
 
@@ -56,11 +49,20 @@ const kf::Prefab& arrowTemplate(kf::Engine& engine) {
 }  // namespace
 
 BattleEffects makeEffectTemplates(kf::Engine& engine) {
-    return {&arrowTemplate(engine),
-            &particles(engine, "explosion", "explosion", {1.0f, 0.55f, 0.1f, 1.0f}, 9.0f, 2.0f),
-            &particles(engine, "deploy effect", "deploy", {0.4f, 0.8f, 1.0f, 1.0f}, 1.5f, 1.0f),
-            &particles(engine, "player death", "death", {0.5f, 0.6f, 1.0f, 1.0f}, 1.2f, 1.5f),
-            &particles(engine, "enemy death", "death", {0.8f, 0.15f, 0.1f, 1.0f}, 1.2f, 1.5f)};
+    return {&arrowTemplate(engine), &particles(engine, "explosion", kExplosionLook),
+            &particles(engine, "deploy effect", kDeployLook), &particles(engine, "player death", kPlayerDeathLook),
+            &particles(engine, "enemy death", kEnemyDeathLook)};
+}
+
+kf::Prefab& makeBurstTemplate(kf::Engine& engine, const std::string& name, const BurstLook& look, bool& made) {
+    kf::Prefab& p = fresh(engine, name, made);
+    if (!made) return p;
+    auto& effect = p.root().add<kf::ParticleEffect>();
+    effect.kind = look.kind;
+    effect.colour = look.colour;
+    effect.size = look.size;
+    effect.duration = look.duration;
+    return p;
 }
 
 const kf::Prefab& makeFractureTemplate(kf::Engine& engine, const std::string& name, glm::vec3 size, glm::vec4 colour) {

@@ -10,6 +10,18 @@ class Prefab;
 
 namespace keepfall {
 
+// The look of a short burst of particles.
+struct BurstLook {
+    const char* kind;
+    glm::vec4 colour;
+    float size;
+    float duration;  // seconds; the burst's object goes after it
+};
+inline constexpr BurstLook kExplosionLook{"explosion", {1.0f, 0.55f, 0.1f, 1.0f}, 9.0f, 2.0f};
+inline constexpr BurstLook kDeployLook{"deploy", {0.4f, 0.8f, 1.0f, 1.0f}, 1.5f, 1.0f};
+inline constexpr BurstLook kPlayerDeathLook{"death", {0.5f, 0.6f, 1.0f, 1.0f}, 1.2f, 1.5f};
+inline constexpr BurstLook kEnemyDeathLook{"death", {0.8f, 0.15f, 0.1f, 1.0f}, 1.2f, 1.5f};
+
 // Short-lived things of the battle: arrows, blasts, puffs and rubble.
 struct BattleEffects {
     const kf::Prefab* arrow;
@@ -20,6 +32,10 @@ struct BattleEffects {
 };
 
 BattleEffects makeEffectTemplates(kf::Engine& engine);
+// The template of a burst under `name`; `made` tells whether it was made now
+// (false: it was registered before and is left as it was). What takes the
+// burst away after its duration is the caller's to add.
+kf::Prefab& makeBurstTemplate(kf::Engine& engine, const std::string& name, const BurstLook& look, bool& made);
 // The broken remains of a castle part of this size and colour.
 const kf::Prefab& makeFractureTemplate(kf::Engine& engine, const std::string& name, glm::vec3 size, glm::vec4 colour);
 
