@@ -12,6 +12,7 @@
 namespace kf {
 class Animator;
 class NavAgent;
+class NetworkView;
 class ParticleEffect;
 class Prefab;
 namespace ui {
@@ -19,7 +20,13 @@ class Image;
 }
 }  // namespace kf
 
+namespace keepfall {
+class UnitRoster;
+}
+
 namespace keepfall::duel {
+
+class CastleMultiplayer;
 
 // Every duel unit, each deployable type and the raised skeleton. The master
 // owns it and runs its whole behaviour (targets, walking, damage, move
@@ -32,6 +39,9 @@ public:
     float minAttackDistance = 10.0f;
     float castleStoppingDistance = 2.0f;
     const kf::Prefab* dieEffect = nullptr;  // networked, by its template name
+    // The children below are found by name when the unit wakes: the bar's
+    // image "Health fill" (three levels below its canvas), "selected object"
+    // and the raiser's "Spawn effect".
     kf::ObjectRef healthBar;                // the bar's image object (kf::ui::Image)
     glm::vec4 masterClientColor{1, 0, 0, 1}, clientColor{0, 0, 1, 1};
     std::string clientCastle, masterClientCastle, clientUnit, masterClientUnit;
@@ -71,14 +81,48 @@ public:
     void Die();
     // The unit belongs to the master's side as this player sees it.
     bool masterSide() const { return local == master; }
+    // The enemy unit the fight goes for: the nearest object tagged
+    // `attackTag` within `minAttackDistance`, the first found on ties; null if none.
+    kf::Object* findTarget();
+    // The launch force of a shooter at `from` aiming at `p`, in its own axes.
+    static glm::vec3 arrowForceToward(const glm::vec3& from, const glm::vec3& p);
 
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     void addRemoteOperations(kf::net::RemoteOperations& ops) override;
     bool writeStream(kf::net::StreamWriter& writer) override;
     void readStream(kf::net::StreamReader& reader, const kf::net::CallInfo& info) override;
+
+private:
+    void unitLogic();
+    void followStream();
+    void showHealth();
+    void showSelection();
+    void obeyMoveOrder();
+    void fight();
+    void attackCastle();
+    void setAttacking(bool attacking);
+    void setAttackingState(bool attacking);
+    void face(const glm::vec3& point);
+    void applySide();
+    float stoppingDistance() const;
+    void sendRaisingCall();
+    void setRaising(bool on);
+    void playSpawnEffect(bool on);
+    void raiseSkeleton();
+    kf::Routine startDelay();
+    kf::Routine raisingLoop();
+    kf::Routine raisingSequence();
+    static CastleMultiplayer* owningCastle(const kf::Object& part);
+
+    UnitRoster* roster_ = nullptr;
+    kf::NetworkView* view_ = nullptr;
+    bool deathReported_ = false;
+    bool orderUnderway_ = false;       // this move order has had its first frame
+    bool sendingRaisingCall_ = false;  // the master's own "StartSkeletonSpawner" is being run
 };
 
 }  // namespace keepfall::duel
