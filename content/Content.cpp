@@ -2,6 +2,7 @@
 
 #include "content/battle/BattleScene.h"
 #include "content/campaign/LevelSelectScene.h"
+#include "content/duel/DuelBattleScene.h"
 #include "content/frontend/MenuScenes.h"
 #include "platform/core/Engine.h"
 
@@ -14,6 +15,7 @@ void registerContent(kf::Engine& engine) {
     registerMenuScenes(engine);
     registerLevelSelectScene(engine);
     registerBattleScene(engine);
+    duel::registerDuelBattleScene(engine);
 }
 
 }  // namespace keepfall

@@ -73,15 +73,33 @@ public:
     void SpawnUnit(const glm::vec3& position, bool masterClient, int selected);
     void SelectUnit(int unit);
     void AddGold();
+    void TrySpawn();
     bool CanSpawn(float xPos);
+    void UpdateUnitButtons();
+    bool IsPointerOverUIObject() const;
+    glm::vec3 MousePositionInWorld(bool groundOnly) const;
+    bool CompareTag(const std::string& tag) const;
+    void GoldWarning();
+    void EnemySide(int side);
     // Castle parts, kills and the end.
     void AttackCastle(kf::Object& castlePart, float damage);
+    void CheckCastle(int castlePartIndex);
     float TotalStrength() const;
+    void CollectCastleStrengths(bool initialization);
     void DestroyUnit(kf::Object& unit, const std::string& type, const kf::Prefab* dieEffect);
+    void UnitKilled(const std::string& tag, const std::string& type);
+    void KillNotification(const std::string& unitType);
+    void EndBattle(bool masterWon);
+    void EndBattleLocally(float duration, bool masterWon, std::int32_t masterKills, std::int32_t clientKills);
     // Bomb and orders.
     void PlaceBomb();
+    void UpdateBombRange();
+    void SpawnBombMaster(const glm::vec3& position);
+    void SpawnBomb(const glm::vec3& spawnPosition, const std::string& targetTag);
     void ChangeSelectionMode();
     void ClearSelection();
+    void CheckSelectionModeLabel();
+    std::vector<Unit*> SelectedUnits() const;
     void MoveSelected(const glm::vec3& targetPosition, const std::vector<Unit*>& units);
 
     // Remote calls (exact names on the wire).
@@ -104,6 +122,38 @@ public:
     void addRemoteOperations(kf::net::RemoteOperations& ops) override;
     bool writeStream(kf::net::StreamWriter& writer) override;
     void readStream(kf::net::StreamReader& reader, const kf::net::CallInfo& info) override;
+
+    // The gold the master counts for the client's castle (on its copy of it):
+    // the client's own income, less the deploys the master carried out.
+    float clientGoldAccount() const { return clientGoldAccount_; }
+
+private:
+    void findParts();
+    void tagParts();
+    void hideRemoteCamera();
+    void colourStrengthBars();
+    void colourFlags();
+    void makeUnitButtons();
+    void bindButtons();
+    void ownerFrame();
+    bool pointerOverInterface() const;
+    bool touchControls() const;
+    bool bombArmed() const;
+    bool onOwnHalf(float xPos) const;
+    void chargeBomb();
+    void moveOrder();
+    void showStrengths();
+    void predictStrengths();
+    bool clientRequestHere(const char* call) const;
+    bool acceptableDeploy(const glm::vec3& position, std::int32_t selected) const;
+    bool overBattleGround(const glm::vec3& point) const;
+    void openClientGoldAccount();
+    kf::Routine goldWarningRoutine();
+    kf::Routine wrongSideRoutine(int side);
+    kf::Routine selectionHintRoutine();
+    kf::Routine leaveRoomAtFrameEnd();
+
+    float clientGoldAccount_ = 0.0f;
 };
 
 }  // namespace keepfall::duel

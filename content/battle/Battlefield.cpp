@@ -26,7 +26,10 @@ constexpr float kGrassTile = 8.0f;  // metres of ground one repeat of the grass 
 // of the interface's 1280 by 720, 16 from the right and 12 from the bottom.
 constexpr glm::vec4 kMinimapViewport{1030.0f / 1280.0f, 12.0f / 720.0f, 234.0f / 1280.0f, 117.0f / 720.0f};
 
-void ground(kf::Scene& scene, const tuning::Battle& b) {
+}  // namespace
+
+kf::Object& buildBattleGround(kf::Scene& scene) {
+    const tuning::Battle& b = tuning::battle();
     kf::Object& g = scene.create("Battle ground");
     g.setTag("Battle ground");
     const glm::vec3 size{b.groundSize.x, 1.0f, b.groundSize.y};
@@ -47,7 +50,10 @@ void ground(kf::Scene& scene, const tuning::Battle& b) {
     turf.material().texture = "grass";
     // The top face maps the texture's width along z and its height along x.
     turf.material().textureScale = glm::vec2(b.groundSize.y, b.groundSize.x) / kGrassTile;
+    return g;
 }
+
+namespace {
 
 void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
     kf::Scene& scene = engine.scene();
@@ -113,18 +119,25 @@ void cameras(kf::Scene& scene, const tuning::Battle& b) {
     // The bottom right corner, under its bar on the battle interface.
     view.viewport = kMinimapViewport;
     view.depth = 1;
+}
+}  // namespace
 
+void buildSun(kf::Scene& scene) {
     kf::Object& sun = scene.create("Sun");
     sun.transform().setEulerAngles({50, -30, 0});
     auto& light = sun.add<kf::Light>();
     light.castShadows = true;
 }
 
-void markers(kf::Scene& scene, const tuning::Battle& b) {
+kf::Object& buildMoveTargetMarker(kf::Scene& scene) {
     kf::Object& target = scene.create("target");
     target.transform().setLocalScale({1.5f, 0.03f, 1.5f});
     paintMesh(target, Shape::Cylinder, {1.0f, 0.9f, 0.2f, 0.8f}).castShadows = false;
+    return target;
+}
 
+kf::Object& buildBombMarker(kf::Scene& scene) {
+    const tuning::Battle& b = tuning::battle();
     kf::Object& range = scene.create("Bomb range");
     range.transform().setPosition({0, 75, 0});
     range.transform().setEulerAngles({90, 0, 0});  // shining straight down
@@ -134,17 +147,19 @@ void markers(kf::Scene& scene, const tuning::Battle& b) {
     light.intensity = 4.0f;
     light.range = 120.0f;
     light.spotAngle = b.bombRange;
+    return range;
 }
-}  // namespace
 
 void buildBattlefield(kf::Engine& engine) {
     const tuning::Battle& b = tuning::battle();
-    ground(engine.scene(), b);
+    buildBattleGround(engine.scene());
     castle(engine, b, true);
     castle(engine, b, false);
     spawnPoints(engine.scene(), b);
     cameras(engine.scene(), b);
-    markers(engine.scene(), b);
+    buildSun(engine.scene());
+    buildMoveTargetMarker(engine.scene());
+    buildBombMarker(engine.scene());
 }
 
 }  // namespace keepfall

@@ -1,0 +1,117 @@
+#include "content/duel/DuelBattleScene.h"
+
+#include <functional>
+#include <string>
+
+#include "content/MeshParts.h"
+#include "content/battle/Battlefield.h"
+#include "content/duel/DuelCastle.h"
+#include "content/duel/DuelHud.h"
+#include "content/frontend/HudLook.h"
+#include "duel/GameUI.h"
+#include "duel/InitializeGame.h"
+#include "duel/MobileMultiplayer.h"
+#include "duel/MoveCameraButton.h"
+#include "platform/core/Engine.h"
+#include "platform/netscene/NetworkView.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace keepfall::duel {
+
+namespace {
+using Shape = kf::MeshRenderer::Shape;
+using kf::ui::Alignment;
+using kf::ui::Placement;
+
+constexpr const char* kDuelMenuScene = "Start Menu";
+constexpr int kAboveDuelHud = 10;
+const glm::vec4 kTouchButton{hud::kButton.r, hud::kButton.g, hud::kButton.b, 0.8f};
+constexpr glm::vec2 kArrowPad{72.0f, 250.0f};  // the bottom left of the pad's middle
+
+// A banner on a pole; the cloth carries the tag "Flag" and takes its castle's
+// colour at the start of the battle.
+void flag(kf::Scene& scene, const std::string& name, glm::vec3 foot) {
+    kf::Object& pole = scene.create(name);
+    pole.transform().setPosition(foot);
+    addMeshPart(pole, "Pole", Shape::Cylinder, {0, 3.0f, 0}, {0.25f, 3.0f, 0.25f}, {0.35f, 0.3f, 0.25f, 1.0f});
+    kf::Object& cloth = addMeshPart(pole, "Cloth", Shape::Box, {0.0f, 5.2f, 0.9f}, {0.08f, 1.4f, 1.8f}, glm::vec4(1.0f),
+                                    "cloth");
+    cloth.setTag("Flag");
+}
+
+void flags(kf::Scene& scene) {
+    for (float x : {-40.0f, 40.0f})
+        for (float z : {-27.0f, 27.0f}) flag(scene, x < 0 ? "Flag left" : "Flag right", {x, 0.0f, z});
+}
+
+InitializeGame& matchController(kf::Scene& scene) {
+    kf::Object& o = scene.create("Game initializer");
+    o.add<kf::NetworkView>().sceneId = kMatchControllerId;
+    auto& game = o.add<InitializeGame>();
+    game.menuScene = kDuelMenuScene;
+    return game;
+}
+
+template <typename... Args>
+std::function<void()> bind(MobileMultiplayer& controls, void (MobileMultiplayer::*op)(Args...)) {
+    return [ref = kf::Ref<MobileMultiplayer>(&controls), op] {
+        if (MobileMultiplayer* c = ref.get()) (c->*op)();
+    };
+}
+
+void cameraButton(kf::Object& group, MobileMultiplayer& controls, const std::string& direction,
+                  const std::string& caption, glm::vec2 offset) {
+    kf::ui::Button& b = hud::button(group, "Camera " + direction + " button", caption,
+                                    Placement::at({0, 0}, kArrowPad + offset, {56, 56}), {}, kTouchButton);
+    auto& press = b.object().add<MoveCameraButton>();
+    press.direction = direction;
+    press.controls = &controls;
+}
+
+// The touch controls, over the battle interface: the camera pad on the left
+// above the unit buttons, the mode switches and surrender on the right above the bomb.
+void touchControls(kf::Scene& scene) {
+    kf::Object& o = scene.create(MobileMultiplayer::kObjectName);
+    auto& controls = o.add<MobileMultiplayer>();
+    controls.moveUnits = "move units";
+    controls.selectUnits = "select units";
+    kf::Object& canvas = kf::ui::canvas(scene, "Touch canvas", {1280.0f, 720.0f}, kAboveDuelHud);
+    kf::Object& group = kf::ui::element(canvas, "Buttons", Placement::fill());
+    cameraButton(group, controls, "left", "<", {-62, 0});
+    cameraButton(group, controls, "right", ">", {62, 0});
+    cameraButton(group, controls, "up", "^", {0, 62});
+    cameraButton(group, controls, "down", "v", {0, -62});
+    // The controls tint and picture these two themselves; deploying starts on (red).
+    hud::button(group, "Deploy units button", "Deploy", Placement::at({1, 0}, {-16, 330}, {150, 40}),
+                bind(controls, &MobileMultiplayer::ToggleDeployMode), {1.0f, 0.0f, 0.0f, 1.0f});
+    hud::button(group, "Switch selection mode button", "Select / move", Placement::at({1, 0}, {-16, 378}, {150, 40}),
+                bind(controls, &MobileMultiplayer::SwitchSelectionMode), glm::vec4(1.0f));
+    hud::button(group, "Surrender button", "Surrender", Placement::at({1, 1}, {-16, -116}, {150, 36}),
+                bind(controls, &MobileMultiplayer::surrender), hud::kDanger);
+    controls.deployText = &hud::label(group, "Deploy mode text", "", Placement::at({1, 0}, {-16, 426}, {320, 30}), 16,
+                                      Alignment::MiddleRight);
+}
+
+void buildDuelBattle(kf::Engine& engine) {
+    kf::Scene& scene = engine.scene();
+    buildBattleGround(scene);
+    flags(scene);
+    buildSun(scene);
+    kf::Object& target = buildMoveTargetMarker(scene);
+    kf::Object& bomb = buildBombMarker(scene);
+    InitializeGame& game = matchController(scene);
+    GameUI& ui = buildDuelHud(engine, game);
+    ui.boxSelectTarget = &target;
+    ui.bombRange = &bomb;
+    if (engine.screen().touchScreen) touchControls(scene);
+}
+}  // namespace
+
+void registerDuelBattleScene(kf::Engine& engine) {
+    makeDuelCastleTemplate(engine);
+    engine.scenes().add(kDuelBattleScene, buildDuelBattle);
+}
+
+}  // namespace keepfall::duel

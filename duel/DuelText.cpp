@@ -1,0 +1,43 @@
+#include "duel/DuelText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace keepfall::duel {
+
+namespace {
+// Beyond this a float no longer fits the whole numbers the texts are made of.
+constexpr float kLargestWhole = 1.0e15f;
+
+std::int64_t truncated(float value) {
+    if (!std::isfinite(value)) return 0;
+    return std::int64_t(std::clamp(value, -kLargestWhole, kLargestWhole));
+}
+}  // namespace
+
+std::string generalNumber(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    return std::string(buffer, result.ptr);
+}
+
+std::string wholeNumber(float value) { return std::to_string(truncated(value)); }
+
+std::string battleDurationText(float seconds) {
+    const float duration = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+    const std::int64_t minutes = truncated(duration / 60.0f);
+    const float rest = std::fmod(duration, 60.0f);
+    return (minutes < 10 ? "0" : "") + std::to_string(minutes) + (rest < 10.0f ? ":0" : ":") +
+           std::to_string(truncated(rest));
+}
+
+std::string killNoticeText(const std::string& unitType) {
+    std::string upper = unitType;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c); });
+    return "ENEMY " + upper + " KILLED";
+}
+
+}  // namespace keepfall::duel

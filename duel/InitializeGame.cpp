@@ -1,0 +1,115 @@
+#include "duel/InitializeGame.h"
+
+#include <spdlog/spdlog.h>
+
+#include "battle/FullScreenAds.h"
+#include "duel/CastleMultiplayer.h"
+#include "duel/DuelShared.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/netscene/NetworkSystem.h"
+#include "platform/netscene/NetworkView.h"
+#include "platform/ui/Text.h"
+
+namespace keepfall::duel {
+
+InitializeGame::InitializeGame(const InitializeGame& other)
+    : kf::ComponentOf<InitializeGame>(other),
+      kf::NetworkBehaviour(other),
+      kf::net::NetworkListener(other),
+      menuScene(other.menuScene),
+      startUI(other.startUI),
+      localPlayerName(other.localPlayerName),
+      enemyPlayerName(other.enemyPlayerName) {}
+
+void InitializeGame::start() {
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (!net || !net->client().isConnected()) {
+        engine().loadScene(menuScene);
+        return;
+    }
+    net->client().setSendRate(kMessageRate);
+    net->client().setStreamRate(kStreamRate);
+    net->client().addListener(*this);
+    listening_ = true;
+    Component::startRoutine(startRoutine());
+}
+
+void InitializeGame::onDestroy() {
+    if (!listening_) return;
+    if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().removeListener(*this);
+    listening_ = false;
+}
+
+kf::Routine InitializeGame::startRoutine() {
+    co_await kf::seconds(kStartDelay);
+    const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (!net || !net->client().isMasterClient()) co_return;
+    if (const auto* view = object().get<kf::NetworkView>()) view->rpc("StartGame", kf::net::CallTarget::All);
+}
+
+void InitializeGame::StartGame() {
+    if (started_) {
+        spdlog::warn("\"StartGame\" again: the match has started already");
+        return;
+    }
+    started_ = true;
+    initialiseCastles();
+    showNames();
+    if (kf::Object* banner = startUI.get())
+        if (auto* animator = banner->getInChildren<kf::Animator>()) animator->setTrigger("start");
+    Component::startRoutine(bannerRoutine());
+}
+
+void InitializeGame::update() {
+    if (started_) initialiseCastles();
+}
+
+void InitializeGame::initialiseCastles() {
+    for (CastleMultiplayer* castle : scene().findObjectsOfType<CastleMultiplayer>())
+        if (!castle->gameUI) castle->Initialize();
+}
+
+void InitializeGame::showNames() {
+    const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (!net) return;
+    const kf::net::NetworkClient& client = net->client();
+    const kf::net::Player* self = client.localPlayer();
+    const kf::net::Player* opponent = self ? client.nextPlayer(*self) : nullptr;
+    for (std::size_t i = 0; i < localPlayerName.size(); ++i) {
+        if (kf::ui::Text* own = localPlayerName[i].get()) own->text = client.nickname();
+        if (i >= enemyPlayerName.size()) continue;
+        if (kf::ui::Text* enemy = enemyPlayerName[i].get()) enemy->text = opponent ? opponent->nickname : "";
+    }
+}
+
+kf::Routine InitializeGame::bannerRoutine() {
+    co_await kf::seconds(kBannerSeconds);
+    if (kf::Object* banner = startUI.get()) banner->setActive(false);
+}
+
+void InitializeGame::onPlayerLeft(const kf::net::Player& player) {
+    spdlog::info("OnPlayerLeftRoom() " + player.nickname);
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (net && net->client().inRoom()) net->client().leaveRoom();
+}
+
+void InitializeGame::onLeftRoom() {
+    if (!BattleEnded()) LoadMenu();
+}
+
+bool InitializeGame::BattleEnded() const {
+    const CastleMultiplayer* castle = DuelShared::of(engine()).localCastle();
+    return castle && castle->battleEnded;
+}
+
+void InitializeGame::LoadMenu() {
+    FullScreenAds::ShowFullScreenAd();
+    engine().loadScene(menuScene);
+}
+
+void InitializeGame::addRemoteOperations(kf::net::RemoteOperations& ops) {
+    ops.add("StartGame", [this] { StartGame(); });
+}
+
+}  // namespace keepfall::duel

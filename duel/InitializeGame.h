@@ -1,0 +1,63 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/net/NetworkListener.h"
+#include "platform/netscene/NetworkBehaviour.h"
+
+namespace kf::ui {
+class Text;
+}
+
+namespace keepfall::duel {
+
+// The match controller of the duel battle scene, the same scene object on
+// both players: sets the send rates, has the master start the match for both
+// ("StartGame"), shows the two names on the start banner, and takes the
+// player back to the menu when the match breaks off.
+class InitializeGame : public kf::ComponentOf<InitializeGame>,
+                       public kf::NetworkBehaviour,
+                       public kf::net::NetworkListener {
+public:
+    static constexpr int kMessageRate = 30;  // remote calls, per second
+    static constexpr int kStreamRate = 3;    // state streams, per second
+    static constexpr float kStartDelay = 0.7f;
+    static constexpr float kBannerSeconds = 3.0f;
+
+    std::string menuScene;
+    kf::ObjectRef startUI;  // the start banner, with the trigger "start"
+    std::vector<kf::Ref<kf::ui::Text>> localPlayerName;
+    std::vector<kf::Ref<kf::ui::Text>> enemyPlayerName;  // paired by index with localPlayerName
+
+    InitializeGame() = default;
+    // A copy listens to nothing until it starts.
+    InitializeGame(const InitializeGame& other);
+    InitializeGame& operator=(const InitializeGame&) = delete;
+
+    void StartGame();
+    void LoadMenu();
+    bool BattleEnded() const;
+    // "StartGame" has arrived: castles that turn up later are initialised as they come.
+    bool started() const { return started_; }
+
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void addRemoteOperations(kf::net::RemoteOperations& ops) override;
+    void onPlayerLeft(const kf::net::Player& player) override;
+    void onLeftRoom() override;
+
+private:
+    void initialiseCastles();
+    kf::Routine startRoutine();
+    kf::Routine bannerRoutine();
+    void showNames();
+
+    bool listening_ = false;
+    bool started_ = false;
+};
+
+}  // namespace keepfall::duel
