@@ -17,6 +17,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/netscene/NetworkView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/support/TwoEngines.h"
 
