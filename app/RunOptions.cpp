@@ -29,6 +29,9 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--seconds", o.seconds, "Autoplay: battle seconds before a battle still going is reported")
         ->check(CLI::PositiveNumber);
     app.add_flag("--campaign", o.campaign, "With --autoplay: play the campaign's levels in order through level select");
+    app.add_flag("--duel-local", o.duelLocal,
+                 "Headless: two games in this process duel over an in-process room server, built-in players on "
+                 "both sides; prints one line per side");
     std::string levels;
     app.add_option("--levels", levels, "Campaign: the levels A-B to play (1 to 75)")->check([](const std::string& s) {
         int a = 0, b = 0;
@@ -44,7 +47,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     }
     if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height);
     if (!levels.empty()) std::sscanf(levels.c_str(), "%d-%d", &o.firstLevel, &o.lastLevel);
-    if (!o.script.empty() || o.tour) o.headless = true;
+    if (!o.script.empty() || o.tour || o.duelLocal) o.headless = true;
     return std::nullopt;
 }
 

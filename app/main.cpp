@@ -11,11 +11,14 @@
 #include "battle/BattleQueries.h"
 #include "campaign/CampaignRun.h"
 #include "content/GameEngine.h"
+#include "content/duel/DuelLobbyScene.h"
+#include "duel/LocalDuel.h"
 #include "content/frontend/Tour.h"
 #include "platform/console/Console.h"
 #include "platform/console/InterfaceProbe.h"
 #include "platform/device/DesktopDevice.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/store/OpenStore.h"
 #ifdef KEEPFALL_HAS_DESKTOP
 #include "platform/desktop/DesktopRunner.h"
@@ -83,11 +86,28 @@ int runHeadless(kf::Engine& engine, const keepfall::RunOptions& o, SceneLog& log
     return 0;
 }
 
+// Two games in this process, each with a store of its own in memory, duel
+// over an in-process room server; one report line per side.
+int runLocalDuel(const keepfall::RunOptions& o) {
+    const auto makeEngine = [](std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
+        keepfall::GameOptions game;
+        game.store = std::make_shared<kf::MemoryStore>();
+        game.seed = seed;
+        game.networkClient = std::move(client);
+        return keepfall::makeGameEngine(std::move(game));
+    };
+    keepfall::duel::LocalDuel duel(makeEngine, {o.seed, kFixedStep, o.seconds, keepfall::duel::kDuelLobbyScene});
+    const nlohmann::json lines = duel.play();
+    for (const auto& line : lines) std::cout << line.dump() << std::endl;
+    return lines.size() == 2 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     keepfall::RunOptions options;
     if (auto exit = keepfall::parseRunOptions(argc, argv, options)) return *exit;
+    if (options.duelLocal) return runLocalDuel(options);
 
     const std::filesystem::path dataDir = options.storeDir.empty() ? kf::defaultDataDir() : std::filesystem::path(options.storeDir);
     std::shared_ptr<kf::KeyValueStore> store = kf::openStore(dataDir);

@@ -3,6 +3,7 @@
 #include "content/battle/BattleScene.h"
 #include "content/campaign/LevelSelectScene.h"
 #include "content/duel/DuelBattleScene.h"
+#include "content/duel/DuelLobbyScene.h"
 #include "content/frontend/MenuScenes.h"
 #include "platform/core/Engine.h"
 
@@ -16,6 +17,7 @@ void registerContent(kf::Engine& engine) {
     registerLevelSelectScene(engine);
     registerBattleScene(engine);
     duel::registerDuelBattleScene(engine);
+    duel::registerDuelLobbyScene(engine);
 }
 
 }  // namespace keepfall

@@ -77,6 +77,7 @@ void DuelPlayer::think() {
     if (busy()) return;
     CastleMultiplayer* own = DuelShared::of(engine_).localCastle();
     if (!own || !own->gameUI || own->battleEnded) return;
+    confirmDeploy(*own);
     if (useBomb(*own)) return;
     if (orderMove(*own)) return;
     deploy(*own);
@@ -187,9 +188,20 @@ bool DuelPlayer::deploy(CastleMultiplayer& own) {
     if (front > 1e8f) return false;
     const float x = side * std::max(kMinDeployX, front - kDeployDepth);
     if (!clickWorld({x, 0.0f, random_.range(-14.0f, 14.0f)})) return false;
-    ++deployed_;
+    goldBeforeDeploy_ = own.gold;
+    deployFrame_ = engine_.clock().frameCount + 1;
     wantedUnit_ = -1;
     return true;
+}
+
+void DuelPlayer::confirmDeploy(const CastleMultiplayer& own) {
+    if (!goldBeforeDeploy_ || engine_.clock().frameCount < deployFrame_) return;
+    // The press has had its frame, with at most one income tick in it: gold
+    // that neither stayed put nor rose by a whole tick paid for a unit (a ray
+    // that met a unit instead of the ground deploys nothing).
+    const float before = *goldBeforeDeploy_;
+    if (own.gold != before && own.gold < std::min(own.maxGold, before + own.goldAmount)) ++deployed_;
+    goldBeforeDeploy_.reset();
 }
 
 }  // namespace keepfall::duel

@@ -28,7 +28,7 @@ public:
 
     // Looks at the battle and queues the input of the coming frames.
     void think();
-    // Deploy clicks given so far.
+    // Units this player has deployed.
     int deployed() const { return deployed_; }
 
 private:
@@ -41,6 +41,7 @@ private:
     bool useBomb(CastleMultiplayer& own);
     bool orderMove(CastleMultiplayer& own);
     bool deploy(CastleMultiplayer& own);
+    void confirmDeploy(const CastleMultiplayer& own);
     std::optional<glm::vec3> bombTarget(const CastleMultiplayer& own) const;
     std::optional<glm::vec3> enemyFront(const CastleMultiplayer& own) const;
     const std::string& ownUnitTag(const CastleMultiplayer& own) const;
@@ -54,6 +55,9 @@ private:
     int wantedUnit_ = -1;
     std::optional<glm::vec3> pendingBomb_;
     int deployed_ = 0;
+    // A deploy click on its way: the gold before it and the frame it is pressed in.
+    std::optional<float> goldBeforeDeploy_;
+    std::uint64_t deployFrame_ = 0;
 };
 
 }  // namespace keepfall::duel

@@ -1,0 +1,56 @@
+#include "duel/Lobby.h"
+
+#include <spdlog/spdlog.h>
+
+#include "duel/DuelShared.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
+#include "platform/netscene/NetworkSystem.h"
+
+namespace keepfall::duel {
+
+Lobby::Lobby(const Lobby& other)
+    : kf::ComponentOf<Lobby>(other),
+      kf::net::NetworkListener(other),
+      menuScene(other.menuScene),
+      gameScene(other.gameScene),
+      castlePrefab(other.castlePrefab),
+      master(other.master) {}
+
+void Lobby::start() {
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (!net || !net->client().isConnected()) {
+        engine().loadScene(menuScene);
+        return;
+    }
+    master = net->client().isMasterClient();
+    net->client().addListener(*this);
+    listening_ = true;
+    if (castlePrefab && !DuelShared::of(engine()).LocalCastle) createCastle();
+}
+
+void Lobby::onDestroy() {
+    if (!listening_) return;
+    if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().removeListener(*this);
+    listening_ = false;
+}
+
+void Lobby::createCastle() {
+    glm::vec3 position = castlePrefab->root().transform().localPosition();
+    if (!master) position.x = -position.x;
+    const float turn = master ? 180.0f : 0.0f;
+    kf::NetworkSystem::of(engine())->instantiate(castlePrefab->name(), position, kf::eulerToQuat({0.0f, turn, 0.0f}));
+}
+
+void Lobby::onPlayerEntered(const kf::net::Player& player) {
+    spdlog::info("Second player entered ({})", player.nickname);
+    if (master) kf::NetworkSystem::of(engine())->client().loadScene(gameScene);
+}
+
+void Lobby::onLeftRoom() { engine().loadScene(menuScene); }
+
+void Lobby::LeaveRoom() {
+    if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().leaveRoom();
+}
+
+}  // namespace keepfall::duel

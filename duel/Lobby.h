@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/net/NetworkListener.h"
+
+namespace kf {
+class Prefab;
+}
+
+namespace keepfall::duel {
+
+// The waiting room: each player makes its own duel castle here (the master's
+// at the template's place turned half round, the client's mirrored across
+// x = 0), and when the second player arrives the master takes both players
+// to the battle scene.
+class Lobby : public kf::ComponentOf<Lobby>, public kf::net::NetworkListener {
+public:
+    std::string menuScene;
+    std::string gameScene;
+    const kf::Prefab* castlePrefab = nullptr;
+    bool master = false;
+
+    Lobby() = default;
+    // A copy listens to nothing until it starts.
+    Lobby(const Lobby& other);
+    Lobby& operator=(const Lobby&) = delete;
+
+    void LeaveRoom();
+
+    void start() override;
+    void onDestroy() override;
+
+    void onPlayerEntered(const kf::net::Player& player) override;
+    void onLeftRoom() override;
+
+private:
+    void createCastle();
+
+    bool listening_ = false;
+};
+
+}  // namespace keepfall::duel

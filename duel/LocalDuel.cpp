@@ -1,0 +1,139 @@
+#include "duel/LocalDuel.h"
+
+#include <spdlog/spdlog.h>
+
+#include "duel/CastleMultiplayer.h"
+#include "duel/DuelQueries.h"
+#include "duel/DuelShared.h"
+#include "platform/netscene/NetworkSystem.h"
+
+namespace keepfall::duel {
+
+namespace {
+constexpr double kMeetSeconds = 20.0;    // connecting, the waiting room and the load of the battle
+constexpr double kLeaveSeconds = 2.0;    // after the result: the end's calls and leaving the room
+constexpr std::uint64_t kSeedStride = 7919;  // the second player's seed, apart from the first's
+
+kf::net::NetworkClient& clientOf(const LocalDuel::Side& side) { return kf::NetworkSystem::of(*side.engine)->client(); }
+
+int framesIn(double seconds, double step) { return int(seconds / step) + 1; }
+}  // namespace
+
+LocalDuel::LocalDuel(const DuelEngineMaker& makeEngine, LocalDuelOptions options) : options_(std::move(options)) {
+    master_.name = "Player 1";
+    client_.name = "Player 2";
+    std::uint64_t seed = options_.seed;
+    for (Side* side : {&master_, &client_}) {
+        side->engine = makeEngine(std::make_unique<kf::net::NetworkClient>(hub_.makeTransport()), seed);
+        side->engine->setInputSource(&side->input);
+        side->player = std::make_unique<DuelPlayer>(*side->engine, side->input, seed);
+        seed += kSeedStride;
+    }
+}
+
+void LocalDuel::frame() {
+    hub_.advance(options_.step);
+    for (Side* side : {&master_, &client_}) {
+        side->player->think();
+        side->engine->frame(options_.step);
+    }
+}
+
+bool LocalDuel::stepUntil(const std::function<bool()>& done, int frameLimit) {
+    for (int i = 0; i < frameLimit && !done(); ++i) frame();
+    return done();
+}
+
+bool LocalDuel::meet() {
+    const int limit = framesIn(kMeetSeconds, options_.step);
+    const auto connected = [](const Side& side) {
+        return clientOf(side).state() == kf::net::ConnectionState::ConnectedToMaster;
+    };
+    const auto initialised = [](const Side& side) {
+        const CastleMultiplayer* own = DuelShared::of(*side.engine).localCastle();
+        return own && own->gameUI;
+    };
+    // The first player makes the room and waits in it; the second finds it.
+    for (Side* side : {&master_, &client_}) {
+        clientOf(*side).setNickname(side->name);
+        clientOf(*side).setSceneSync(true);
+    }
+    if (!kf::NetworkSystem::of(*master_.engine)->connect() || !stepUntil([&] { return connected(master_); }, limit) ||
+        !clientOf(master_).createRoom() || !stepUntil([&] { return clientOf(master_).inRoom(); }, limit)) {
+        spdlog::error("local duel: the first player found no room service");
+        return false;
+    }
+    clientOf(master_).loadScene(options_.lobbyScene);
+    if (!kf::NetworkSystem::of(*client_.engine)->connect() || !stepUntil([&] { return connected(client_); }, limit) ||
+        !clientOf(client_).joinRandomRoom()) {
+        spdlog::error("local duel: the second player found no room service");
+        return false;
+    }
+    if (!stepUntil([&] { return initialised(master_) && initialised(client_); }, limit)) {
+        spdlog::error("local duel: the battle did not start on both players");
+        return false;
+    }
+    master_.master = clientOf(master_).isMasterClient();
+    client_.master = clientOf(client_).isMasterClient();
+    return true;
+}
+
+bool LocalDuel::ended(const Side& side) const {
+    const CastleMultiplayer* own = DuelShared::of(*side.engine).localCastle();
+    return !own || own->battleEnded;
+}
+
+nlohmann::json LocalDuel::play() {
+    nlohmann::json lines = nlohmann::json::array();
+    if (!meet()) return lines;
+    // Each side as it stands when its result comes up (leaving the room
+    // afterwards takes the castles away), then its traffic once both have left.
+    Side* sides[] = {&master_, &client_};
+    nlohmann::json seen[2];
+    const auto bothEnded = [&] {
+        for (int i = 0; i < 2; ++i)
+            if (seen[i].is_null() && ended(*sides[i])) seen[i] = report(*sides[i]);
+        return !seen[0].is_null() && !seen[1].is_null();
+    };
+    if (!stepUntil(bothEnded, framesIn(options_.seconds, options_.step)))
+        for (int i = 0; i < 2; ++i)
+            if (seen[i].is_null()) seen[i] = report(*sides[i]);
+    stepUntil([] { return false; }, framesIn(kLeaveSeconds, options_.step));
+    for (int i = 0; i < 2; ++i) {
+        const kf::net::Traffic& traffic = clientOf(*sides[i]).traffic();
+        seen[i]["bytesSent"] = traffic.sent;
+        seen[i]["bytesReceived"] = traffic.received;
+        lines.push_back(seen[i]);
+    }
+    return lines;
+}
+
+nlohmann::json LocalDuel::report(const Side& side) const {
+    const nlohmann::json state = duelState(*side.engine);
+    const nlohmann::json result = state.value("result", nlohmann::json::object());
+    const bool shown = result.value("shown", false);
+    const std::string title = result.value("title", "");
+    const auto count = [&](const char* key) {
+        try {
+            return std::stoi(result.value(key, "0"));
+        } catch (const std::exception&) {
+            return 0;
+        }
+    };
+    const CastleMultiplayer* own = DuelShared::of(*side.engine).localCastle();
+    const kf::net::Traffic& traffic = clientOf(side).traffic();
+    return {{"player", side.name},
+            {"role", side.master ? "master" : "client"},
+            {"result", !shown ? "running" : title == "VICTORY" ? "victory" : "defeat"},
+            {"duration", own ? own->battleDuration : 0.0f},
+            {"durationText", result.value("duration", "")},
+            {"ownKills", count("killedEnemies")},
+            {"opponentKills", count("killedAllies")},
+            {"ownStrength", state.value("ownStrength", 0.0f)},
+            {"opponentStrength", state.value("opponentStrength", 0.0f)},
+            {"unitsDeployed", side.player->deployed()},
+            {"bytesSent", traffic.sent},
+            {"bytesReceived", traffic.received}};
+}
+
+}  // namespace keepfall::duel

@@ -1,0 +1,48 @@
+// A whole duel between two built-in players over the in-process room server,
+// from the waiting room to both result panels.
+#include <gtest/gtest.h>
+
+#include "content/GameEngine.h"
+#include "content/duel/DuelLobbyScene.h"
+#include "duel/LocalDuel.h"
+#include "platform/store/MemoryStore.h"
+
+namespace keepfall::duel::test {
+namespace {
+
+nlohmann::json playDuel(std::uint64_t seed) {
+    const auto makeEngine = [](std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t engineSeed) {
+        GameOptions options;
+        options.store = std::make_shared<kf::MemoryStore>();
+        options.seed = engineSeed;
+        options.networkClient = std::move(client);
+        return makeGameEngine(std::move(options));
+    };
+    LocalDuel duel(makeEngine, {seed, 1.0 / 60.0, 1200.0, kDuelLobbyScene});
+    return duel.play();
+}
+
+TEST(LocalDuel, PlaysToOneResultSeenAlikeByBothAndTheSameSeedPlaysItAgain) {
+    const nlohmann::json first = playDuel(3);
+    ASSERT_EQ(first.size(), 2u);
+    const nlohmann::json& master = first[0];
+    const nlohmann::json& client = first[1];
+    EXPECT_EQ(master["role"], "master");
+    EXPECT_EQ(client["role"], "client");
+    // One winner, the same clock and the same kills seen from either side.
+    ASSERT_NE(master["result"], "running");
+    EXPECT_NE(master["result"], client["result"]);
+    EXPECT_EQ(master["durationText"], client["durationText"]);
+    EXPECT_EQ(master["ownKills"], client["opponentKills"]);
+    EXPECT_EQ(master["opponentKills"], client["ownKills"]);
+    EXPECT_GT(master["unitsDeployed"].get<int>(), 0);
+    EXPECT_GT(client["unitsDeployed"].get<int>(), 0);
+    // The master streams the battle; the client mostly asks.
+    EXPECT_GT(master["bytesSent"].get<std::uint64_t>(), client["bytesSent"].get<std::uint64_t>());
+    EXPECT_GT(client["bytesReceived"].get<std::uint64_t>(), 0u);
+
+    EXPECT_EQ(playDuel(3), first);
+}
+
+}  // namespace
+}  // namespace keepfall::duel::test
