@@ -32,11 +32,16 @@ LocalDuel::LocalDuel(const DuelEngineMaker& makeEngine, LocalDuelOptions options
 }
 
 void LocalDuel::frame() {
-    hub_.advance(options_.step);
-    for (Side* side : {&master_, &client_}) {
-        side->player->think();
-        side->engine->frame(options_.step);
-    }
+    advanceServer();
+    frameOf(master_);
+    frameOf(client_);
+}
+
+void LocalDuel::advanceServer() { hub_.advance(options_.step); }
+
+void LocalDuel::frameOf(Side& side) {
+    if (options_.builtInPlayers) side.player->think();
+    side.engine->frame(options_.step);
 }
 
 bool LocalDuel::stepUntil(const std::function<bool()>& done, int frameLimit) {

@@ -19,6 +19,7 @@ struct LocalDuelOptions {
     double step = 1.0 / 60.0;
     double seconds = 1200.0;  // battle time after which a duel still going is reported as running
     std::string lobbyScene;   // the waiting room the master opens
+    bool builtInPlayers = true;  // off: nobody plays, the sides only run (a bench fills the field itself)
 };
 
 // Makes one player's game engine around the room client it is given.
@@ -46,6 +47,9 @@ public:
 
     // One frame of both players, master first, each player thinking before its frame.
     void frame();
+    // Its parts: the room server's clock, then one player's frame.
+    void advanceServer();
+    void frameOf(Side& side);
     // Both in one room and in the battle with their castles initialised; false
     // (logged) when that takes longer than a person would wait.
     bool meet();

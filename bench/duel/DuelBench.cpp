@@ -1,0 +1,98 @@
+// What a duel with many units on the field costs: the bytes each player sends
+// and receives (the master streams every unit three times a second), and the
+// master's frame, which runs every unit of both sides.
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "content/GameEngine.h"
+#include "content/duel/DuelLobbyScene.h"
+#include "duel/CastleMultiplayer.h"
+#include "duel/DuelShared.h"
+#include "duel/LocalDuel.h"
+#include "duel/Unit.h"
+#include "platform/netscene/NetworkSystem.h"
+#include "platform/store/MemoryStore.h"
+
+namespace {
+
+using keepfall::duel::CastleMultiplayer;
+using keepfall::duel::LocalDuel;
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kMeasuredFrames = 180;  // three seconds: nine stream packets
+
+std::unique_ptr<LocalDuel> duelWith(int units) {
+    const auto makeEngine = [](std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
+        keepfall::GameOptions options;
+        options.store = std::make_shared<kf::MemoryStore>();
+        options.seed = seed;
+        options.networkClient = std::move(client);
+        return keepfall::makeGameEngine(std::move(options));
+    };
+    keepfall::duel::LocalDuelOptions options{1, kStep, 1200.0, keepfall::duel::kDuelLobbyScene};
+    options.builtInPlayers = false;
+    auto duel = std::make_unique<LocalDuel>(makeEngine, options);
+    if (!duel->meet()) return nullptr;
+    // Ranks on each half, walking toward each other: every unit moves, so every one streams changes.
+    kf::Engine& master = *duel->master().engine;
+    for (CastleMultiplayer* castle : master.scene().findObjectsOfType<CastleMultiplayer>()) {
+        const bool mastersSide = castle->ownedLocally();
+        const float side = castle->transform().position().x < 0.0f ? -1.0f : 1.0f;
+        for (int i = 0; i < units / 2; ++i) {
+            const float x = side * (12.0f + float(i / 20) * 1.6f), z = float(i % 20) * 1.6f - 16.0f;
+            castle->SpawnUnit({x, 0.25f, z}, mastersSide, i % int(castle->troops.size()));
+        }
+    }
+    for (int i = 0; i < 90; ++i) duel->frame();  // started on both, streaming
+    return duel;
+}
+
+kf::net::Traffic trafficOf(LocalDuel::Side& side) { return kf::NetworkSystem::of(*side.engine)->client().traffic(); }
+
+void BM_DuelTraffic(benchmark::State& state) {
+    auto duel = duelWith(int(state.range(0)));
+    if (!duel) {
+        state.SkipWithError("the duel did not start");
+        return;
+    }
+    const kf::net::Traffic master0 = trafficOf(duel->master()), client0 = trafficOf(duel->client());
+    for (auto _ : state)
+        for (int i = 0; i < kMeasuredFrames; ++i) duel->frame();
+    const double seconds = double(kMeasuredFrames) * kStep * double(state.iterations());
+    const kf::net::Traffic master1 = trafficOf(duel->master()), client1 = trafficOf(duel->client());
+    const auto perSecond = [&](std::uint64_t a, std::uint64_t b) { return double(b - a) / seconds; };
+    state.counters["master_sent_Bps"] = perSecond(master0.sent, master1.sent);
+    state.counters["master_recv_Bps"] = perSecond(master0.received, master1.received);
+    state.counters["client_sent_Bps"] = perSecond(client0.sent, client1.sent);
+    state.counters["client_recv_Bps"] = perSecond(client0.received, client1.received);
+    // Per player, sent and received together, in kilobits a second (the target is 60).
+    state.counters["master_kbps"] =
+        (perSecond(master0.sent, master1.sent) + perSecond(master0.received, master1.received)) * 8.0 / 1000.0;
+    state.counters["client_kbps"] =
+        (perSecond(client0.sent, client1.sent) + perSecond(client0.received, client1.received)) * 8.0 / 1000.0;
+    state.counters["units"] = double(duel->master().engine->scene().findObjectsOfType<keepfall::duel::Unit>().size());
+}
+BENCHMARK(BM_DuelTraffic)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The master's frame alone; the client's frames run outside the timing.
+void BM_DuelMasterFrame(benchmark::State& state) {
+    auto duel = duelWith(int(state.range(0)));
+    if (!duel) {
+        state.SkipWithError("the duel did not start");
+        return;
+    }
+    for (auto _ : state) {
+        duel->frameOf(duel->master());
+        state.PauseTiming();
+        duel->advanceServer();
+        duel->frameOf(duel->client());
+        state.ResumeTiming();
+    }
+    state.counters["units"] = double(duel->master().engine->scene().findObjectsOfType<keepfall::duel::Unit>().size());
+}
+BENCHMARK(BM_DuelMasterFrame)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+}  // namespace
+
+BENCHMARK_MAIN();
