@@ -24,6 +24,7 @@ bool shown(const kf::ObjectRef& o) { return o && o->activeInHierarchy(); }
 
 void MobileMultiplayer::start() {
     switchSelectionModeButton = scene().find("Switch selection mode button");
+    deployUnitsButton_ = scene().find("Deploy units button");
     buttons = scene().find("Buttons");
     localCastle = DuelShared::of(engine()).localCastle();
     gameInitializer = scene().findObjectOfType<InitializeGame>();
@@ -74,7 +75,7 @@ void MobileMultiplayer::MoveCameraButtonUp(const std::string& direction) {
 void MobileMultiplayer::ToggleDeployMode() {
     bool& deployMode = DuelShared::of(engine()).deployMode;
     deployMode = !deployMode;
-    if (kf::Object* button = scene().find("Deploy units button"))
+    if (kf::Object* button = deployUnitsButton_.get())
         if (auto* image = button->get<kf::ui::Image>()) image->colour = deployMode ? kDeployOn : kDeployOff;
     if (kf::ui::Text* text = deployText.get()) text->text = deployMode ? "DEPLOY MODE ENABLED" : "DEPLOY MODE DISABLED";
     // A castle that arrived after this component started is looked for again.

@@ -46,6 +46,8 @@ private:
     bool* heldFlag(const std::string& direction);
     void moveCamera();
     bool battleInView() const;
+
+    kf::ObjectRef deployUnitsButton_;  // "Deploy units button", found at the start while shown
 };
 
 }  // namespace keepfall::duel

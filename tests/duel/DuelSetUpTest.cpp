@@ -61,8 +61,6 @@ TEST_F(DuelSetUp, TheMatchRunsAtThirtyMessagesAndThreeStreamPacketsASecond) {
 }
 
 TEST_F(DuelSetUp, TheBannerShowsBothNamesThenGoes) {
-    const GameUI& masterUi = ui(duel.master);
-    (void)masterUi;
     auto* game = duel.master.scene().findObjectOfType<InitializeGame>();
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->localPlayerName.size(), 2u);

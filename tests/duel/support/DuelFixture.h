@@ -36,14 +36,18 @@ protected:
         : duel(1, [touch](GameOptions& options) { options.touchScreen = touch; }) {}
 
     void SetUp() override {
+        meetWithCastles();
+        ASSERT_TRUE(duel.loadScene(kDuelBattleScene));
+        ASSERT_TRUE(duel.stepUntil([&] { return initialised(duel.master) && initialised(duel.client); }));
+    }
+
+    void meetWithCastles() {
         ASSERT_TRUE(duel.meet());
         duel.master.client().setNickname("Ann");
         duel.client.client().setNickname("Bob");
         createCastle(duel.master, true);
         createCastle(duel.client, false);
         ASSERT_TRUE(duel.stepUntil([&] { return castles(duel.master).size() == 2 && castles(duel.client).size() == 2; }));
-        ASSERT_TRUE(duel.loadScene(kDuelBattleScene));
-        ASSERT_TRUE(duel.stepUntil([&] { return initialised(duel.master) && initialised(duel.client); }));
     }
 
     static void createCastle(EngineSide& side, bool master) {
