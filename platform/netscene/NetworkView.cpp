@@ -9,12 +9,6 @@
 
 namespace kf {
 
-namespace {
-
-std::vector<NetworkBehaviour*> behavioursOf(const Object& object) { return object.getAll<NetworkBehaviour>(); }
-
-}  // namespace
-
 bool NetworkView::rpc(std::string_view operation, net::CallTarget target, std::vector<net::WireValue> args) const {
     NetworkSystem* network = NetworkSystem::of(engine());
     if (!network) {
@@ -30,21 +24,20 @@ net::CallResult NetworkView::deliver(std::string_view operation, std::span<const
         operationsAdded_ = true;
         // One table for the object: added last to first, so that where two
         // behaviours offer one name, the first in component order keeps it.
-        for (NetworkBehaviour* behaviour : behavioursOf(object()) | std::views::reverse) {
-            behaviour->addRemoteOperations(operations_);
-        }
+        const std::vector<NetworkBehaviour*> behaviours = object().getAll<NetworkBehaviour>();
+        for (NetworkBehaviour* behaviour : std::views::reverse(behaviours)) behaviour->addRemoteOperations(operations_);
     }
     return operations_.invoke(operation, args);
 }
 
 bool NetworkView::writeStream(net::StreamWriter& writer) {
     bool wrote = false;
-    for (NetworkBehaviour* behaviour : behavioursOf(object())) wrote = behaviour->writeStream(writer) || wrote;
+    for (NetworkBehaviour* behaviour : object().getAll<NetworkBehaviour>()) wrote = behaviour->writeStream(writer) || wrote;
     return wrote;
 }
 
 void NetworkView::readStream(net::StreamReader& reader, const net::CallInfo& info) {
-    for (NetworkBehaviour* behaviour : behavioursOf(object())) behaviour->readStream(reader, info);
+    for (NetworkBehaviour* behaviour : object().getAll<NetworkBehaviour>()) behaviour->readStream(reader, info);
 }
 
 void NetworkView::onDestroy() {
