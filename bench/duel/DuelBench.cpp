@@ -2,6 +2,7 @@
 // and receives (the master streams every unit three times a second), and the
 // master's frame, which runs every unit of both sides.
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "duel/DuelShared.h"
 #include "duel/LocalDuel.h"
 #include "duel/Unit.h"
+#include "platform/core/Prefab.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/store/MemoryStore.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 using keepfall::duel::CastleMultiplayer;
 using keepfall::duel::LocalDuel;
+using keepfall::duel::Unit;
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMeasuredFrames = 180;  // three seconds: nine stream packets
@@ -35,16 +38,23 @@ std::unique_ptr<LocalDuel> duelWith(int units) {
     auto duel = std::make_unique<LocalDuel>(makeEngine, options);
     if (!duel->meet()) return nullptr;
     // Ranks on each half, walking toward each other: every unit moves, so every one streams changes.
+    // Skeleton raisers are left out, so that the count stays what was asked.
     kf::Engine& master = *duel->master().engine;
     for (CastleMultiplayer* castle : master.scene().findObjectsOfType<CastleMultiplayer>()) {
+        std::vector<int> types;
+        for (std::size_t t = 0; t < castle->troops.size(); ++t)
+            if (const auto* unit = castle->troops[t].deployableTroops->root().get<Unit>(); unit && !unit->wizard)
+                types.push_back(int(t));
         const bool mastersSide = castle->ownedLocally();
         const float side = castle->transform().position().x < 0.0f ? -1.0f : 1.0f;
         for (int i = 0; i < units / 2; ++i) {
-            const float x = side * (12.0f + float(i / 20) * 1.6f), z = float(i % 20) * 1.6f - 16.0f;
-            castle->SpawnUnit({x, 0.25f, z}, mastersSide, i % int(castle->troops.size()));
+            const float x = side * (24.0f + float(i / 20) * 1.2f), z = float(i % 20) * 1.6f - 16.0f;
+            castle->SpawnUnit({x, 0.25f, z}, mastersSide, types[std::size_t(i) % types.size()]);
         }
     }
-    for (int i = 0; i < 90; ++i) duel->frame();  // started on both, streaming
+    // Started on both and streaming; the creations, paced under the room
+    // server's message rate, have all gone out.
+    for (int i = 0; i < 330; ++i) duel->frame();
     return duel;
 }
 
@@ -57,6 +67,8 @@ void BM_DuelTraffic(benchmark::State& state) {
         return;
     }
     const kf::net::Traffic master0 = trafficOf(duel->master()), client0 = trafficOf(duel->client());
+    state.counters["units_before"] =
+        double(duel->master().engine->scene().findObjectsOfType<Unit>().size());
     for (auto _ : state)
         for (int i = 0; i < kMeasuredFrames; ++i) duel->frame();
     const double seconds = double(kMeasuredFrames) * kStep * double(state.iterations());
@@ -71,7 +83,7 @@ void BM_DuelTraffic(benchmark::State& state) {
         (perSecond(master0.sent, master1.sent) + perSecond(master0.received, master1.received)) * 8.0 / 1000.0;
     state.counters["client_kbps"] =
         (perSecond(client0.sent, client1.sent) + perSecond(client0.received, client1.received)) * 8.0 / 1000.0;
-    state.counters["units"] = double(duel->master().engine->scene().findObjectsOfType<keepfall::duel::Unit>().size());
+    state.counters["units"] = double(duel->master().engine->scene().findObjectsOfType<Unit>().size());
 }
 BENCHMARK(BM_DuelTraffic)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -89,7 +101,7 @@ void BM_DuelMasterFrame(benchmark::State& state) {
         duel->frameOf(duel->client());
         state.ResumeTiming();
     }
-    state.counters["units"] = double(duel->master().engine->scene().findObjectsOfType<keepfall::duel::Unit>().size());
+    state.counters["units"] = double(duel->master().engine->scene().findObjectsOfType<Unit>().size());
 }
 BENCHMARK(BM_DuelMasterFrame)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(120);
 

@@ -26,10 +26,12 @@ NetworkClient::NetworkClient(std::unique_ptr<Transport> transport, std::unique_p
       localServer_(std::move(localServer)),
       options_(options),
       sendTimer_(options.sendRate),
-      streamTimer_(options.streamRate) {}
+      streamTimer_(options.streamRate),
+      messageBudget_(options.messagesPerSecond, options.messageBurst, 0),
+      byteBudget_(options.bytesPerSecond, options.byteBurst, 0) {}
 
 // The transport says goodbye as it closes; what is queued goes out before.
-NetworkClient::~NetworkClient() { flushOutgoing(); }
+NetworkClient::~NetworkClient() { flushOutgoing(true); }
 
 // --- Connection
 
@@ -53,7 +55,7 @@ bool NetworkClient::connect(const ConnectionSettings& settings, std::string_view
 
 void NetworkClient::disconnect() {
     if (state_ == ConnectionState::Disconnected || state_ == ConnectionState::Disconnecting) return;
-    flushOutgoing();
+    flushOutgoing(true);
     state_ = ConnectionState::Disconnecting;
     transport_->disconnect();
 }
@@ -228,6 +230,7 @@ void NetworkClient::runCall(NetworkId id, ActorNumber sender, const std::string&
 
 void NetworkClient::poll(double dtSeconds) {
     const std::int64_t micros = toMicros(dtSeconds);
+    clockMicros_ += micros;
     if (localServer_) localServer_->poll();
     receiveFromTransport();
     probeForLocalServer(micros);
@@ -419,6 +422,7 @@ void NetworkClient::handle(const proto::LeftRoom&) {
 // --- Streams
 
 void NetworkClient::writeStreams() {
+    dropQueuedStreams();
     std::vector<std::pair<NetworkId, proto::PackedBuffer>> written;
     for (const NetworkId id : objects_.createdBy(room_.localActor())) {
         const NetworkObject* object = objects_.find(id);
@@ -484,13 +488,23 @@ bool NetworkClient::queueChecked(Channel channel, proto::Bytes bytes, std::strin
     return true;
 }
 
-void NetworkClient::flushOutgoing() {
+// A stream packet still waiting is superseded by the one about to be written.
+void NetworkClient::dropQueuedStreams() {
+    std::erase_if(outgoing_, [](const auto& message) { return message.first == Channel::Stream; });
+}
+
+void NetworkClient::flushOutgoing(bool all) {
     if (!transportUp_ || outgoing_.empty()) return;
+    const auto nowMs = std::uint64_t(clockMicros_ / 1000);
+    std::size_t sent = 0;
     for (const auto& [channel, bytes] : outgoing_) {
+        if (!all && !(messageBudget_.take(1.0, nowMs) && byteBudget_.take(double(bytes.size()), nowMs))) break;
         transport_->send(channel, bytes);
         traffic_.sent += bytes.size();
+        ++sent;
     }
-    outgoing_.clear();
+    outgoing_.erase(outgoing_.begin(), outgoing_.begin() + std::ptrdiff_t(sent));
+    if (sent == 0) return;
     transport_->flush();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/net/Transport.h"
 #include "server/core/protocol/ClientMessages.h"
 #include "server/core/protocol/ServerMessages.h"
+#include "server/core/room/TokenBucket.h"
 
 namespace kf::net {
 
@@ -37,6 +38,13 @@ struct ClientOptions {
     double localServerProbeSeconds = 1.0;
     int sendRate = 30;    // outgoing messages leave this many times a second
     int streamRate = 10;  // state streams are written this many times a second
+    // What leaves per second at most, kept under the room server's own limits
+    // (240 messages, 256 KB a second) so that a burst (a hundred units made
+    // in one frame) waits for the next sends instead of being dropped there.
+    double messagesPerSecond = 200.0;
+    double messageBurst = 400.0;
+    double bytesPerSecond = 200.0 * 1024.0;
+    double byteBurst = 400.0 * 1024.0;
 };
 
 // The multiplayer service as the game uses it: connection, random matchmaking
@@ -161,7 +169,10 @@ private:
     bool acceptable(proto::Channel channel, const proto::Bytes& bytes, std::string_view what) const;
     void queue(proto::Channel channel, proto::Bytes bytes);
     bool queueChecked(proto::Channel channel, proto::Bytes bytes, std::string_view what);
-    void flushOutgoing();
+    // Sends what is queued, in order, as far as the outgoing budget allows;
+    // `all` sends everything (a goodbye).
+    void flushOutgoing(bool all = false);
+    void dropQueuedStreams();
     bool requireRoom(std::string_view what) const;
 
     std::unique_ptr<Transport> transport_;
@@ -186,6 +197,9 @@ private:
     std::vector<std::pair<proto::Channel, proto::Bytes>> outgoing_;
     RateTimer sendTimer_;
     RateTimer streamTimer_;
+    std::int64_t clockMicros_ = 0;  // the sum of poll()'s times
+    server::TokenBucket messageBudget_;
+    server::TokenBucket byteBudget_;
     Traffic traffic_;
 };
 

@@ -97,14 +97,51 @@ TEST_F(LoopbackClient, DisconnectingInARoomLeavesItFirstAndTakesTheRoomsObjects)
     EXPECT_TRUE(master_.events.has("left 2"));
 }
 
-TEST_F(LoopbackClient, AClientThatFloodsIsCutOffAndTheOtherPlayerStays) {
+TEST_F(LoopbackClient, ABurstOverTheServersRateLeavesPacedAndArrivesWhole) {
     ASSERT_NO_FATAL_FAILURE(duel());
     const NetworkId probe = sharedProbe();
-    for (int i = 0; i < 1000; ++i) client_.client->rpc(probe, "Ping", CallTarget::Others);
-    ASSERT_TRUE(runUntil([&] { return client_.client->state() == ConnectionState::Disconnected; }));
-    EXPECT_TRUE(client_.events.has("disconnected: sent messages faster than the room server allows"));
-    ASSERT_TRUE(runUntil([&] { return master_.events.has("left 2"); }));
+    FakeObject* copy = client_.bridge.findByNetworkId(probe);
+    copy->calls.clear();
+    // 1,000 calls in one frame: more than the server takes in a second, and
+    // more than its burst, so unpaced they would be dropped and the sender cut off.
+    for (int i = 0; i < 1000; ++i) master_.client->rpc(probe, "Ping", CallTarget::Others);
+    EXPECT_TRUE(runUntil([&] { return copy->calls.size() == 1000; }, 600));
     EXPECT_TRUE(master_.client->inRoom());
+    EXPECT_TRUE(client_.client->inRoom());
+}
+
+TEST(LoopbackClientFlood, AClientThatFloodsIsCutOffAndTheOtherPlayerStays) {
+    // A client without the pacing, as a hostile or broken one would be.
+    ClientOptions unpaced;
+    unpaced.messagesPerSecond = unpaced.messageBurst = 1e9;
+    unpaced.bytesPerSecond = unpaced.byteBurst = 1e12;
+    LoopbackHub hub;
+    TestPlayer master{std::make_unique<NetworkClient>(hub.makeTransport())};
+    TestPlayer flooder{std::make_unique<NetworkClient>(hub.makeTransport(), nullptr, unpaced)};
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) {
+            hub.advance(kFrame);
+            master.frame();
+            flooder.frame();
+        }
+        return done();
+    };
+    const ConnectionSettings settings{"127.0.0.1", 1, kAppId, "test"};
+    master.client->connect(settings, kGameVersion);
+    flooder.client->connect(settings, kGameVersion);
+    ASSERT_TRUE(runUntil([&] { return master.client->isConnected() && flooder.client->isConnected(); }));
+    master.client->createRoom();
+    ASSERT_TRUE(runUntil([&] { return master.client->inRoom(); }));
+    flooder.client->joinRandomRoom();
+    ASSERT_TRUE(runUntil([&] { return flooder.client->inRoom() && master.client->players().size() == 2; }));
+    const NetworkId probe = master.client->instantiate("Probe", {}, {1, 0, 0, 0});
+    ASSERT_TRUE(runUntil([&] { return flooder.bridge.findByNetworkId(probe) != nullptr; }));
+
+    for (int i = 0; i < 1000; ++i) flooder.client->rpc(probe, "Ping", CallTarget::Others);
+    ASSERT_TRUE(runUntil([&] { return flooder.client->state() == ConnectionState::Disconnected; }));
+    EXPECT_TRUE(flooder.events.has("disconnected: sent messages faster than the room server allows"));
+    ASSERT_TRUE(runUntil([&] { return master.events.has("left 2"); }));
+    EXPECT_TRUE(master.client->inRoom());
 }
 
 TEST_F(LoopbackClient, WhatTheServerWouldRefuseIsNotSentAndTheConnectionSurvives) {
