@@ -12,6 +12,7 @@
 #include "campaign/CampaignRun.h"
 #include "content/GameEngine.h"
 #include "content/duel/DuelLobbyScene.h"
+#include "duel/DuelQueries.h"
 #include "duel/LocalDuel.h"
 #include "content/frontend/Tour.h"
 #include "platform/console/Console.h"
@@ -44,6 +45,7 @@ int runHeadless(kf::Engine& engine, const keepfall::RunOptions& o, SceneLog& log
     kf::Console console(engine, input, kFixedStep);
     kf::addInterfaceProbes(console);
     keepfall::addBattleCommands(console);
+    keepfall::duel::addDuelCommands(console);
     const auto wallStart = std::chrono::steady_clock::now();
     const auto wallTime = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -41,10 +41,11 @@ nlohmann::json resultPanel(const GameUI& ui) {
 nlohmann::json duelState(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     const kf::NetworkSystem* network = kf::NetworkSystem::of(engine);
-    const bool master = network && network->client().isMasterClient();
-    nlohmann::json out{{"role", master ? "master" : "client"},
+    const bool inRoom = network && network->client().inRoom();
+    const bool master = inRoom && network->client().isMasterClient();
+    nlohmann::json out{{"role", !inRoom ? "none" : master ? "master" : "client"},
                        {"connected", network && network->client().isConnected()},
-                       {"inRoom", network && network->client().inRoom()}};
+                       {"inRoom", inRoom}};
     const CastleMultiplayer* own = DuelShared::of(engine).localCastle();
     const CastleMultiplayer* strengths = mastersCastle(scene);
     if (strengths) {
