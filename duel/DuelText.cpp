@@ -29,8 +29,11 @@ std::string battleDurationText(float seconds) {
     const float duration = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
     const std::int64_t minutes = truncated(duration / 60.0f);
     const float rest = std::fmod(duration, 60.0f);
-    return (minutes < 10 ? "0" : "") + std::to_string(minutes) + (rest < 10.0f ? ":0" : ":") +
-           std::to_string(truncated(rest));
+    std::string text = minutes < 10 ? "0" : "";
+    text += std::to_string(minutes);
+    text += rest < 10.0f ? ":0" : ":";
+    text += std::to_string(truncated(rest));
+    return text;
 }
 
 std::string killNoticeText(const std::string& unitType) {
