@@ -118,7 +118,9 @@ void CastleMultiplayer::Initialize() {
         return;
     }
     colourStrengthBars();
-    if (master && ownedLocally()) CollectCastleStrengths(true);
+    // The master's own castle takes the start strengths, again when the other castle arrives after the start.
+    if (CastleMultiplayer* own = DuelShared::of(engine()).localCastle(); master && own && own->gameUI)
+        own->CollectCastleStrengths(true);
     colourFlags();
     if (master && !ownedLocally()) openClientGoldAccount();
     if (!ownedLocally()) return;

@@ -52,6 +52,10 @@ TEST_F(MatchStart, ACastleThatArrivesAfterTheStartIsInitialisedAsItComes) {
     ASSERT_TRUE(duel.stepUntil([&] { return initialised(duel.master) && initialised(duel.client); }));
     const CastleMultiplayer& late = castleOf(duel.client, false);
     EXPECT_EQ(late.troops.front().button->name(), "0");
+    // The master counts it from its arrival: its start strength is its whole strength.
+    const CastleMultiplayer& mastersOwn = castleOf(duel.master, true);
+    EXPECT_EQ(mastersOwn.clientCastleStrengthStart, castleOf(duel.master, false).TotalStrength());
+    EXPECT_GT(mastersOwn.clientCastleStrengthStart, 0.0f);
     duel.frames(int(1.0 / TwoEngines::kStep) + 2);
     EXPECT_GT(late.gold, 0.0f);  // its gold timer runs
 }
