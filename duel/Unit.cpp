@@ -335,9 +335,12 @@ void Unit::readStream(kf::net::StreamReader& reader, const kf::net::CallInfo& /*
     if (!anims.empty()) UnitAnimators::setAll(anims, "Attacking", attacking);
     if (archer) arrowForce = streamedForce;
     const float now = float(clock().time());
-    // Two packets in one frame give no speed; the last one stands.
-    if (lastSerializeTime != 0.0f && now > lastSerializeTime)
-        clientSpeed = glm::distance(position, lastPosition) / (now - lastSerializeTime);
+    // Two packets in one frame give no speed; nor does one that brings no move:
+    // the copy, a little behind, goes on at the last speed to where the unit came
+    // to rest instead of stopping short of it.
+    const float moved = glm::distance(position, lastPosition);
+    if (lastSerializeTime != 0.0f && now > lastSerializeTime && moved > 0.0f)
+        clientSpeed = moved / (now - lastSerializeTime);
     lastSerializeTime = now;
     lastPosition = position;
 }
