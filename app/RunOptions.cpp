@@ -30,8 +30,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
         ->check(CLI::PositiveNumber);
     app.add_flag("--campaign", o.campaign, "With --autoplay: play the campaign's levels in order through level select");
     app.add_flag("--duel-local", o.duelLocal,
-                 "Headless: two games in this process duel over an in-process room server, built-in players on "
-                 "both sides; prints one line per side");
+                 "Duel the built-in player in this process, over an in-process room server; with --headless the "
+                 "built-in player takes both sides and one line per side is printed");
     std::string levels;
     app.add_option("--levels", levels, "Campaign: the levels A-B to play (1 to 75)")->check([](const std::string& s) {
         int a = 0, b = 0;
@@ -47,7 +47,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     }
     if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height);
     if (!levels.empty()) std::sscanf(levels.c_str(), "%d-%d", &o.firstLevel, &o.lastLevel);
-    if (!o.script.empty() || o.tour || o.duelLocal) o.headless = true;
+    if (!o.script.empty() || o.tour) o.headless = true;
     return std::nullopt;
 }
 

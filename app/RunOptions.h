@@ -25,7 +25,7 @@ struct RunOptions {
     bool tour = false;        // headless: walk the scene graph with scripted presses
     bool campaign = false;    // with --autoplay: play the campaign's levels in order from level select
     int firstLevel = 1, lastLevel = 75;  // --levels A-B
-    bool duelLocal = false;   // headless: two games in this process duel each other, built-in players on both sides
+    bool duelLocal = false;   // two games in this process duel: the window's player (or, headless, a built-in one) and a built-in one
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help), or nothing to go on.

@@ -88,20 +88,43 @@ int runHeadless(kf::Engine& engine, const keepfall::RunOptions& o, SceneLog& log
     return 0;
 }
 
+std::unique_ptr<kf::Engine> makeDuelEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
+    keepfall::GameOptions game;
+    game.store = std::make_shared<kf::MemoryStore>();
+    game.seed = seed;
+    game.networkClient = std::move(client);
+    return keepfall::makeGameEngine(std::move(game));
+}
+
 // Two games in this process, each with a store of its own in memory, duel
-// over an in-process room server; one report line per side.
+// over an in-process room server. Headless, built-in players take both sides
+// and each side's report is a line; in a window, the person there is the
+// first player and the built-in player the second.
 int runLocalDuel(const keepfall::RunOptions& o) {
-    const auto makeEngine = [](std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
-        keepfall::GameOptions game;
-        game.store = std::make_shared<kf::MemoryStore>();
-        game.seed = seed;
-        game.networkClient = std::move(client);
-        return keepfall::makeGameEngine(std::move(game));
+    keepfall::duel::LocalDuel duel(makeDuelEngine, {o.seed, kFixedStep, o.seconds, keepfall::duel::kDuelLobbyScene});
+    if (o.headless) {
+        const nlohmann::json lines = duel.play();
+        for (const auto& line : lines) std::cout << line.dump() << std::endl;
+        return lines.size() == 2 ? 0 : 1;
+    }
+#ifdef KEEPFALL_HAS_DESKTOP
+    if (!duel.meet()) return 1;
+    kf::DesktopOptions desktop;
+    desktop.width = o.width;
+    desktop.height = o.height;
+    desktop.fullscreen = o.fullscreen;
+    desktop.screenshotPath = o.screenshot;
+    desktop.frames = int(o.frames);
+    desktop.touch = o.touch;
+    desktop.beforeFrame = [&duel](double seconds) {
+        duel.advanceServer(seconds);
+        duel.frameOf(duel.client(), seconds);
     };
-    keepfall::duel::LocalDuel duel(makeEngine, {o.seed, kFixedStep, o.seconds, keepfall::duel::kDuelLobbyScene});
-    const nlohmann::json lines = duel.play();
-    for (const auto& line : lines) std::cout << line.dump() << std::endl;
-    return lines.size() == 2 ? 0 : 1;
+    return kf::runDesktop(*duel.master().engine, desktop);
+#else
+    spdlog::error("this build has no window backend; run with --headless");
+    return 2;
+#endif
 }
 
 }  // namespace

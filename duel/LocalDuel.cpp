@@ -32,16 +32,16 @@ LocalDuel::LocalDuel(const DuelEngineMaker& makeEngine, LocalDuelOptions options
 }
 
 void LocalDuel::frame() {
-    advanceServer();
-    frameOf(master_);
-    frameOf(client_);
+    advanceServer(options_.step);
+    frameOf(master_, options_.step);
+    frameOf(client_, options_.step);
 }
 
-void LocalDuel::advanceServer() { hub_.advance(options_.step); }
+void LocalDuel::advanceServer(double seconds) { hub_.advance(seconds); }
 
-void LocalDuel::frameOf(Side& side) {
+void LocalDuel::frameOf(Side& side, double seconds) {
     if (options_.builtInPlayers) side.player->think();
-    side.engine->frame(options_.step);
+    side.engine->frame(seconds);
 }
 
 bool LocalDuel::stepUntil(const std::function<bool()>& done, int frameLimit) {

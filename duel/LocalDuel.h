@@ -47,9 +47,10 @@ public:
 
     // One frame of both players, master first, each player thinking before its frame.
     void frame();
-    // Its parts: the room server's clock, then one player's frame.
-    void advanceServer();
-    void frameOf(Side& side);
+    // Its parts: the room server's clock, then one player's frame (of the fixed step, or as long as given).
+    void advanceServer(double seconds);
+    void frameOf(Side& side, double seconds);
+    double step() const { return options_.step; }
     // Both in one room and in the battle with their castles initialised; false
     // (logged) when that takes longer than a person would wait.
     bool meet();

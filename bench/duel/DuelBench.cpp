@@ -95,10 +95,10 @@ void BM_DuelMasterFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        duel->frameOf(duel->master());
+        duel->frameOf(duel->master(), kStep);
         state.PauseTiming();
-        duel->advanceServer();
-        duel->frameOf(duel->client());
+        duel->advanceServer(kStep);
+        duel->frameOf(duel->client(), kStep);
         state.ResumeTiming();
     }
     state.counters["units"] = double(duel->master().engine->scene().findObjectsOfType<Unit>().size());

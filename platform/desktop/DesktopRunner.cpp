@@ -100,7 +100,9 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double real = double(now - last) / ticksPerSecond;
         last = now;
-        engine.frame(screenshot ? kScreenshotStep : real);
+        const double step = screenshot ? kScreenshotStep : real;
+        if (options.beforeFrame) options.beforeFrame(step);
+        engine.frame(step);
         if (engine.quitRequested()) break;
         pointer.show(engine.screen().cursor);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace kf {
@@ -11,6 +12,9 @@ struct DesktopOptions {
     std::string screenshotPath;
     int frames = 0;  // 0 = run until quit
     bool touch = false;
+    // Runs before each of the engine's frames with that frame's time: what else
+    // the process keeps in step with the window (another player's engine).
+    std::function<void(double seconds)> beforeFrame;
 };
 
 // Runs the engine in a window until it is closed or the game quits: SDL
