@@ -36,7 +36,8 @@ void flag(kf::Scene& scene, const std::string& name, glm::vec3 foot) {
     kf::Object& pole = scene.create(name);
     pole.transform().setPosition(foot);
     addMeshPart(pole, "Pole", Shape::Cylinder, {0, 3.0f, 0}, {0.25f, 3.0f, 0.25f}, {0.35f, 0.3f, 0.25f, 1.0f});
-    kf::Object& cloth = addMeshPart(pole, "Cloth", Shape::Box, {0.0f, 5.2f, 0.9f}, {0.08f, 1.4f, 1.8f}, glm::vec4(1.0f),
+    // Across the field's length, so the battle cameras see its face.
+    kf::Object& cloth = addMeshPart(pole, "Cloth", Shape::Box, {0.9f, 5.2f, 0.0f}, {1.8f, 1.4f, 0.08f}, glm::vec4(1.0f),
                                     "cloth");
     cloth.setTag("Flag");
 }
