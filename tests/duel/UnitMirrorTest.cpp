@@ -12,6 +12,7 @@
 #include "content/duel/DuelSides.h"
 #include "platform/net/StreamReader.h"
 #include "platform/net/StreamWriter.h"
+#include "platform/physics/Rigidbody.h"
 #include "tests/duel/UnitFixture.h"
 #include "tests/platform/store/LogCapture.h"
 
@@ -146,6 +147,30 @@ TEST_F(UnitMirror, TheClientsCopyGlidesTowardTheStreamedPoseAtTheStreamedSpeedNe
     ASSERT_TRUE(duel.stepUntil([&] { return copy.transform().position() == end; }, 50));
     EXPECT_GT(std::abs(glm::dot(copy.transform().rotation(), unit.transform().rotation())), 0.9999f);
     EXPECT_NEAR(glm::length(copy.transform().rotation()), 1.0f, 1e-5f);
+}
+
+TEST_F(UnitMirror, EachPlayersArcherLetsFlyItsOwnArrowsWithTheForceTheMasterWorkedOut) {
+    Unit& archer = standing(true, kArcher, {-20.0f, 0.0f, 0.0f});
+    Unit& target = standing(false, kSoldier, {-10.0f, 0.0f, 0.0f});
+    target.health = 1e6f;
+    Unit& copy = mirrored(archer);
+    mirrored(target);
+    // Until its first packet after the start delay the copy holds the force its own first second worked out.
+    const float synced = copy.lastSerializeTime;
+    ASSERT_TRUE(duel.stepUntil([&] { return copy.lastSerializeTime != synced; }));
+    // An arrow released this frame: its launch waits for the next physics step.
+    const auto launched = [](const EngineSide& side) -> kf::Object* {
+        for (kf::Object* o : side.scene().objects())
+            if (o->name() == "arrow" && o->get<kf::Rigidbody>()->pendingForce() != glm::vec3(0.0f)) return o;
+        return nullptr;
+    };
+    kf::Object* arrow = nullptr;
+    for (int i = 0; i < 150 && !(arrow = launched(duel.client)); ++i) duel.frame();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->get<kf::NetworkView>());  // arrows are each player's own
+    EXPECT_EQ(copy.arrowForce, Unit::arrowForceToward(archer.transform().position(), target.transform().position()));
+    const glm::vec3 force = arrow->get<kf::Rigidbody>()->pendingForce();
+    EXPECT_LT(glm::distance(force, copy.transform().transformDirection(copy.arrowForce)), 1e-3f);
 }
 
 TEST_F(UnitMirror, TheMasterTakesNeitherUnitCallFromTheClient) {
