@@ -79,8 +79,8 @@ void ConnectionGate::limitHandshakes(ENetHost& host) {
     if (host.serviceTime - lastLimitMs_ < kLimitEveryMs) return;
     lastLimitMs_ = host.serviceTime;
     for (ENetPeer* peer = host.peers; peer < host.peers + host.peerCount; ++peer) {
-        if (handshaking(*peer) && peer->timeoutMaximum > kHandshakeTimeoutMs) {
-            enet_peer_timeout(peer, 0, kHandshakeTimeoutMs, kHandshakeTimeoutMs);
+        if (handshaking(*peer) && peer->timeoutMaximum > handshakeTimeoutMs_) {
+            enet_peer_timeout(peer, 0, handshakeTimeoutMs_, handshakeTimeoutMs_);
         }
     }
 }

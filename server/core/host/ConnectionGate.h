@@ -26,10 +26,10 @@ struct GateStats {
 class ConnectionGate final : public DatagramScreen {
 public:
     static constexpr std::size_t kMaxPendingHandshakes = 64;
-    // A handshake on loopback or across the world takes well under a second.
-    static constexpr std::uint32_t kHandshakeTimeoutMs = 2000;
 
-    // Shortens ENet's allowance for the handshakes under way to kHandshakeTimeoutMs.
+    explicit ConnectionGate(std::uint32_t handshakeTimeoutMs) : handshakeTimeoutMs_(handshakeTimeoutMs) {}
+
+    // Shortens ENet's allowance for the handshakes under way to the handshake timeout.
     // Cheap to call every turn: it looks at the peers at most four times a second.
     void limitHandshakes(_ENetHost& host);
 
@@ -45,6 +45,7 @@ private:
     void send(_ENetHost& host, const _ENetAddress& to, const GateMessage& message);
 
     ConnectCookies cookies_;
+    std::uint32_t handshakeTimeoutMs_;
     GateStats stats_;
     std::uint32_t lastLimitMs_ = 0;
 };

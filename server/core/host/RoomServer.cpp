@@ -29,7 +29,8 @@ PeerId peerIdOf(const ENetPeer* peer) {
 
 }  // namespace
 
-RoomServer::RoomServer(ServerConfig config) : config_(std::move(config)), core_(config_.core, *this) {}
+RoomServer::RoomServer(ServerConfig config)
+    : config_(std::move(config)), gate_(config_.handshakeTimeoutMs), core_(config_.core, *this) {}
 
 RoomServer::~RoomServer() { shutdown(); }
 
