@@ -110,16 +110,19 @@ TEST_F(RoomServerTest, APeerSendingGarbageIsCutOffWhileTheRoomNextToItPlaysOn) {
 TEST_F(RoomServerTest, ShuttingDownTellsEveryPeerWhy) {
     RawPeer peer(server_->port());
     ASSERT_TRUE(runUntil({&peer}, [&] { return peer.connected && server_->connectedPeers() == 1; }));
+    // The peer belongs to the listener until it is joined; the main thread sees only these.
     std::atomic<bool> stop = false;
+    std::atomic<bool> heard = false;
     std::thread listener([&] {
         while (!stop && !peer.gone) {
             peer.service();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        heard = peer.gone;
     });
     server_->shutdown();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!peer.gone && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!heard && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stop = true;
     listener.join();
     EXPECT_TRUE(peer.gone);

@@ -20,6 +20,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr int kForged = 10'000;
 constexpr std::size_t kSilent = 1'000;
 
@@ -108,7 +114,10 @@ TEST(ConnectionFlood, ForgedRequestsAndSilentConnectionsKeepNoPlayerOutAndCostTh
     // Past the greeting timeout the crowd is gone and the player plays on.
     ASSERT_TRUE(waitFor(frame, [&] { return crowd.cutOff() == kSilent; }, std::chrono::seconds(5)));
     EXPECT_TRUE(player.client->inRoom());
-    EXPECT_LT(server.residentKb(), residentBefore + 1024) << "from " << residentBefore << " kB";
+    // The sanitizers' own bookkeeping grows with every allocation, freed or not.
+    if (!kSanitized) {
+        EXPECT_LT(server.residentKb(), residentBefore + 1024) << "from " << residentBefore << " kB";
+    }
     EXPECT_EQ(server.stop(), 0);
 }
 
