@@ -1,52 +1,81 @@
 #include "app/RunOptions.h"
 
+#include <filesystem>
+
 #include <CLI/CLI.hpp>
+
+#include "app/CommandLineValues.h"
+#include "platform/console/Console.h"
 
 namespace keepfall {
 
+namespace {
+
+constexpr double kMaxBattleSeconds = 86'400.0;  // a day of battle
+constexpr int kMaxWindowSide = 16'384;
+
+// A CLI11 check from a strict reading: the message when the reading finds no value.
+template <typename Read>
+CLI::Validator strict(Read read, std::string message) {
+    return CLI::Validator(
+        [read, message](std::string& text) { return read(text) ? std::string() : message + ", not \"" + text + "\""; },
+        "");
+}
+
+std::optional<bool> scriptPath(std::string_view path) {
+    if (path == "-" || !std::filesystem::is_directory(path)) return true;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     CLI::App app{"Keepfall: a castle-battle strategy game"};
+    const auto seedValue = [](std::string_view s) { return countValue(s, UINT64_MAX); };
+    const auto framesValue = [](std::string_view s) { return countValue(s, kf::Console::kMaxFrames); };
+    const auto battleSeconds = [](std::string_view s) { return secondsValue(s, kMaxBattleSeconds); };
+    const auto windowSize = [](std::string_view s) { return pairValue(s, 'x', 0, kMaxWindowSide); };
+    const auto levelRange = [](std::string_view s) { return pairValue(s, '-', 1, 75); };
+    std::string seed, frames, seconds, window, levels;
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
     app.add_option("--store", o.storeDir, "Keep the store and settings in this directory");
-    app.add_option("--seed", o.seed, "Seed of the game's random source");
+    app.add_option("--seed", seed, "Seed of the game's random source")
+        ->check(strict(seedValue, "expected a whole number from 0 to 18446744073709551615"));
     app.add_flag("--headless", o.headless, "Run without a window at a fixed step");
-    app.add_option("--frames", o.frames, "Headless: frames to run; window: frames before --screenshot");
-    app.add_option("--script", o.script, "Headless: run console commands from FILE (- for standard input)");
-    std::string window;
-    app.add_option("--window", window, "Window size WxH")->check([](const std::string& s) {
-        int w = 0, h = 0;
-        char x = 0;
-        return std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' && w >= 320 && h >= 240
-                   ? std::string()
-                   : std::string("expected WxH, at least 320x240");
-    });
+    app.add_option("--frames", frames, "Headless: frames to run; window: frames before --screenshot")
+        ->check(strict(framesValue, "expected a whole number of frames from 0 to " + std::to_string(kf::Console::kMaxFrames)));
+    app.add_option("--script", o.script, "Headless: run console commands from FILE (- for standard input)")
+        ->check(strict(scriptPath, "expected a script file or - (standard input), and a directory is neither"));
+    app.add_option("--window", window, "Window size WxH")->check(strict([&](std::string_view s) {
+        const auto size = windowSize(s);
+        return size && size->first >= 320 && size->second >= 240 ? size : std::nullopt;
+    }, "expected WxH, at least 320x240 and at most 16384 a side"));
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to PATH and exit");
     app.add_flag("--touch", o.touch, "Use the touch controls");
     app.add_option("--level", o.level, "Store the campaign level to play (1 to 75)")->check(CLI::Range(1, 75));
     app.add_flag("--tour", o.tour, "Headless: walk the scene graph through scripted presses and print it");
     app.add_flag("--autoplay", o.autoplay, "Headless: the built-in player plays the battle and reports it");
-    app.add_option("--seconds", o.seconds, "Autoplay: battle seconds before a battle still going is reported")
-        ->check(CLI::PositiveNumber);
+    app.add_option("--seconds", seconds, "Autoplay: battle seconds before a battle still going is reported")
+        ->check(strict(battleSeconds, "expected a number of seconds above 0 and at most 86400"));
     app.add_flag("--campaign", o.campaign, "With --autoplay: play the campaign's levels in order through level select");
     app.add_flag("--duel-local", o.duelLocal,
                  "Duel the built-in player in this process, over an in-process room server; with --headless the "
                  "built-in player takes both sides and one line per side is printed");
-    std::string levels;
-    app.add_option("--levels", levels, "Campaign: the levels A-B to play (1 to 75)")->check([](const std::string& s) {
-        int a = 0, b = 0;
-        char dash = 0;
-        return std::sscanf(s.c_str(), "%d%c%d", &a, &dash, &b) == 3 && dash == '-' && 1 <= a && a <= b && b <= 75
-                   ? std::string()
-                   : std::string("expected A-B with 1 <= A <= B <= 75");
-    });
+    app.add_option("--levels", levels, "Campaign: the levels A-B to play (1 to 75)")->check(strict([&](std::string_view s) {
+        const auto range = levelRange(s);
+        return range && range->first <= range->second ? range : std::nullopt;
+    }, "expected A-B with 1 <= A <= B <= 75"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
-    if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height);
-    if (!levels.empty()) std::sscanf(levels.c_str(), "%d-%d", &o.firstLevel, &o.lastLevel);
+    if (!seed.empty()) o.seed = *seedValue(seed);
+    if (!frames.empty()) o.frames = *framesValue(frames);
+    if (!seconds.empty()) o.seconds = *battleSeconds(seconds);
+    if (!window.empty()) std::tie(o.width, o.height) = *windowSize(window);
+    if (!levels.empty()) std::tie(o.firstLevel, o.lastLevel) = *levelRange(levels);
     if (!o.script.empty() || o.tour) o.headless = true;
     return std::nullopt;
 }

@@ -113,6 +113,8 @@ void Manager::update() {
     updateUnitCounts();
 }
 
+void Manager::lateUpdate() { victoryRecord_.reset(); }
+
 void Manager::GetCastleStrength() {
     enemyCastleStrength = strengthOf(scene(), "Enemy Castle");
     playerCastleStrength = strengthOf(scene(), "Player Castle");
@@ -144,6 +146,7 @@ void Manager::openVictoryPanel() {
     show(GamePanel, false);
     show(VictoryMenu, true);
     if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) {
+        victoryRecord_ = std::make_shared<kf::KeyValueStore::Batch>(*store);
         currentLevel = store->getInt(keys::kCurrentLevelNumber);
         store->setInt(keys::savedLevel(keys::isCampaignLevel(currentLevel) ? currentLevel : keys::kFirstLevel), 1);
     }

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace kf {
 class Camera;
@@ -59,6 +61,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
     // Bound to the battle's buttons.
     void startGame();
@@ -89,6 +92,11 @@ private:
     // The battle time counted in clock ticks: summing float frame times drifts,
     // and a 30-second goal would then be met at exactly 30 s of play.
     std::int64_t timeTicks_ = 0;
+    // Open from the update that finds the victory to the late update of that frame: the
+    // level flag and what else the battle's end stores in that frame (the shop's award)
+    // are kept as one record or not at all. Shared only so that the component stays
+    // copyable; no copy is made while one is open.
+    std::shared_ptr<kf::KeyValueStore::Batch> victoryRecord_;
 };
 
 }  // namespace keepfall

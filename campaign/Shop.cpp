@@ -145,14 +145,18 @@ void Shop::showDetails(int unit) {
 
 void Shop::unlock() {
     const std::optional<std::int32_t> price = priceOf(selected);
-    if (!price) return;
-    setBalance(balance() - *price);
+    kf::KeyValueStore* store = engine().service<kf::KeyValueStore>();
+    if (!price || !store) return;
+    {
+        const kf::KeyValueStore::Batch purchase(*store);  // the gems and the unit together, or neither
+        setBalance(balance() - *price);
+        store->setInt(keys::unitFlag(selected), 1);
+    }
     updateGemsLabel();
-    if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setInt(keys::unitFlag(selected), 1);
-    show(unitPrice, false);
-    setUnlockButton(false, unlockedColor, "Unlocked");
+    // The panel shows what the store kept: a purchase that could not be kept shows as not made.
+    changeSelection(selected, selectedButton.get());
     if (kf::Object* entry = selectedButton.get())
-        if (auto* image = entry->get<kf::ui::Image>()) image->colour = kWhite;
+        if (auto* image = entry->get<kf::ui::Image>(); image && unlocked(selected)) image->colour = kWhite;
 }
 
 void Shop::setUnlockButton(bool interactable, const glm::vec4& colour, const std::string& text) {

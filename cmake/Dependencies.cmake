@@ -14,8 +14,7 @@ endif()
 
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
-# The sanitizers bring their own allocator.
-if(NOT KEEPFALL_SANITIZE)
+if(KEEPFALL_OWN_ALLOCATOR)
   pkg_check_modules(JEMALLOC REQUIRED IMPORTED_TARGET jemalloc)
 endif()
 

@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/store/StoreNotice.h"
 #include "platform/ui/EventSystem.h"
 
 namespace keepfall {
@@ -31,6 +32,7 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine));
     engine->addSystem(std::make_shared<kf::NavWorld>());
     kf::AudioSystem::install(*engine);
+    engine->addSystem(std::make_shared<kf::StoreNotice>());
     // Plain values the renderer honours as far as it can and the settings panel writes.
     engine->provide<kf::QualitySettings>(std::make_shared<kf::QualitySettings>());
     engine->provide<kf::RenderSettings>(std::make_shared<kf::RenderSettings>());

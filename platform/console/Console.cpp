@@ -32,6 +32,27 @@ double number(const Console::Args& args, std::size_t i) {
     }
 }
 
+// A whole number from 0 to `max`, checked as the number it was written as.
+std::uint64_t count(const Console::Args& args, std::size_t i, std::uint64_t max) {
+    const double v = number(args, i);
+    if (v < 0 || v > double(max) || v != std::floor(v))
+        throw ConsoleError(args[0] + " takes a whole count from 0 to " + std::to_string(max) + ", not " + args[i]);
+    return std::uint64_t(v);
+}
+
+// The JSON writer is the judge of text: what it cannot write is not UTF-8.
+bool isUtf8(const std::string& line) {
+    try {
+        (void)json(line).dump();
+        return true;
+    } catch (const json::type_error&) {
+        return false;
+    }
+}
+
+// Answers may quote stored texts, which another program may have written in any bytes.
+std::string write(const json& answer) { return answer.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 // Object names may hold spaces ("Start panel"): a name is the rest of the line.
 std::string restOf(const Console::Args& args, std::size_t i) {
     if (i >= args.size()) throw ConsoleError("missing name after " + args[0]);
@@ -82,6 +103,7 @@ void Console::stepFrames(std::uint64_t n) {
 }
 
 std::string Console::execute(const std::string& line) {
+    if (!isUtf8(line)) return write(json{{"ok", false}, {"error", "the line is not valid UTF-8"}});
     const Args args = split(line);
     if (args.empty() || args[0][0] == '#') return {};
     json answer;
@@ -93,7 +115,7 @@ std::string Console::execute(const std::string& line) {
         answer = json{{"ok", false}, {"error", e.what()}};
     }
     answer["command"] = args[0];
-    return answer.dump();
+    return write(answer);
 }
 
 void Console::run(std::istream& in, std::ostream& out) {
@@ -108,10 +130,9 @@ json Console::dispatch(const Args& args) {
     const std::string& cmd = args[0];
     if (cmd == "wait") return wait(number(args, 1));
     if (cmd == "frames") {
-        const double n = number(args, 1);
-        if (n < 0) throw ConsoleError("frames takes a count of zero or more");
-        stepFrames(std::uint64_t(n));
-        return json{{"frames", std::uint64_t(n)}};
+        const std::uint64_t n = count(args, 1, kMaxFrames);
+        stepFrames(n);
+        return json{{"frames", n}};
     }
     if (cmd == "click" || cmd == "down" || cmd == "up" || cmd == "move" || cmd == "drag" || cmd == "tap")
         return pointer(args);
@@ -172,7 +193,8 @@ json Console::dispatch(const Args& args) {
 }
 
 json Console::wait(double seconds) {
-    if (seconds < 0) throw ConsoleError("wait takes seconds of zero or more");
+    if (seconds < 0 || seconds > kMaxWaitSeconds)
+        throw ConsoleError("wait takes seconds from 0 to " + std::to_string(int(kMaxWaitSeconds)));
     const std::uint64_t budget = std::uint64_t(std::ceil(seconds / step_));
     Clock& c = engine_.clock();
     if (c.timeScale <= 0.0f) {
@@ -223,13 +245,12 @@ json Console::pointer(const Args& args) {
         input_.next(ScriptedInput::mouseMove(p));
     } else {  // drag X1 Y1 X2 Y2 FRAMES
         const glm::vec2 to{number(args, 3), number(args, 4)};
-        const double frames = number(args, 5);
-        if (frames < 1) throw ConsoleError("drag takes one frame or more");
+        const std::uint64_t n = count(args, 5, kMaxDragFrames);
+        if (n < 1) throw ConsoleError("drag takes one frame or more");
         input_.next(ScriptedInput::mouseMove(p));
         input_.next(ScriptedInput::mouseDown(p));
         stepFrames(1);
-        const int n = int(frames);
-        for (int i = 1; i <= n; ++i) {
+        for (std::uint64_t i = 1; i <= n; ++i) {
             input_.next(ScriptedInput::mouseMove(p + (to - p) * (float(i) / float(n))));
             stepFrames(1);
         }

@@ -16,9 +16,16 @@ namespace kf {
 
 // The automation console: drives a running game through the same input path
 // a person uses, one command a line, and answers one JSON line per command.
-// Game layers add their own queries with addCommand.
+// Game layers add their own queries with addCommand. Input is data: a line that is
+// not UTF-8, a number out of range or a count past its bound gets an error answer
+// and the run goes on.
 class Console {
 public:
+    // Upper bounds of what one command may ask for, checked before any conversion.
+    static constexpr std::uint64_t kMaxFrames = 1'000'000;   // about 4.6 hours at the fixed step
+    static constexpr double kMaxWaitSeconds = 3600.0;
+    static constexpr std::uint64_t kMaxDragFrames = 10'000;
+
     using Args = std::vector<std::string>;
     // Returns the answer; throw ConsoleError for a bad request.
     using Command = std::function<nlohmann::json(const Args&)>;

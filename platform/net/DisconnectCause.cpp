@@ -11,6 +11,8 @@ const char* disconnectCauseName(DisconnectCause cause) {
     case DisconnectCause::ProtocolViolation: return "the room server refused a message";
     case DisconnectCause::Flood: return "sent messages faster than the room server allows";
     case DisconnectCause::VersionMismatch: return "the room server speaks another protocol version";
+    case DisconnectCause::ServerFull: return "the room server is full";
+    case DisconnectCause::NoGreeting: return "the room server heard no greeting in time";
     }
     return "unknown cause";
 }
@@ -22,6 +24,7 @@ DisconnectCause causeFromCode(proto::DisconnectCode code, bool wasConnected) {
     case DisconnectCode::ProtocolViolation: return DisconnectCause::ProtocolViolation;
     case DisconnectCode::Flood: return DisconnectCause::Flood;
     case DisconnectCode::VersionMismatch: return DisconnectCause::VersionMismatch;
+    case DisconnectCode::NoGreeting: return DisconnectCause::NoGreeting;
     case DisconnectCode::None:
     case DisconnectCode::ClientLeft: break;
     }

@@ -11,6 +11,8 @@ enum class DisconnectCause {
     ProtocolViolation,  // the server refused what this client sent
     Flood,              // this client sent faster than the server allows
     VersionMismatch,    // client and server speak different protocol revisions
+    ServerFull,         // the server has no free connection slot
+    NoGreeting,         // the server heard no Hello from this client in time
 };
 
 const char* disconnectCauseName(DisconnectCause cause);

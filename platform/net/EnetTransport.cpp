@@ -25,10 +25,12 @@ EnetTransport::EnetTransport() {
         return;
     }
     host_->maximumPacketSize = proto::kMaxPacketBytes;
+    gate_ = std::make_unique<server::GateClient>(*host_);
 }
 
 EnetTransport::~EnetTransport() {
     if (peer_ && connected_) enet_peer_disconnect_now(peer_, static_cast<enet_uint32>(proto::DisconnectCode::ClientLeft));
+    gate_.reset();
     if (host_) enet_host_destroy(host_);
 }
 
@@ -41,9 +43,23 @@ void EnetTransport::connect(const std::string& host, std::uint16_t port) {
         return closed(DisconnectCause::ConnectFailed);
     }
     address.port = port;
-    peer_ = enet_host_connect(host_, &address, proto::kChannelCount, 0);
-    if (!peer_) return closed(DisconnectCause::ConnectFailed);
-    enet_peer_timeout(peer_, ENET_PEER_TIMEOUT_LIMIT, kTimeoutMinimumMs, kTimeoutMaximumMs);
+    gate_->ask(address);
+    awaitingCookie_ = true;
+    askedAtMs_ = enet_time_get();
+}
+
+void EnetTransport::awaitCookie() {
+    if (gate_->cookie()) {
+        awaitingCookie_ = false;
+        peer_ = gate_->connect(proto::kChannelCount);
+        if (!peer_) return closed(DisconnectCause::ConnectFailed);
+        enet_peer_timeout(peer_, ENET_PEER_TIMEOUT_LIMIT, kTimeoutMinimumMs, kTimeoutMaximumMs);
+    } else if (enet_time_get() - askedAtMs_ >= kTimeoutMaximumMs) {
+        awaitingCookie_ = false;
+        closed(DisconnectCause::ConnectFailed);
+    } else {
+        gate_->keepAsking();
+    }
 }
 
 void EnetTransport::disconnect() {
@@ -92,9 +108,20 @@ void EnetTransport::service(std::vector<TransportEvent>& events) {
         case ENET_EVENT_TYPE_NONE: break;
         }
     }
+    if (awaitingCookie_) awaitCookie();
+    refusedFull(events);
+}
+
+void EnetTransport::refusedFull(std::vector<TransportEvent>& events) {
+    if (!peer_ || connected_ || !gate_->serverFull()) return;
+    netLog().warn("the room server is full");
+    enet_peer_reset(peer_);
+    forgetPeer();
+    events.push_back({TransportEvent::Kind::Disconnected, {}, {}, DisconnectCause::ServerFull});
 }
 
 void EnetTransport::forgetPeer() {
+    awaitingCookie_ = false;
     peer_ = nullptr;
     connected_ = false;
     closing_ = false;

@@ -1,13 +1,18 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+
 #include "platform/net/Transport.h"
 #include "server/core/host/EnetLibrary.h"
+#include "server/core/host/GateClient.h"
 
 struct _ENetHost;
 struct _ENetPeer;
 
 namespace kf::net {
 
-// The client's UDP connection to a room server, through ENet.
+// The client's UDP connection to a room server, through ENet: first a cookie from the
+// server's connection gate, then ENet's handshake carrying it.
 class EnetTransport final : public Transport {
 public:
     EnetTransport();
@@ -23,12 +28,19 @@ public:
     void service(std::vector<TransportEvent>& events) override;
 
 private:
+    // While waiting for the gate's cookie: connects once it has come, gives up when none comes.
+    void awaitCookie();
+    // The server answered the connection request "full": the attempt ends with that cause.
+    void refusedFull(std::vector<TransportEvent>& events);
     void forgetPeer();
     // A Disconnected event for the next service().
     void closed(DisconnectCause cause);
 
     server::EnetLibrary enet_;
     _ENetHost* host_ = nullptr;
+    std::unique_ptr<server::GateClient> gate_;
+    bool awaitingCookie_ = false;
+    std::uint32_t askedAtMs_ = 0;
     _ENetPeer* peer_ = nullptr;
     bool connected_ = false;
     bool closing_ = false;

@@ -4,7 +4,11 @@ namespace kf {
 
 bool MemoryStore::hasKey(std::string_view key) const { return values_.contains(key); }
 
-void MemoryStore::deleteAll() { values_.clear(); }
+bool MemoryStore::clear()
+{
+    values_.clear();
+    return true;
+}
 
 std::optional<StoredValue> MemoryStore::load(std::string_view key) const
 {
@@ -15,9 +19,10 @@ std::optional<StoredValue> MemoryStore::load(std::string_view key) const
     return found->second;
 }
 
-void MemoryStore::save(std::string_view key, StoredValue value)
+bool MemoryStore::save(std::string_view key, StoredValue value)
 {
     values_.insert_or_assign(std::string(key), std::move(value));
+    return true;
 }
 
 } // namespace kf

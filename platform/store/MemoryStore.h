@@ -8,15 +8,18 @@
 namespace kf {
 
 // A store that lives only as long as the program: headless runs, tests, and the fallback
-// when no store file can be opened.
+// when no store file can be opened, which says why progress is not being kept.
 class MemoryStore final : public KeyValueStore {
 public:
+    MemoryStore() = default;
+    explicit MemoryStore(const std::string& whyNotKept) { notKept(whyNotKept); }
+
     bool hasKey(std::string_view key) const override;
-    void deleteAll() override;
 
 protected:
     std::optional<StoredValue> load(std::string_view key) const override;
-    void save(std::string_view key, StoredValue value) override;
+    bool save(std::string_view key, StoredValue value) override;
+    bool clear() override;
 
 private:
     std::map<std::string, StoredValue, std::less<>> values_;

@@ -14,6 +14,10 @@ public:
     // The file is not a database or its contents are damaged (as opposed to an I/O or
     // permission problem).
     bool damagedFile() const;
+    // The file can be read but not written here (its permissions, its folder's, the medium).
+    bool readOnlyFile() const;
+    // What went wrong, in words for the player.
+    std::string forPlayer() const;
 
 private:
     int code_;

@@ -29,14 +29,23 @@ void bindValue(SqliteStatement::Run& run, int index, const StoredValue& value)
 
 } // namespace
 
-SqliteStore::SqliteStore(const std::filesystem::path& file)
-    : db_(openStoreFile(file)),
+SqliteStore::SqliteStore(const std::filesystem::path& file, int busyTimeoutMs)
+    : SqliteStore(openStoreFile(file, busyTimeoutMs))
+{
+}
+
+SqliteStore::SqliteStore(StoreFile file)
+    : db_(std::move(file.db)),
+      readOnly_(file.readOnly),
       select_(db_->handle(), "SELECT value FROM entries WHERE key = ?1"),
       upsert_(db_->handle(), "INSERT INTO entries (key, value) VALUES (?1, ?2)"
                              " ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
       exists_(db_->handle(), "SELECT 1 FROM entries WHERE key = ?1"),
       clear_(db_->handle(), "DELETE FROM entries")
 {
+    if (readOnly_) {
+        notKept("the save file cannot be written; what it held is shown");
+    }
 }
 
 bool SqliteStore::hasKey(std::string_view key) const
@@ -51,14 +60,12 @@ bool SqliteStore::hasKey(std::string_view key) const
     }
 }
 
-void SqliteStore::deleteAll()
+bool SqliteStore::clear()
 {
-    try {
+    return attempt("delete all keys", [&] {
         auto run = clear_.run();
         run.step();
-    } catch (const SqliteError& error) {
-        spdlog::error("store: cannot delete all keys: {}", error.what());
-    }
+    });
 }
 
 std::optional<StoredValue> SqliteStore::load(std::string_view key) const
@@ -83,15 +90,49 @@ std::optional<StoredValue> SqliteStore::load(std::string_view key) const
     }
 }
 
-void SqliteStore::save(std::string_view key, StoredValue value)
+bool SqliteStore::save(std::string_view key, StoredValue value)
 {
-    try {
+    const std::string what = "save key \"" + std::string(key) + "\"";
+    return attempt(what.c_str(), [&] {
         auto run = upsert_.run();
         run.bind(1, key);
         bindValue(run, 2, value);
         run.step();
+    });
+}
+
+bool SqliteStore::beginWrites()
+{
+    // IMMEDIATE takes the write lock now, waiting for it here rather than inside the batch.
+    return attempt("begin a batch of writes", [&] { db_->execute("BEGIN IMMEDIATE"); });
+}
+
+bool SqliteStore::commitWrites()
+{
+    return attempt("keep a batch of writes", [&] { db_->execute("COMMIT"); });
+}
+
+void SqliteStore::rollbackWrites()
+{
+    // A failed commit may have ended the transaction already.
+    if (sqlite3_get_autocommit(db_->handle()) != 0) {
+        return;
+    }
+    attempt("undo a batch of writes", [&] { db_->execute("ROLLBACK"); });
+}
+
+bool SqliteStore::attempt(const char* what, const std::function<void()>& write)
+{
+    if (readOnly_) {
+        return false; // said once, when the store opened
+    }
+    try {
+        write();
+        return true;
     } catch (const SqliteError& error) {
-        spdlog::error("store: cannot save key \"{}\": {}", key, error.what());
+        spdlog::error("store: cannot {}: {}", what, error.what());
+        notKept(error.forPlayer());
+        return false;
     }
 }
 

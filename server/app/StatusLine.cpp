@@ -12,7 +12,12 @@ std::string StatusLine::next(const RoomServer& server, double elapsedSeconds) {
                                    server.core().roomCount(), server.core().playerCount(), server.connectedPeers(),
                                    rate(now.messagesIn, last_.messagesIn), rate(now.messagesOut, last_.messagesOut),
                                    now.messagesDropped - last_.messagesDropped, now.peersCutOff - last_.peersCutOff);
+    const GateStats& gate = server.gateStats();
+    line += fmt::format(", connection requests refused: {} without cookie, {} full, {} deferred",
+                        gate.requestsWithoutCookie - lastGate_.requestsWithoutCookie,
+                        gate.refusedFull - lastGate_.refusedFull, gate.handshakesDeferred - lastGate_.handshakesDeferred);
     last_ = now;
+    lastGate_ = gate;
     return line;
 }
 

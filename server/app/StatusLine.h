@@ -6,14 +6,15 @@
 
 namespace kf::server {
 
-// The server's periodic one-line report: rooms, players and message rates since
-// the previous line.
+// The server's periodic one-line report: rooms, players, message rates and the
+// connection requests the gate refused, since the previous line.
 class StatusLine {
 public:
     std::string next(const RoomServer& server, double elapsedSeconds);
 
 private:
     CoreStats last_;
+    GateStats lastGate_;
 };
 
 }  // namespace kf::server

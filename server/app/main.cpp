@@ -38,6 +38,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(std::size_t{1}, kf::server::kMaxEnetPeers));
     app.add_option("--peer-timeout", config.peerTimeoutMs, "milliseconds of silence before a peer counts as gone")
         ->capture_default_str()->check(CLI::Range(100u, 60000u));
+    app.add_option("--greeting-timeout", config.core.greetingTimeoutMs,
+                   "milliseconds a connection may stay without saying Hello")
+        ->capture_default_str()->check(CLI::Range(std::uint64_t{100}, std::uint64_t{60000}));
+    app.add_option("--handshake-timeout", config.handshakeTimeoutMs,
+                   "milliseconds an unfinished connection handshake may hold a slot")
+        ->capture_default_str()->check(CLI::Range(100u, 30000u));
     app.add_option("--batch", config.batchMicros, "microseconds a busy server gathers traffic between turns")
         ->capture_default_str()->check(CLI::Range(0u, 10000u));
     app.add_option("--status-interval", statusSeconds, "seconds between status lines")->capture_default_str()

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "server/core/host/EnetPacket.h"
+#include "server/core/host/GateClient.h"
 #include "server/core/host/RoomServer.h"
 #include "server/core/protocol/ClientMessageCodec.h"
 #include "server/core/protocol/ServerMessageCodec.h"
@@ -17,20 +18,22 @@ namespace {
 
 using namespace proto;
 
-// One ENet connection that sends raw bytes and keeps what the server sends back.
+// One ENet connection, through the server's gate, that sends raw bytes and keeps
+// what the server sends back.
 class RawPeer {
 public:
-    explicit RawPeer(std::uint16_t port) {
-        host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    explicit RawPeer(std::uint16_t port) : host_(enet_host_create(nullptr, 1, kChannelCount, 0, 0)), gate_(*host_) {
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
         address.port = port;
-        peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
+        gate_.ask(address);
     }
     ~RawPeer() { enet_host_destroy(host_); }
 
     void send(const Bytes& bytes, Channel channel = Channel::Reliable) { sendEnetPacket(peer_, channel, bytes); }
     void service() {
+        gate_.keepAsking();
+        if (!peer_) peer_ = gate_.connect(kChannelCount);
         ENetEvent event;
         while (enet_host_service(host_, &event, 0) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
@@ -55,6 +58,7 @@ public:
 private:
     EnetLibrary enet_;
     ENetHost* host_ = nullptr;
+    GateClient gate_;
     ENetPeer* peer_ = nullptr;
 };
 
@@ -106,16 +110,19 @@ TEST_F(RoomServerTest, APeerSendingGarbageIsCutOffWhileTheRoomNextToItPlaysOn) {
 TEST_F(RoomServerTest, ShuttingDownTellsEveryPeerWhy) {
     RawPeer peer(server_->port());
     ASSERT_TRUE(runUntil({&peer}, [&] { return peer.connected && server_->connectedPeers() == 1; }));
+    // The peer belongs to the listener until it is joined; the main thread sees only these.
     std::atomic<bool> stop = false;
+    std::atomic<bool> heard = false;
     std::thread listener([&] {
         while (!stop && !peer.gone) {
             peer.service();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        heard = peer.gone;
     });
     server_->shutdown();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!peer.gone && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!heard && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stop = true;
     listener.join();
     EXPECT_TRUE(peer.gone);

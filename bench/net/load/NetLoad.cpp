@@ -14,6 +14,7 @@
 #include "bench/net/load/LoadPlayer.h"
 #include "bench/net/load/ServerChild.h"
 #include "server/core/host/EnetLibrary.h"
+#include "server/core/host/GateClient.h"
 #include "server/core/protocol/ServerMessageCodec.h"
 
 namespace {
@@ -46,6 +47,10 @@ LoadStats runPlayers(int rooms, std::uint16_t port, const LoadSettings& settings
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = port;
+    // One cookie serves every player of the thread: they share the host's address. It
+    // stays good for longer than the set-up takes.
+    server::GateClient gate(*host);
+    gate.ask(address);
 
     std::vector<LoadPlayer> players;
     players.reserve(peerCount);
@@ -53,10 +58,11 @@ LoadStats runPlayers(int rooms, std::uint16_t port, const LoadSettings& settings
 
     while (shared.phase != Phase::Stop) {
         // Rooms arrive a few at a time, as players would, not all in one burst.
-        for (int opened = 0; opened < kRoomsPerTurn && players.size() < peerCount; ++opened) {
+        gate.keepAsking();
+        for (int opened = 0; gate.cookie() && opened < kRoomsPerTurn && players.size() < peerCount; ++opened) {
             for (int seat = 0; seat < 2; ++seat) {
                 const std::size_t i = players.size();
-                ENetPeer* peer = enet_host_connect(host, &address, proto::kChannelCount, 0);
+                ENetPeer* peer = gate.connect(proto::kChannelCount);
                 peer->data = reinterpret_cast<void*>(i);
                 players.emplace_back(seat == 0, peer, settings, seed + static_cast<std::uint32_t>(i));
             }

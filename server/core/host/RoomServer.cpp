@@ -29,7 +29,8 @@ PeerId peerIdOf(const ENetPeer* peer) {
 
 }  // namespace
 
-RoomServer::RoomServer(ServerConfig config) : config_(std::move(config)), core_(config_.core, *this) {}
+RoomServer::RoomServer(ServerConfig config)
+    : config_(std::move(config)), gate_(config_.handshakeTimeoutMs), core_(config_.core, *this) {}
 
 RoomServer::~RoomServer() { shutdown(); }
 
@@ -52,6 +53,7 @@ bool RoomServer::start() {
     host_->maximumWaitingData = 8 * proto::kMaxPacketBytes;
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    gate_.attach(host_);
     serverLog().info("listening on {}:{} (at most {} peers, {} rooms)", config_.bindAddress, port(), peers,
                      config_.core.maxRooms);
     return true;
@@ -76,6 +78,8 @@ std::size_t RoomServer::poll(std::uint32_t waitMs) {
         if (result == 0 && pass < kReceivePassesPerPoll) result = enet_host_service(host_, &event, 0);
     }
     if (result < 0) serverLog().error("ENet service failed");
+    gate_.limitHandshakes(*host_);
+    core_.expireUngreeted(nowMs());
     enet_host_flush(host_);
     return handled;
 }
@@ -146,6 +150,7 @@ void RoomServer::shutdown() {
         if (event.type == ENET_EVENT_TYPE_DISCONNECT) --pending;
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     }
+    gate_.detach();
     enet_host_destroy(host_);
     host_ = nullptr;
     serverLog().info("closed");

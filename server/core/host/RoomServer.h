@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "server/core/host/ConnectionGate.h"
 #include "server/core/host/EnetLibrary.h"
 #include "server/core/host/ServerConfig.h"
 #include "server/core/room/Outbox.h"
@@ -16,7 +17,8 @@ namespace kf::server {
 
 // The room service over ENet (UDP). Runs in keepfall-server and, embedded, inside
 // a game that found no server on loopback. Single-threaded: whoever owns it calls
-// poll() in its loop.
+// poll() in its loop. Connections come in through a ConnectionGate; one that has
+// not greeted within the room core's greeting timeout is cut off.
 class RoomServer final : public Outbox {
 public:
     explicit RoomServer(ServerConfig config);
@@ -39,6 +41,7 @@ public:
     void shutdown();
 
     const RoomCore& core() const { return core_; }
+    const GateStats& gateStats() const { return gate_.stats(); }
     std::size_t connectedPeers() const { return peers_.size(); }
 
     void send(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) override;
@@ -51,6 +54,7 @@ private:
     ServerConfig config_;
     EnetLibrary enet_;
     _ENetHost* host_ = nullptr;
+    ConnectionGate gate_;
     RoomCore core_;
     std::unordered_map<PeerId, _ENetPeer*> peers_;
     PeerId nextPeer_ = 1;

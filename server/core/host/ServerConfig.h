@@ -15,6 +15,9 @@ struct ServerConfig {
     std::size_t maxPeers = 1024;                     // ENet allows at most 4095
     // A peer that stops answering counts as gone after between this and twice this.
     std::uint32_t peerTimeoutMs = 2000;
+    // A handshake left unfinished this long frees its slot (ENet alone keeps it up to 30 s).
+    // One on loopback or across the world takes well under a second.
+    std::uint32_t handshakeTimeoutMs = 2000;
     // A dedicated server rests this long after each busy turn, so that a turn
     // handles a batch of datagrams rather than waking for each one. Adds at most
     // this much to the relay latency; saves a pass over every peer per datagram.

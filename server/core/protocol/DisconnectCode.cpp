@@ -10,6 +10,7 @@ const char* disconnectCodeName(DisconnectCode code) {
     case DisconnectCode::Flood: return "message flood";
     case DisconnectCode::VersionMismatch: return "protocol version mismatch";
     case DisconnectCode::ServerShutdown: return "server shutdown";
+    case DisconnectCode::NoGreeting: return "no hello in time";
     }
     return "unknown code";
 }

@@ -11,6 +11,7 @@ enum class DisconnectCode : std::uint32_t {
     Flood = 3,
     VersionMismatch = 4,
     ServerShutdown = 5,
+    NoGreeting = 6,  // connected but sent no Hello in time
 };
 
 const char* disconnectCodeName(DisconnectCode code);

@@ -15,6 +15,19 @@ RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox) : config_(config), out
 
 void RoomCore::connect(PeerId peer, std::uint64_t nowMs) {
     sessions_.insert_or_assign(peer, PeerSession(FloodGuard(config_.limits, nowMs)));
+    greetingDeadlines_.emplace_back(nowMs + config_.greetingTimeoutMs, peer);
+}
+
+void RoomCore::expireUngreeted(std::uint64_t nowMs) {
+    while (!greetingDeadlines_.empty() && greetingDeadlines_.front().first <= nowMs) {
+        const PeerId peer = greetingDeadlines_.front().second;
+        greetingDeadlines_.pop_front();
+        // Peer ids are never reused: a departed peer's deadline finds no session.
+        const auto it = sessions_.find(peer);
+        if (it != sessions_.end() && !it->second.greeted) {
+            cutOff(peer, DisconnectCode::NoGreeting, "no hello within " + std::to_string(config_.greetingTimeoutMs) + " ms");
+        }
+    }
 }
 
 void RoomCore::disconnect(PeerId peer) {

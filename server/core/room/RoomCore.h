@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +30,8 @@ public:
     // The peer left or vanished: it leaves its room as if it had asked to.
     void disconnect(PeerId peer);
     void receive(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes, std::uint64_t nowMs);
+    // Cuts off the connections that have not greeted within the greeting timeout.
+    void expireUngreeted(std::uint64_t nowMs);
 
     std::size_t roomCount() const { return rooms_.size(); }
     std::size_t playerCount() const { return seatedPlayers_; }
@@ -60,6 +63,8 @@ private:
     RoomCoreConfig config_;
     Outbox& outbox_;
     std::unordered_map<PeerId, PeerSession> sessions_;
+    // Connections in the order they came, with the time each must have greeted by.
+    std::deque<std::pair<std::uint64_t, PeerId>> greetingDeadlines_;
     RoomDirectory rooms_;
     std::size_t seatedPlayers_ = 0;
     CoreStats stats_;

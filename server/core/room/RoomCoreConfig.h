@@ -10,6 +10,8 @@ struct RoomCoreConfig {
     // Live networked objects one room may hold; a duel keeps a few hundred at most.
     std::size_t maxObjectsPerRoom = 2048;
     RateLimits limits;
+    // A connection that has not said Hello by then is cut off: it only holds a slot.
+    std::uint64_t greetingTimeoutMs = 5000;
 };
 
 }  // namespace kf::server

@@ -124,6 +124,38 @@ TEST_F(ConsoleTest, BadLinesAnswerAnErrorAndTheScriptGoesOn) {
     EXPECT_TRUE(console.quit());
 }
 
+TEST_F(ConsoleTest, BytesThatAreNotUtf8AnswerAnErrorAndTheRunGoesOn) {
+    std::istringstream script("press \xff\xfe\nget \xc3\x28\nclick 10 20\n");
+    std::ostringstream out;
+    console.run(script, out);
+    std::istringstream lines(out.str());
+    std::vector<json> answers;
+    for (std::string l; std::getline(lines, l);) answers.push_back(json::parse(l));
+    ASSERT_EQ(answers.size(), 3u);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(answers[i]["error"], "the line is not valid UTF-8") << answers[i].dump();
+    EXPECT_TRUE(answers[2]["ok"]);
+}
+
+TEST_F(ConsoleTest, AStoredTextThatIsNotUtf8IsAnsweredWithReplacements) {
+    engine.service<KeyValueStore>()->setString("Username", "Ada\xff");
+    const json a = run("store string Username");
+    EXPECT_TRUE(a["ok"]);
+    EXPECT_EQ(a["string"], "Ada\xEF\xBF\xBD");
+}
+
+TEST_F(ConsoleTest, CountsAndTimesOutsideTheirBoundsAreRefusedBeforeAnyFrame) {
+    const std::uint64_t framesBefore = engine.clock().frameCount;
+    for (const char* line : {"frames 1e19", "frames -1", "frames 1000001", "frames 2.5", "wait 1e6", "wait -1",
+                             "wait nan", "drag 1 1 5 5 3e9", "drag 1 1 5 5 0", "drag 1 1 5 5 1.5"}) {
+        const json a = run(line);
+        EXPECT_FALSE(a["ok"]) << line;
+        EXPECT_TRUE(a.contains("error")) << line;
+    }
+    EXPECT_EQ(engine.clock().frameCount, framesBefore);
+    EXPECT_EQ(run("frames 3")["frames"], 3);
+    EXPECT_EQ(run("drag 1 1 5 5 2")["frames"], 4);
+}
+
 TEST_F(ConsoleTest, LayersAddTheirOwnCommands) {
     console.addCommand("battle", [](const Console::Args&) { return json{{"gold", 500}}; });
     EXPECT_EQ(run("battle")["gold"], 500);

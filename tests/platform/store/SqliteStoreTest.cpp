@@ -185,6 +185,7 @@ TEST(OpenStoreTest, FallsBackToMemoryWhenNoFileCanBeOpened)
     store->setInt("gems", 3);
     EXPECT_EQ(store->getInt("gems"), 3);
     EXPECT_THAT(log.text(), HasSubstr("will not be saved"));
+    EXPECT_THAT(store->unsavedReason(), HasSubstr("no save file can be used"));
     EXPECT_EQ(test::readFile(dir / "occupied"), "a file where the data directory should be");
 }
 

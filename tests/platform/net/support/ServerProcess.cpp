@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <regex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -89,6 +90,19 @@ int ServerProcess::stop() {
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, kStopTimeout, [&] { return closed_; });
     return status == -1 ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
+std::size_t ServerProcess::residentKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmRSS:") {
+            std::size_t kb = 0;
+            status >> kb;
+            return kb;
+        }
+    }
+    return 0;
 }
 
 std::string ServerProcess::output() const {

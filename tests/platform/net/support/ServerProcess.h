@@ -21,6 +21,8 @@ public:
     std::uint16_t port() const { return port_; }
     // SIGTERM, then its exit status (-1 if it had to be killed).
     int stop();
+    // Its resident memory now, in kB (0 when it is not running).
+    std::size_t residentKb() const;
     std::string output() const;
 
 private:

@@ -1,0 +1,94 @@
+#include "server/core/host/ConnectionGate.h"
+
+#include <span>
+
+#include <enet/enet.h>
+
+namespace kf::server {
+
+namespace {
+
+constexpr std::uint32_t kLimitEveryMs = 250;
+
+bool handshaking(const ENetPeer& peer) {
+    return peer.state >= ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && peer.state <= ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
+
+bool sameAddress(const ENetAddress& a, const ENetAddress& b) { return a.host == b.host && a.port == b.port; }
+
+// What the gate needs to know of the host's peers for one connection request.
+struct PeerCensus {
+    bool resend = false;  // ENet already holds this attempt: the datagram is a resend it ignores
+    std::size_t handshakes = 0;
+    bool freeSlot = false;
+};
+
+PeerCensus census(const ENetHost& host, const ENetAddress& from, const ConnectRequest& request) {
+    PeerCensus c;
+    for (const ENetPeer* peer = host.peers; peer < host.peers + host.peerCount; ++peer) {
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED) {
+            c.freeSlot = true;
+            continue;
+        }
+        if (handshaking(*peer)) ++c.handshakes;
+        if (peer->connectID == request.connectId && sameAddress(peer->address, from)) c.resend = true;
+    }
+    return c;
+}
+
+}  // namespace
+
+bool ConnectionGate::screen(ENetHost& host) {
+    const std::span<const std::uint8_t> datagram(host.receivedData, host.receivedDataLength);
+    if (isGateDatagram(datagram)) {
+        if (const auto message = decodeGateMessage(datagram)) answerGateMessage(host, *message);
+        return true;
+    }
+    const auto request = ConnectRequest::parse(datagram);
+    return request && !admit(host, *request);
+}
+
+void ConnectionGate::answerGateMessage(ENetHost& host, const GateMessage& message) {
+    if (message.type != GateMessageType::CookieRequest) return;
+    ++stats_.cookiesIssued;
+    send(host, host.receivedAddress, {GateMessageType::Cookie, cookies_.issue(host.receivedAddress, host.serviceTime)});
+}
+
+bool ConnectionGate::admit(ENetHost& host, const ConnectRequest& request) {
+    const ENetAddress& from = host.receivedAddress;
+    if (!cookies_.valid(from, request.data, host.serviceTime)) {
+        ++stats_.requestsWithoutCookie;
+        return false;
+    }
+    const PeerCensus c = census(host, from, request);
+    if (c.resend) return true;
+    if (!c.freeSlot) {
+        ++stats_.refusedFull;
+        send(host, from, {GateMessageType::ServerFull, 0});
+        return false;
+    }
+    if (c.handshakes >= kMaxPendingHandshakes) {
+        // Not an answer: the client's ENet sends the request again shortly.
+        ++stats_.handshakesDeferred;
+        return false;
+    }
+    return true;
+}
+
+void ConnectionGate::limitHandshakes(ENetHost& host) {
+    if (host.serviceTime - lastLimitMs_ < kLimitEveryMs) return;
+    lastLimitMs_ = host.serviceTime;
+    for (ENetPeer* peer = host.peers; peer < host.peers + host.peerCount; ++peer) {
+        if (handshaking(*peer) && peer->timeoutMaximum > handshakeTimeoutMs_) {
+            enet_peer_timeout(peer, 0, handshakeTimeoutMs_, handshakeTimeoutMs_);
+        }
+    }
+}
+
+void ConnectionGate::send(ENetHost& host, const ENetAddress& to, const GateMessage& message) {
+    const std::vector<std::uint8_t> bytes = encodeGateMessage(message);
+    ENetBuffer buffer{const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
+    enet_socket_send(host.socket, &to, &buffer, 1);
+}
+
+}  // namespace kf::server

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "server/core/host/ConnectCookies.h"
+#include "server/core/host/ConnectRequest.h"
+#include "server/core/host/DatagramScreen.h"
+#include "server/core/host/GateMessage.h"
+
+struct _ENetAddress;
+
+namespace kf::server {
+
+struct GateStats {
+    std::uint64_t cookiesIssued = 0;
+    std::uint64_t requestsWithoutCookie = 0;  // forged or stale connection requests, dropped
+    std::uint64_t refusedFull = 0;            // told "server full"
+    std::uint64_t handshakesDeferred = 0;     // dropped while too many handshakes were under way
+};
+
+// The server's door: ENet gives a peer slot to any connection request, and a slot held
+// by a handshake nobody completes stays taken for up to 30 s. So a request reaches ENet
+// only with a cookie proving its sender receives at its address, only while fewer than
+// a bound of handshakes are under way, and only while a slot is free; a request that
+// finds every slot taken is answered "server full". Costs nothing per sender it refuses.
+class ConnectionGate final : public DatagramScreen {
+public:
+    static constexpr std::size_t kMaxPendingHandshakes = 64;
+
+    explicit ConnectionGate(std::uint32_t handshakeTimeoutMs) : handshakeTimeoutMs_(handshakeTimeoutMs) {}
+
+    // Shortens ENet's allowance for the handshakes under way to the handshake timeout.
+    // Cheap to call every turn: it looks at the peers at most four times a second.
+    void limitHandshakes(_ENetHost& host);
+
+    const GateStats& stats() const { return stats_; }
+
+protected:
+    bool screen(_ENetHost& host) override;
+
+private:
+    void answerGateMessage(_ENetHost& host, const GateMessage& message);
+    // False when the request must not reach ENet (after answering it, when it deserves an answer).
+    bool admit(_ENetHost& host, const ConnectRequest& request);
+    void send(_ENetHost& host, const _ENetAddress& to, const GateMessage& message);
+
+    ConnectCookies cookies_;
+    std::uint32_t handshakeTimeoutMs_;
+    GateStats stats_;
+    std::uint32_t lastLimitMs_ = 0;
+};
+
+}  // namespace kf::server

@@ -1,0 +1,47 @@
+#include "server/core/host/GateClient.h"
+
+#include <span>
+#include <vector>
+
+#include "server/core/host/GateMessage.h"
+
+namespace kf::server {
+
+GateClient::GateClient(ENetHost& host) : host_(host) { attach(&host); }
+
+void GateClient::ask(const ENetAddress& server) {
+    server_ = server;
+    asking_ = true;
+    cookie_.reset();
+    serverFull_ = false;
+    sendRequest();
+}
+
+void GateClient::keepAsking() {
+    if (asking_ && !cookie_ && enet_time_get() - askedAtMs_ >= kResendMs) sendRequest();
+}
+
+ENetPeer* GateClient::connect(std::size_t channels) {
+    if (!cookie_) return nullptr;
+    asking_ = false;
+    return enet_host_connect(&host_, &server_, channels, *cookie_);
+}
+
+bool GateClient::screen(ENetHost& host) {
+    const std::span<const std::uint8_t> datagram(host.receivedData, host.receivedDataLength);
+    if (!isGateDatagram(datagram)) return false;
+    const bool fromServer = host.receivedAddress.host == server_.host && host.receivedAddress.port == server_.port;
+    const auto message = decodeGateMessage(datagram);
+    if (fromServer && message && message->type == GateMessageType::Cookie) cookie_ = message->cookie;
+    if (fromServer && message && message->type == GateMessageType::ServerFull) serverFull_ = true;
+    return true;
+}
+
+void GateClient::sendRequest() {
+    const std::vector<std::uint8_t> bytes = encodeGateMessage({GateMessageType::CookieRequest, 0});
+    ENetBuffer buffer{const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
+    enet_socket_send(host_.socket, &server_, &buffer, 1);
+    askedAtMs_ = enet_time_get();
+}
+
+}  // namespace kf::server

@@ -1,0 +1,66 @@
+// The command line: values are read whole and in range, or the run stops with a message.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/RunOptions.h"
+#include "tests/platform/store/TempDir.h"
+
+namespace keepfall {
+namespace {
+
+struct Parsed {
+    std::optional<int> exit;
+    RunOptions options;
+    std::string errors;
+};
+
+Parsed parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "keepfall");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    Parsed p;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    p.exit = parseRunOptions(int(argv.size()), argv.data(), p.options);
+    ::testing::internal::GetCapturedStdout();
+    p.errors = ::testing::internal::GetCapturedStderr();
+    return p;
+}
+
+TEST(RunOptions, RefusesNonFiniteOutOfRangeAndTrailingJunkWithAMessage) {
+    kf::test::TempDir dir;
+    const std::vector<std::vector<std::string>> refused = {
+        {"--frames", "-1"},         {"--frames", "1e3"},        {"--frames", "18446744073709551616"},
+        {"--frames", "1000001"},    {"--frames", "12junk"},     {"--seconds", "nan"},
+        {"--seconds", "inf"},       {"--seconds", "1e30"},      {"--seconds", "0"},
+        {"--seconds", "-5"},        {"--seconds", "10s"},       {"--seed", "-1"},
+        {"--seed", "7x"},           {"--window", "640x480junk"}, {"--window", "100x100"},
+        {"--window", "x480"},       {"--window", "99999x480"},  {"--levels", "1-3x"},
+        {"--levels", "3-1"},        {"--levels", "0-5"},        {"--levels", "1-76"},
+        {"--level", "3x"},          {"--level", "76"},          {"--script", dir.path().string()},
+    };
+    for (const auto& args : refused) {
+        const Parsed p = parse(args);
+        EXPECT_TRUE(p.exit && *p.exit != 0) << args[0] << " " << args[1];
+        EXPECT_NE(p.errors.find(args[0]), std::string::npos) << p.errors;
+    }
+}
+
+TEST(RunOptions, ReadsWhatIsInRange) {
+    const Parsed p = parse({"--frames", "1000000", "--seconds", "2.5", "--seed", "18446744073709551615",
+                            "--window", "640x480", "--levels", "3-75", "--script", "-"});
+    ASSERT_FALSE(p.exit) << p.errors;
+    EXPECT_EQ(p.options.frames, 1'000'000u);
+    EXPECT_EQ(p.options.seconds, 2.5);
+    EXPECT_EQ(p.options.seed, UINT64_MAX);
+    EXPECT_EQ(p.options.width, 640);
+    EXPECT_EQ(p.options.height, 480);
+    EXPECT_EQ(p.options.firstLevel, 3);
+    EXPECT_EQ(p.options.lastLevel, 75);
+    EXPECT_TRUE(p.options.headless);
+}
+
+}  // namespace
+}  // namespace keepfall
