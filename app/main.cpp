@@ -88,6 +88,19 @@ int runHeadless(kf::Engine& engine, const keepfall::RunOptions& o, SceneLog& log
     return 0;
 }
 
+#ifdef KEEPFALL_HAS_DESKTOP
+kf::DesktopOptions desktopOptions(const keepfall::RunOptions& o) {
+    kf::DesktopOptions desktop;
+    desktop.width = o.width;
+    desktop.height = o.height;
+    desktop.fullscreen = o.fullscreen;
+    desktop.screenshotPath = o.screenshot;
+    desktop.frames = int(o.frames);
+    desktop.touch = o.touch;
+    return desktop;
+}
+#endif
+
 std::unique_ptr<kf::Engine> makeDuelEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
     keepfall::GameOptions game;
     game.store = std::make_shared<kf::MemoryStore>();
@@ -109,13 +122,7 @@ int runLocalDuel(const keepfall::RunOptions& o) {
     }
 #ifdef KEEPFALL_HAS_DESKTOP
     if (!duel.meet()) return 1;
-    kf::DesktopOptions desktop;
-    desktop.width = o.width;
-    desktop.height = o.height;
-    desktop.fullscreen = o.fullscreen;
-    desktop.screenshotPath = o.screenshot;
-    desktop.frames = int(o.frames);
-    desktop.touch = o.touch;
+    kf::DesktopOptions desktop = desktopOptions(o);
     desktop.beforeFrame = [&duel](double seconds) {
         duel.advanceServer(seconds);
         duel.frameOf(duel.client(), seconds);
@@ -160,14 +167,7 @@ int main(int argc, char** argv) {
 
     if (options.headless) return runHeadless(*engine, options, log);
 #ifdef KEEPFALL_HAS_DESKTOP
-    kf::DesktopOptions desktop;
-    desktop.width = options.width;
-    desktop.height = options.height;
-    desktop.fullscreen = options.fullscreen;
-    desktop.screenshotPath = options.screenshot;
-    desktop.frames = int(options.frames);
-    desktop.touch = options.touch;
-    return kf::runDesktop(*engine, desktop);
+    return kf::runDesktop(*engine, desktopOptions(options));
 #else
     spdlog::error("this build has no window backend; run with --headless");
     return 2;

@@ -1,18 +1,8 @@
-// The room service's own notices (connections, rooms) stay off the test output
-// unless KEEPFALL_TEST_LOGS is set. Tests that look for the duel's log lines capture them.
-#include <cstdlib>
-
-#include <spdlog/spdlog.h>
-
-#include "platform/net/NetLog.h"
-#include "server/core/ServerLog.h"
+// The room service's notices and the game's own log stay off this suite's
+// output (KEEPFALL_TEST_LOGS shows them); tests that look for the duel's log
+// lines capture them.
+#include "tests/support/QuietNetLog.h"
 
 namespace {
-const bool kQuiet = [] {
-    if (std::getenv("KEEPFALL_TEST_LOGS")) return false;
-    kf::net::netLog().set_level(spdlog::level::off);
-    kf::server::serverLog().set_level(spdlog::level::off);
-    spdlog::set_level(spdlog::level::off);
-    return true;
-}();
+const bool kQuiet = keepfall::test::quietNetLogs(true);
 }  // namespace

@@ -1,17 +1,6 @@
-// Refused calls and hostile peers are logged as warnings by design; they stay off
-// the test output unless KEEPFALL_TEST_LOGS is set.
-#include <cstdlib>
-
-#include <spdlog/spdlog.h>
-
-#include "platform/net/NetLog.h"
-#include "server/core/ServerLog.h"
+// The room service's notices stay off this suite's output (KEEPFALL_TEST_LOGS shows them).
+#include "tests/support/QuietNetLog.h"
 
 namespace {
-const bool kQuiet = [] {
-    if (std::getenv("KEEPFALL_TEST_LOGS")) return false;
-    kf::net::netLog().set_level(spdlog::level::off);
-    kf::server::serverLog().set_level(spdlog::level::off);
-    return true;
-}();
+const bool kQuiet = keepfall::test::quietNetLogs();
 }  // namespace
