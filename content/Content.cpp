@@ -4,6 +4,7 @@
 #include "content/campaign/LevelSelectScene.h"
 #include "content/duel/DuelBattleScene.h"
 #include "content/duel/DuelLobbyScene.h"
+#include "content/duel/DuelMenuScene.h"
 #include "content/frontend/MenuScenes.h"
 #include "platform/core/Engine.h"
 
@@ -18,6 +19,7 @@ void registerContent(kf::Engine& engine) {
     registerBattleScene(engine);
     duel::registerDuelBattleScene(engine);
     duel::registerDuelLobbyScene(engine);
+    duel::registerDuelMenuScene(engine);
 }
 
 }  // namespace keepfall

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
 #include "platform/netscene/NetworkSystem.h"
+#include "platform/ui/Text.h"
 
 namespace keepfall::duel {
 
@@ -15,6 +16,7 @@ Lobby::Lobby(const Lobby& other)
       menuScene(other.menuScene),
       gameScene(other.gameScene),
       castlePrefab(other.castlePrefab),
+      playerName(other.playerName),
       master(other.master) {}
 
 void Lobby::start() {
@@ -24,6 +26,7 @@ void Lobby::start() {
         return;
     }
     master = net->client().isMasterClient();
+    if (kf::ui::Text* name = playerName.get()) name->text = net->client().nickname();
     net->client().addListener(*this);
     listening_ = true;
     if (castlePrefab && !DuelShared::of(engine()).LocalCastle) createCastle();

@@ -2,11 +2,15 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
 #include "platform/net/NetworkListener.h"
 
 namespace kf {
 class Prefab;
+namespace ui {
+class Text;
 }
+}  // namespace kf
 
 namespace keepfall::duel {
 
@@ -19,6 +23,7 @@ public:
     std::string menuScene;
     std::string gameScene;
     const kf::Prefab* castlePrefab = nullptr;
+    kf::Ref<kf::ui::Text> playerName;  // shows this player's own name
     bool master = false;
 
     Lobby() = default;

@@ -2,30 +2,46 @@
 
 #include "content/duel/DuelBattleScene.h"
 #include "content/duel/DuelCastle.h"
+#include "content/duel/DuelMenuScene.h"
 #include "content/frontend/HudLook.h"
 #include "content/frontend/MenuLook.h"
 #include "duel/Lobby.h"
+#include "frontend/menus/SplashScreen1.h"
 #include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
+#include "platform/ui/Text.h"
 
 namespace keepfall::duel {
 
 namespace {
 using kf::ui::Placement;
 
-constexpr const char* kDuelMenuScene = "Start Menu";
+// The waiting indicator: a bar turning under the title, the splash screen's spinner.
+kf::Object& waitingIndicator(kf::Scene& scene) {
+    kf::Object& spinner = scene.create("Waiting indicator");
+    spinner.transform().setPosition({0.0f, 0.1f, -1.2f});
+    spinner.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    spinner.transform().setLocalScale({1.6f, 0.22f, 0.05f});
+    spinner.add<kf::MeshRenderer>().material().colour = look::kGold;
+    spinner.add<SplashScreen1>().loadingspinner = &spinner;
+    return spinner;
+}
 
 void buildDuelLobby(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     look::camera(scene, 6.0f);
     look::board(scene, {24.0f, 13.0f});
     look::caption(scene, "Title", "Waiting for an opponent...", {0.0f, 0.0f, 2.0f}, {16.0f, 2.0f}, 110);
+    waitingIndicator(scene);
     kf::Object& o = scene.create("Lobby");
     auto& lobby = o.add<Lobby>();
     lobby.menuScene = kDuelMenuScene;
     lobby.gameScene = kDuelBattleScene;
     lobby.castlePrefab = engine.templates().find(kDuelCastleTemplate);
     kf::Object& canvas = kf::ui::canvas(scene, "Lobby canvas");
+    lobby.playerName = &hud::label(canvas, "Player name", "", Placement::at({0.5f, 1.0f}, {0, -90}, {700, 60}), 44,
+                                   kf::ui::Alignment::MiddleCenter, hud::kTitle);
     hud::button(canvas, "Leave button", "Leave", Placement::at({0.5f, 0.0f}, {0, 120}, {220, 56}),
                 [ref = kf::Ref<Lobby>(&lobby)] {
                     if (Lobby* l = ref.get()) l->LeaveRoom();

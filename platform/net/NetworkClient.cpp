@@ -44,6 +44,7 @@ bool NetworkClient::connect(const ConnectionSettings& settings, std::string_view
     if (!acceptable(Channel::Reliable, proto::encode(hello), "connect")) return false;
     settings_ = settings;
     gameVersion_ = gameVersion;
+    lastDisconnectCause_.reset();
     state_ = ConnectionState::Connecting;
     transportUp_ = false;
     connectWaitMicros_ = 0;
@@ -305,6 +306,7 @@ void NetworkClient::handle(const TransportDown& down) {
     outgoing_.clear();
     if (wasInRoom) leaveRoomLocally();
     state_ = ConnectionState::Disconnected;
+    lastDisconnectCause_ = cause;
     netLog().info("disconnected: {}", disconnectCauseName(cause));
     if (wasInRoom) listeners_.notify([](NetworkListener& l) { l.onLeftRoom(); });
     listeners_.notify([&](NetworkListener& l) { l.onDisconnected(cause); });

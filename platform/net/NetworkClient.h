@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -74,6 +75,8 @@ public:
     bool isConnected() const;
     bool inRoom() const { return state_ == ConnectionState::InRoom; }
     const std::string& gameVersion() const { return gameVersion_; }
+    // Why the last connection ended; none before the first ended or once a new one is asked for.
+    const std::optional<DisconnectCause>& lastDisconnectCause() const { return lastDisconnectCause_; }
 
     // --- Matchmaking (from ConnectedToMaster)
     bool joinRandomRoom();
@@ -186,6 +189,7 @@ private:
     std::string gameVersion_;
     std::string nickname_;
     bool transportUp_ = false;
+    std::optional<DisconnectCause> lastDisconnectCause_;
     std::int64_t connectWaitMicros_ = 0;
     bool localServerTried_ = false;
 

@@ -34,9 +34,14 @@ NetworkSystem* NetworkSystem::of(Engine& engine) { return engine.service<Network
 
 bool NetworkSystem::connect() {
     const GameSettings* found = engine_.service<GameSettings>();
+    return connect(found ? found->gameVersion : GameSettings{}.gameVersion);
+}
+
+bool NetworkSystem::connect(std::string_view gameVersion) {
+    const GameSettings* found = engine_.service<GameSettings>();
     const GameSettings settings = found ? *found : GameSettings{};
     return client_->connect({settings.roomServerHost, settings.roomServerPort, settings.applicationId, settings.region},
-                            settings.gameVersion);
+                            gameVersion);
 }
 
 // --- Networked objects

@@ -38,6 +38,8 @@ public:
     // Connects to the room server the game's settings name (keepfall.toml's
     // room table), as this game's version; false (logged) as the client's connect.
     bool connect();
+    // The same, as the given game version (the duel menu's own).
+    bool connect(std::string_view gameVersion);
 
     // A copy of the named template on every player of the room, owned by this
     // player; this player's copy, or null (logged) when it cannot be made.

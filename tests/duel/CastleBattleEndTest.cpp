@@ -177,8 +177,7 @@ TEST_F(CastleBattleEnd, TheOpponentLeavingMidBattleTakesThePlayerBackToTheMenu) 
     ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }));
     duel.frames(2);
     EXPECT_THAT(log.text(), HasSubstr("OnPlayerLeftRoom() Bob"));
-    // The duel menu is not built yet: its load is refused with a log line, and nothing breaks.
-    EXPECT_THAT(log.text(), HasSubstr("load of unknown scene \"Start Menu\" ignored"));
+    EXPECT_EQ(duel.master.engine->activeSceneName(), "Start Menu");
 }
 
 TEST_F(CastleBattleEnd, TheOpponentLeavingAfterTheResultLeavesThePanelUp) {

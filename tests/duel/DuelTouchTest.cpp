@@ -119,14 +119,17 @@ TEST_F(DuelTouch, TheTouchButtonsShowOnlyWhileTheBattleIsInView) {
     EXPECT_FALSE(group->activeSelf());
 }
 
-TEST_F(DuelTouch, SurrenderLeavesForTheDuelMenuAndTellsTheOpponentNothing) {
+// Surrender sends nothing itself; the duel menu it leads to leaves the
+// abandoned room, so the opponent's match breaks off without a result.
+TEST_F(DuelTouch, SurrenderLeavesForTheDuelMenuWhichLeavesTheAbandonedRoom) {
     kf::test::LogCapture log;
     press(duel.client, "Surrender button");
-    duel.frames(10);
-    EXPECT_THAT(log.text(), HasSubstr("load of unknown scene \"Start Menu\" ignored"));
-    EXPECT_TRUE(duel.client.client().inRoom());
-    EXPECT_TRUE(duel.master.client().inRoom());
+    ASSERT_TRUE(duel.stepUntil([&] { return duel.client.started("Start Menu"); }));
     EXPECT_FALSE(mastersOwn().battleEnded);
+    ASSERT_TRUE(duel.stepUntil([&] { return duel.master.started("Start Menu"); }));
+    EXPECT_THAT(log.text(), HasSubstr("leaving the room of the abandoned match"));
+    EXPECT_FALSE(duel.client.client().inRoom());
+    EXPECT_FALSE(duel.master.client().inRoom());
 }
 
 }  // namespace

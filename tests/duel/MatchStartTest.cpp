@@ -64,7 +64,7 @@ TEST_F(MatchStart, WithoutTheRoomServiceTheBattleSceneSendsThePlayerToTheMenu) {
     kf::test::LogCapture log;
     ASSERT_TRUE(duel.master.engine->loadSceneNow(kDuelBattleScene));
     duel.master.engine->frame(TwoEngines::kStep);
-    EXPECT_THAT(log.text(), HasSubstr("load of unknown scene \"Start Menu\" ignored"));
+    EXPECT_EQ(duel.master.engine->activeSceneName(), "Start Menu");
     EXPECT_EQ(duel.master.client().sendRate(), kf::net::ClientOptions{}.sendRate);
 }
 

@@ -156,8 +156,8 @@ TEST_F(AdvertisingTest, TheModeChoiceDuelButtonRequestsAndHidesTheBannerBeforeLe
     simulate(2 * kStep);
     EXPECT_EQ(count(Kind::FullScreenAsked), 1u);
     EXPECT_EQ(count(Kind::BannerHidden), 1u);
-    simulate(3.0);  // the duel menu is not there yet: the load is refused and the choice stays
-    EXPECT_EQ(engine->activeSceneName(), "modeselect");
+    simulate(3.0);
+    EXPECT_EQ(engine->activeSceneName(), "Start Menu");
 }
 
 TEST_F(AdvertisingTest, EveryFrameOfAHeldBackKeyOnTheModeChoiceRequestsAnAdvertisement) {

@@ -59,6 +59,9 @@ public:
     EngineSide master;
     EngineSide client;
 
+    // The room server, for a third player of one's own.
+    kf::net::LoopbackHub& hub() { return hub_; }
+
     // One frame of each engine, master first, the room server's clock with them.
     void frame() {
         hub_.advance(kStep);

@@ -1,0 +1,73 @@
+#include "content/duel/DuelMenuScene.h"
+
+#include "content/duel/DuelLobbyScene.h"
+#include "content/frontend/HudLook.h"
+#include "content/frontend/MenuLook.h"
+#include "duel/MainMenu.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+
+namespace keepfall::duel {
+
+namespace {
+using kf::ui::Placement;
+
+constexpr int kNameCharacters = 16;
+
+// Every button calls the menu through a handle, so a press after the scene went does nothing.
+template <typename Call>
+std::function<void()> onMenu(MainMenu& menu, Call call) {
+    return [ref = kf::Ref<MainMenu>(&menu), call] {
+        if (MainMenu* m = ref.get()) (m->*call)();
+    };
+}
+
+void buildMainUI(kf::Object& canvas, MainMenu& menu) {
+    kf::Object& main = kf::ui::element(canvas, "Main UI", Placement::fill());
+    hud::label(main, "Name caption", "Commander", Placement::at({0.5f, 0.5f}, {0, 150}, {500, 36}), 26,
+               kf::ui::Alignment::MiddleCenter, hud::kQuiet);
+    menu.nameLabel = &hud::label(main, "Name label", "", Placement::at({0.5f, 0.5f}, {0, 105}, {600, 56}), 42);
+    hud::button(main, MainMenu::kBattleButton, "BATTLE", Placement::at({0.5f, 0.5f}, {0, 0}, {320, 84}),
+                onMenu(menu, &MainMenu::Battle), hud::kGo);
+    hud::button(main, "Back button", "BACK", Placement::at({0.0f, 0.0f}, {150, 70}, {220, 64}),
+                onMenu(menu, &MainMenu::BacktoOnoff), hud::kQuiet);
+    menu.mainUI = &main;
+}
+
+void buildNameScreen(kf::Object& canvas, MainMenu& menu) {
+    kf::Object& screen = hud::panel(canvas, "Name screen", Placement::fill(), hud::kModal);
+    hud::label(screen, "Name title", "Choose your name", Placement::at({0.5f, 0.5f}, {0, 130}, {700, 70}), 48,
+               kf::ui::Alignment::MiddleCenter, hud::kTitle);
+    kf::ui::InputField& input =
+        kf::ui::inputField(screen, "Name input", Placement::at({0.5f, 0.5f}, {0, 30}, {520, 64}), "Type a name");
+    input.setCharacterLimit(kNameCharacters);
+    menu.nameInput = &input;
+    hud::button(screen, MainMenu::kConfirmButton, "OK", Placement::at({0.5f, 0.5f}, {0, -70}, {220, 64}),
+                onMenu(menu, &MainMenu::SubmitName), hud::kGo);
+    // Hidden until the menu finds no stored name, so it never flashes over the menu.
+    screen.setActive(false);
+    menu.nameScreen = &screen;
+}
+
+void buildDuelMenu(kf::Engine& engine) {
+    kf::Scene& scene = engine.scene();
+    look::camera(scene, 6.0f);
+    look::board(scene, {24.0f, 13.0f});
+    look::caption(scene, "Title", "DUEL", {0.0f, 0.0f, 4.2f}, {14.0f, 2.2f}, 150);
+    kf::Object& o = scene.create("Main menu");
+    MainMenu& menu = o.add<MainMenu>();
+    menu.inbetweenScene = kDuelLobbyScene;
+    kf::Object& canvas = kf::ui::canvas(scene, "Duel menu canvas");
+    menu.statusLabel = &hud::label(canvas, "Status", "", Placement::at({0.5f, 0.0f}, {0, 170}, {1000, 48}), 30,
+                                   kf::ui::Alignment::MiddleCenter, hud::kTitle);
+    buildMainUI(canvas, menu);
+    buildNameScreen(canvas, menu);
+}
+
+}  // namespace
+
+void registerDuelMenuScene(kf::Engine& engine) { engine.scenes().add(kDuelMenuScene, buildDuelMenu); }
+
+}  // namespace keepfall::duel

@@ -1,0 +1,158 @@
+#include "duel/MainMenu.h"
+
+#include <spdlog/spdlog.h>
+
+#include "battle/FullScreenAds.h"
+#include "frontend/ads/ReklamScript.h"
+#include "platform/core/Engine.h"
+#include "platform/netscene/NetworkSystem.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+
+namespace keepfall::duel {
+
+namespace {
+// What the player reads when the service went away under it.
+const char* disconnectNotice(kf::net::DisconnectCause cause) {
+    switch (cause) {
+        case kf::net::DisconnectCause::ClientRequest: return "";
+        case kf::net::DisconnectCause::ConnectFailed: return MainMenu::kUnreachable;
+        default: return MainMenu::kLost;
+    }
+}
+}  // namespace
+
+MainMenu::MainMenu(const MainMenu& other)
+    : kf::ComponentOf<MainMenu>(other),
+      kf::net::NetworkListener(other),
+      nameLabel(other.nameLabel),
+      nameScreen(other.nameScreen),
+      nameInput(other.nameInput),
+      mainUI(other.mainUI),
+      statusLabel(other.statusLabel),
+      inbetweenScene(other.inbetweenScene),
+      isConnecting(other.isConnecting) {}
+
+void MainMenu::awake() {
+    if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().setSceneSync(true);
+}
+
+void MainMenu::start() {
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (net) {
+        kf::net::NetworkClient& client = net->client();
+        client.addListener(*this);
+        listening_ = true;
+        // A player who surrendered is still in the abandoned match's room: out
+        // of it, so that its castle goes and the next search can join a room.
+        if (client.inRoom()) {
+            spdlog::info("duel menu: leaving the room of the abandoned match");
+            client.leaveRoom();
+        }
+        if (!client.isConnected() && client.lastDisconnectCause())
+            setStatus(disconnectNotice(*client.lastDisconnectCause()));
+    }
+    const kf::KeyValueStore* store = engine().service<kf::KeyValueStore>();
+    const std::string name = store ? store->getString(kNameKey) : std::string();
+    if (name.empty()) {
+        if (kf::Object* screen = nameScreen.get()) screen->setActive(true);
+        return;
+    }
+    showName(name);
+}
+
+void MainMenu::onDestroy() {
+    if (!listening_) return;
+    if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().removeListener(*this);
+    listening_ = false;
+}
+
+void MainMenu::showName(const std::string& name) {
+    if (kf::ui::Text* label = nameLabel.get()) label->text = name;
+    if (kf::Object* screen = nameScreen.get()) screen->setActive(false);
+    if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().setNickname(name);
+}
+
+void MainMenu::SubmitName() {
+    const kf::ui::InputField* input = nameInput.get();
+    if (!input || input->text().empty()) return;
+    const std::string name = input->text();
+    if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setString(kNameKey, name);
+    showName(name);
+}
+
+void MainMenu::Battle() {
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (!net) {
+        spdlog::error("duel menu: this game has no room service");
+        setStatus(kUnreachable);
+        return;
+    }
+    isConnecting = true;
+    if (kf::Object* ui = mainUI.get()) ui->setActive(false);
+    kf::net::NetworkClient& client = net->client();
+    if (client.state() == kf::net::ConnectionState::ConnectedToMaster) {
+        joinRandomRoom();
+    } else if (client.state() == kf::net::ConnectionState::Disconnected) {
+        setStatus(kConnecting);
+        if (!net->connect(gameVersion)) giveUp(kUnreachable);
+    } else {
+        // Connecting, or still leaving the last room: the notice that ends it goes on.
+        setStatus(client.inRoom() || client.state() == kf::net::ConnectionState::Leaving ? kSearching : kConnecting);
+    }
+}
+
+void MainMenu::BacktoOnoff() {
+    FullScreenAds::ShowFullScreenAd();
+    ReklamScript::BannerGoster();
+    engine().loadScene(kLevelSelect);
+}
+
+void MainMenu::joinRandomRoom() {
+    setStatus(kSearching);
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (!net || !net->client().joinRandomRoom()) giveUp(kNoRoom);
+}
+
+void MainMenu::giveUp(const std::string& reason) {
+    isConnecting = false;
+    if (kf::Object* ui = mainUI.get()) ui->setActive(true);
+    setStatus(reason);
+}
+
+void MainMenu::setStatus(const std::string& text) {
+    if (kf::ui::Text* label = statusLabel.get()) label->text = text;
+}
+
+void MainMenu::onConnectedToMaster() {
+    if (isConnecting) joinRandomRoom();
+}
+
+void MainMenu::onDisconnected(kf::net::DisconnectCause cause) {
+    spdlog::info("duel menu: disconnected from the room service ({})", kf::net::disconnectCauseName(cause));
+    giveUp(disconnectNotice(cause));
+}
+
+void MainMenu::onJoinRandomFailed() {
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (!net || !net->client().createRoom(kf::proto::kMaxSeats)) giveUp(kNoRoom);
+}
+
+void MainMenu::onCreateRoomFailed(kf::proto::RoomRefusal reason) {
+    spdlog::warn("duel menu: no room was made ({})", kf::proto::roomRefusalName(reason));
+    giveUp(kNoRoom);
+}
+
+void MainMenu::onJoinedRoom() {
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    // The room's second player follows the scene sync to the room's scene.
+    if (net && net->client().players().size() == 1) net->client().loadScene(inbetweenScene);
+}
+
+void MainMenu::onLeftRoom() {
+    // The abandoned match's room is left; a search asked for meanwhile goes on.
+    if (isConnecting) joinRandomRoom();
+}
+
+}  // namespace keepfall::duel

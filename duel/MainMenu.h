@@ -1,0 +1,73 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/net/NetworkListener.h"
+
+namespace kf::ui {
+class InputField;
+class Text;
+}  // namespace kf::ui
+
+namespace keepfall::duel {
+
+// The duel menu ("Start Menu"): keeps the player's name, connects to the room
+// service, joins a random room or makes a two-seat one, and sends the room's
+// first player to the waiting room. While it connects and searches the main
+// interface is hidden and the status line says what is going on; when the
+// service cannot be reached (or goes away) the status line says so and the
+// main interface returns, so the player can try again.
+class MainMenu : public kf::ComponentOf<MainMenu>, public kf::net::NetworkListener {
+public:
+    static constexpr const char* kNameKey = "Username";
+    static constexpr const char* kConnecting = "Connecting...";
+    static constexpr const char* kSearching = "Looking for an opponent...";
+    static constexpr const char* kUnreachable = "The duel service cannot be reached. Try again later.";
+    static constexpr const char* kLost = "The connection to the duel service was lost.";
+    static constexpr const char* kNoRoom = "No duel room could be opened. Try again.";
+    static constexpr const char* kLevelSelect = "levelselect";
+    // The buttons a person (or the built-in player) presses.
+    static constexpr const char* kBattleButton = "Battle button";
+    static constexpr const char* kConfirmButton = "Confirm name";
+
+    kf::Ref<kf::ui::Text> nameLabel;
+    kf::ObjectRef nameScreen;
+    kf::Ref<kf::ui::InputField> nameInput;
+    kf::ObjectRef mainUI;
+    kf::Ref<kf::ui::Text> statusLabel;  // the connecting and searching states, and what went wrong
+    std::string inbetweenScene;
+    bool isConnecting = false;
+    const std::string gameVersion = "1";
+
+    MainMenu() = default;
+    // A copy listens to nothing until it starts.
+    MainMenu(const MainMenu& other);
+    MainMenu& operator=(const MainMenu&) = delete;
+
+    void SubmitName();
+    void Battle();
+    void BacktoOnoff();
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    void onConnectedToMaster() override;
+    void onDisconnected(kf::net::DisconnectCause cause) override;
+    void onJoinRandomFailed() override;
+    void onCreateRoomFailed(kf::proto::RoomRefusal reason) override;
+    void onJoinedRoom() override;
+    void onLeftRoom() override;
+
+private:
+    void showName(const std::string& name);
+    void joinRandomRoom();
+    // Searching is over without a room: the main interface returns with the reason.
+    void giveUp(const std::string& reason);
+    void setStatus(const std::string& text);
+
+    bool listening_ = false;
+};
+
+}  // namespace keepfall::duel
