@@ -30,4 +30,12 @@ std::optional<std::pair<int, int>> pairValue(std::string_view text, char separat
     return std::pair{int(*first), int(*second)};
 }
 
+std::optional<std::pair<std::string, std::uint16_t>> hostPortValue(std::string_view text) {
+    const std::size_t at = text.rfind(':');
+    if (at == std::string_view::npos || at == 0) return std::nullopt;
+    const auto port = countValue(text.substr(at + 1), 65535);
+    if (!port || *port == 0) return std::nullopt;
+    return std::pair{std::string(text.substr(0, at)), std::uint16_t(*port)};
+}
+
 }  // namespace keepfall

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -15,5 +16,7 @@ std::optional<std::uint64_t> countValue(std::string_view text, std::uint64_t max
 std::optional<double> secondsValue(std::string_view text, double max);
 // "AxB" with both counts from `min` to `max`, e.g. a window size or a level range.
 std::optional<std::pair<int, int>> pairValue(std::string_view text, char separator, int min, int max);
+// "HOST:PORT": a host that is not empty and a port from 1 to 65535.
+std::optional<std::pair<std::string, std::uint16_t>> hostPortValue(std::string_view text);
 
 }  // namespace keepfall

@@ -1,6 +1,7 @@
 #include "app/RunOptions.h"
 
 #include <filesystem>
+#include <iostream>
 
 #include <CLI/CLI.hpp>
 
@@ -36,7 +37,12 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     const auto battleSeconds = [](std::string_view s) { return secondsValue(s, kMaxBattleSeconds); };
     const auto windowSize = [](std::string_view s) { return pairValue(s, 'x', 0, kMaxWindowSide); };
     const auto levelRange = [](std::string_view s) { return pairValue(s, '-', 1, 75); };
-    std::string seed, frames, seconds, window, levels;
+    const auto matchCount = [](std::string_view s) {
+        const auto count = countValue(s, 10'000);
+        return count && *count > 0 ? count : std::nullopt;
+    };
+    const auto speedValue = [](std::string_view s) { return s == "0" ? std::optional<double>(0.0) : secondsValue(s, 1000.0); };
+    std::string seed, frames, seconds, window, levels, matches, speed, server;
     app.add_option("--scene", o.scene, "Start in this scene instead of the first one");
     app.add_option("--store", o.storeDir, "Keep the store and settings in this directory");
     app.add_option("--seed", seed, "Seed of the game's random source")
@@ -62,6 +68,19 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_flag("--duel-local", o.duelLocal,
                  "Duel the built-in player in this process, over an in-process room server; with --headless the "
                  "built-in player takes both sides and one line per side is printed");
+    app.add_flag("--duel", o.duel, "Start in the duel menu");
+    app.add_flag("--bot", o.bot,
+                 "With --headless --duel: the built-in opponent plays duels through the duel menu, one JSON line a match");
+    app.add_option("--name", o.name, "The bot's name");
+    app.add_option("--matches", matches, "The bot's matches (default 1)")
+        ->check(strict(matchCount, "expected a whole number of matches from 1 to 10000"));
+    app.add_option("--speed", speed,
+                   "The bot's game seconds per real second (default 1, 0: as fast as it runs; the room server's "
+                   "message limits hold up to about 4)")
+        ->check(strict(speedValue, "expected a number from 0 to 1000"));
+    app.add_option("--server", server, "The room server HOST:PORT (default: keepfall.toml's [room], where the game "
+                                       "starts its own when none answers on this machine)")
+        ->check(strict(hostPortValue, "expected HOST:PORT with a port from 1 to 65535"));
     app.add_option("--levels", levels, "Campaign: the levels A-B to play (1 to 75)")->check(strict([&](std::string_view s) {
         const auto range = levelRange(s);
         return range && range->first <= range->second ? range : std::nullopt;
@@ -76,7 +95,14 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     if (!seconds.empty()) o.seconds = *battleSeconds(seconds);
     if (!window.empty()) std::tie(o.width, o.height) = *windowSize(window);
     if (!levels.empty()) std::tie(o.firstLevel, o.lastLevel) = *levelRange(levels);
+    if (!matches.empty()) o.matches = int(*matchCount(matches));
+    if (!speed.empty()) o.speed = *speedValue(speed);
+    if (!server.empty()) std::tie(o.serverHost, o.serverPort) = *hostPortValue(server);
     if (!o.script.empty() || o.tour) o.headless = true;
+    if (o.bot && !(o.headless && o.duel)) {
+        std::cerr << "--bot plays headless duels: add --headless --duel\n";
+        return 2;
+    }
     return std::nullopt;
 }
 

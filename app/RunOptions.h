@@ -26,6 +26,13 @@ struct RunOptions {
     bool campaign = false;    // with --autoplay: play the campaign's levels in order from level select
     int firstLevel = 1, lastLevel = 75;  // --levels A-B
     bool duelLocal = false;   // two games in this process duel: the window's player (or, headless, a built-in one) and a built-in one
+    bool duel = false;        // start in the duel menu
+    bool bot = false;         // headless, with --duel: the built-in opponent plays duels through the menu
+    std::string name = "Bot"; // the bot's name
+    int matches = 1;          // the bot's matches
+    double speed = 1.0;       // the bot's game seconds per real second (0: as fast as it runs)
+    std::string serverHost;   // --server HOST:PORT; empty: keepfall.toml's room server (or the game's own)
+    std::uint16_t serverPort = 0;
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help), or nothing to go on.

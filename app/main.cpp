@@ -6,12 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "app/DuelBotRun.h"
 #include "app/RunOptions.h"
 #include "battle/AutoPlayer.h"
 #include "battle/BattleQueries.h"
 #include "campaign/CampaignRun.h"
 #include "content/GameEngine.h"
 #include "content/duel/DuelLobbyScene.h"
+#include "content/duel/DuelMenuScene.h"
 #include "duel/DuelQueries.h"
 #include "duel/LocalDuel.h"
 #include "content/frontend/Tour.h"
@@ -142,11 +144,20 @@ int main(int argc, char** argv) {
     if (options.duelLocal) return runLocalDuel(options);
 
     const std::filesystem::path dataDir = options.storeDir.empty() ? kf::defaultDataDir() : std::filesystem::path(options.storeDir);
-    std::shared_ptr<kf::KeyValueStore> store = kf::openStore(dataDir);
+    // A bot keeps nothing: it takes no player's name, and bots beside each other share no file.
+    std::shared_ptr<kf::KeyValueStore> store;
+    if (options.bot)
+        store = std::make_shared<kf::MemoryStore>();
+    else
+        store = kf::openStore(dataDir);
     keepfall::GameOptions game;
     game.store = store;
     game.seed = options.seed;
     game.settings = kf::GameSettings::load(dataDir);
+    if (!options.serverHost.empty()) {
+        game.settings.roomServerHost = options.serverHost;
+        game.settings.roomServerPort = options.serverPort;
+    }
     game.touchScreen = options.touch;
     // A headless run records link and share requests instead of acting on the desktop.
     if (!options.headless) game.device = std::make_shared<kf::DesktopDevice>();
@@ -162,8 +173,12 @@ int main(int argc, char** argv) {
         spdlog::error("no scenes are registered");
         return 1;
     }
-    const std::string first = options.scene.empty() ? engine->scenes().nameAt(0) : options.scene;
+    const std::string first = !options.scene.empty() ? options.scene
+                              : options.duel         ? std::string(keepfall::duel::kDuelMenuScene)
+                                                     : engine->scenes().nameAt(0);
     if (!engine->loadSceneNow(first)) return 2;
+
+    if (options.bot) return keepfall::runDuelBot(*engine, options, kFixedStep);
 
     if (options.headless) return runHeadless(*engine, options, log);
 #ifdef KEEPFALL_HAS_DESKTOP

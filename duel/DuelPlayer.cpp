@@ -24,7 +24,11 @@ constexpr float kMinDeployX = 3.0f;        // keeps clear of the strip that belo
 }  // namespace
 
 DuelPlayer::DuelPlayer(kf::Engine& engine, kf::ScriptedInput& input, std::uint64_t seed)
-    : engine_(engine), input_(input), random_(seed ^ 0xd0e1u), nextOrderFrame_(kOrderEvery) {}
+    : engine_(engine),
+      input_(input),
+      random_(seed ^ 0xd0e1u),
+      // Counted from now: a player made for a later match waits as the first did.
+      nextOrderFrame_(engine.clock().frameCount + kOrderEvery) {}
 
 bool DuelPlayer::busy() const { return engine_.clock().frameCount < readyFrame_; }
 

@@ -30,12 +30,14 @@ public:
     void think();
     // Units this player has deployed.
     int deployed() const { return deployed_; }
+    // Still carrying out its last action.
+    bool busy() const;
+    // A click in the middle of a shown interface element; false when it is not shown.
+    bool clickObject(const kf::Object* element);
 
 private:
-    bool busy() const;
     void press(std::uint64_t frame, glm::vec2 pixel, int button);
     void clickAt(glm::vec2 pixel, int button = 0);
-    bool clickObject(const kf::Object* element);
     bool clickWorld(const glm::vec3& point, int button = 0);
     std::optional<glm::vec2> freeScreenPoint(const glm::vec3& world) const;
     bool useBomb(CastleMultiplayer& own);

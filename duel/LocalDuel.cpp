@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "duel/CastleMultiplayer.h"
-#include "duel/DuelQueries.h"
+#include "duel/DuelReport.h"
 #include "duel/DuelShared.h"
 #include "platform/netscene/NetworkSystem.h"
 
@@ -114,31 +114,7 @@ nlohmann::json LocalDuel::play() {
 }
 
 nlohmann::json LocalDuel::report(const Side& side) const {
-    const nlohmann::json state = duelState(*side.engine);
-    const nlohmann::json result = state.value("result", nlohmann::json::object());
-    const bool shown = result.value("shown", false);
-    const std::string title = result.value("title", "");
-    const auto count = [&](const char* key) {
-        try {
-            return std::stoi(result.value(key, "0"));
-        } catch (const std::exception&) {
-            return 0;
-        }
-    };
-    const CastleMultiplayer* own = DuelShared::of(*side.engine).localCastle();
-    const kf::net::Traffic& traffic = clientOf(side).traffic();
-    return {{"player", side.name},
-            {"role", side.master ? "master" : "client"},
-            {"result", !shown ? "running" : title == "VICTORY" ? "victory" : "defeat"},
-            {"duration", own ? own->battleDuration : 0.0f},
-            {"durationText", result.value("duration", "")},
-            {"ownKills", count("killedEnemies")},
-            {"opponentKills", count("killedAllies")},
-            {"ownStrength", state.value("ownStrength", 0.0f)},
-            {"opponentStrength", state.value("opponentStrength", 0.0f)},
-            {"unitsDeployed", side.player->deployed()},
-            {"bytesSent", traffic.sent},
-            {"bytesReceived", traffic.received}};
+    return duelReport(*side.engine, {side.name, side.master, side.player->deployed(), clientOf(side).traffic()});
 }
 
 }  // namespace keepfall::duel

@@ -40,6 +40,9 @@ TEST(RunOptions, RefusesNonFiniteOutOfRangeAndTrailingJunkWithAMessage) {
         {"--window", "x480"},       {"--window", "99999x480"},  {"--levels", "1-3x"},
         {"--levels", "3-1"},        {"--levels", "0-5"},        {"--levels", "1-76"},
         {"--level", "3x"},          {"--level", "76"},          {"--script", dir.path().string()},
+        {"--server", "localhost"},  {"--server", ":29070"},     {"--server", "host:0"},
+        {"--server", "host:65536"}, {"--server", "host:29o70"}, {"--matches", "0"},
+        {"--speed", "-1"},          {"--speed", "nan"},         {"--bot", "--headless"},
     };
     for (const auto& args : refused) {
         const Parsed p = parse(args);
@@ -60,6 +63,18 @@ TEST(RunOptions, ReadsWhatIsInRange) {
     EXPECT_EQ(p.options.firstLevel, 3);
     EXPECT_EQ(p.options.lastLevel, 75);
     EXPECT_TRUE(p.options.headless);
+}
+
+TEST(RunOptions, ReadsTheDuelBotAndItsRoomServer) {
+    const Parsed p = parse({"--headless", "--duel", "--bot", "--name", "Ann", "--matches", "3", "--speed", "0",
+                            "--server", "10.0.0.5:29070"});
+    ASSERT_FALSE(p.exit) << p.errors;
+    EXPECT_TRUE(p.options.bot);
+    EXPECT_EQ(p.options.name, "Ann");
+    EXPECT_EQ(p.options.matches, 3);
+    EXPECT_EQ(p.options.speed, 0.0);
+    EXPECT_EQ(p.options.serverHost, "10.0.0.5");
+    EXPECT_EQ(p.options.serverPort, 29070);
 }
 
 }  // namespace

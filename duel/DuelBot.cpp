@@ -1,0 +1,145 @@
+#include "duel/DuelBot.h"
+
+#include <utility>
+
+#include <spdlog/spdlog.h>
+
+#include "duel/CastleMultiplayer.h"
+#include "duel/DuelReport.h"
+#include "duel/DuelShared.h"
+#include "duel/GameUI.h"
+#include "duel/MainMenu.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/netscene/NetworkSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+
+namespace keepfall::duel {
+
+namespace {
+constexpr std::uint64_t kSeedStride = 7919;  // each match's player apart from the last
+
+kf::net::Traffic trafficOf(kf::Engine& engine) {
+    const kf::NetworkSystem* net = kf::NetworkSystem::of(engine);
+    return net ? net->client().traffic() : kf::net::Traffic{};
+}
+}  // namespace
+
+DuelBot::DuelBot(kf::Engine& engine, kf::ScriptedInput& input, DuelBotOptions options)
+    : engine_(engine),
+      input_(input),
+      options_(std::move(options)),
+      player_(std::make_unique<DuelPlayer>(engine, input, options_.seed)) {}
+
+std::vector<nlohmann::json> DuelBot::takeReports() { return std::exchange(reports_, {}); }
+
+void DuelBot::think() {
+    if (done_ || player_->busy()) return;
+    // A scene just loaded has not started: what it shows is not what the player will see.
+    if (engine_.scenesLoaded() != scenesSeen_) {
+        scenesSeen_ = engine_.scenesLoaded();
+        return;
+    }
+    if (MainMenu* menu = engine_.scene().findObjectOfType<MainMenu>()) {
+        thinkInMenu(*menu);
+        return;
+    }
+    if (phase_ == Phase::Result) {
+        if (const GameUI* ui = engine_.scene().findObjectOfType<GameUI>()) pressResultButton(*ui);
+        return;
+    }
+    if (CastleMultiplayer* own = DuelShared::of(engine_).localCastle(); own && own->gameUI) thinkInBattle(*own);
+}
+
+void DuelBot::thinkInMenu(MainMenu& menu) {
+    if (phase_ == Phase::Battle) {
+        // Back without a result: the match broke off.
+        nlohmann::json line = report();
+        line["result"] = "broken off";
+        reports_.push_back(std::move(line));
+    }
+    if (phase_ == Phase::Battle || phase_ == Phase::Result) {
+        ++played_;
+        phase_ = Phase::Menu;
+    }
+    if (phase_ == Phase::Searching) {
+        if (menu.isConnecting) return;
+        const kf::Object* ui = menu.mainUI.get();
+        if (!ui || !ui->activeInHierarchy()) return;  // still on its way to the waiting room
+        const kf::ui::Text* status = menu.statusLabel.get();
+        spdlog::error("duel bot: no match ({})", status ? status->text : std::string());
+        failed_ = done_ = true;
+        return;
+    }
+    if (played_ >= options_.matches) {
+        done_ = true;
+        return;
+    }
+    const kf::Object* nameScreen = menu.nameScreen.get();
+    if (nameScreen && nameScreen->activeInHierarchy()) {
+        enterName(menu);
+        return;
+    }
+    startSearch(menu);
+}
+
+void DuelBot::enterName(MainMenu& menu) {
+    kf::ui::InputField* input = menu.nameInput.get();
+    if (!input) return;
+    if (!input->focused()) {
+        player_->clickObject(&input->object());
+    } else if (input->text().empty()) {
+        for (const char c : options_.name) {
+            kf::InputEvent typed{kf::InputEvent::Type::Text};
+            typed.character = char32_t(static_cast<unsigned char>(c));
+            input_.next(typed);
+        }
+    } else {
+        player_->clickObject(engine_.scene().find(MainMenu::kConfirmButton));
+    }
+}
+
+void DuelBot::startSearch(MainMenu& menu) {
+    const kf::Object* ui = menu.mainUI.get();
+    if (!ui || !ui->activeInHierarchy() || !player_->clickObject(engine_.scene().find(MainMenu::kBattleButton))) return;
+    trafficAtSearch_ = trafficOf(engine_);
+    phase_ = Phase::Searching;
+}
+
+void DuelBot::thinkInBattle(CastleMultiplayer& own) {
+    if (phase_ == Phase::Searching) {
+        phase_ = Phase::Battle;
+        const kf::NetworkSystem* net = kf::NetworkSystem::of(engine_);
+        master_ = net && net->client().isMasterClient();
+        battleStartFrame_ = engine_.clock().frameCount;
+        player_ = std::make_unique<DuelPlayer>(engine_, input_, options_.seed + kSeedStride * std::uint64_t(played_));
+    }
+    if (phase_ != Phase::Battle) return;
+    if (!own.battleEnded) {
+        player_->think();
+        return;
+    }
+    reports_.push_back(report());
+    phase_ = Phase::Result;
+    resultTime_ = engine_.clock().time();
+}
+
+void DuelBot::pressResultButton(const GameUI& ui) {
+    if (engine_.clock().time() - resultTime_ < kResultSeconds) return;
+    const kf::Object* panel = ui.battleResultPanel.get();
+    const auto* button = panel ? panel->getInChildren<kf::ui::Button>() : nullptr;
+    if (button) player_->clickObject(&button->object());
+}
+
+nlohmann::json DuelBot::report() const {
+    kf::net::Traffic traffic = trafficOf(engine_);
+    traffic.sent -= trafficAtSearch_.sent;
+    traffic.received -= trafficAtSearch_.received;
+    nlohmann::json line = duelReport(engine_, {options_.name, master_, player_->deployed(), traffic});
+    line["frames"] = engine_.clock().frameCount - battleStartFrame_;
+    return line;
+}
+
+}  // namespace keepfall::duel

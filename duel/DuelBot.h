@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "duel/DuelPlayer.h"
+#include "platform/net/NetworkClient.h"
+
+namespace kf {
+class Engine;
+class ScriptedInput;
+}  // namespace kf
+
+namespace keepfall::duel {
+
+class CastleMultiplayer;
+class GameUI;
+class MainMenu;
+
+struct DuelBotOptions {
+    std::string name = "Bot";
+    std::uint64_t seed = 1;
+    int matches = 1;
+};
+
+// A built-in opponent that goes through the whole duel as a person does, in
+// the duel menu, the waiting room and the battle: it enters its name on the
+// name screen, presses the battle button, plays the battle (DuelPlayer) and,
+// a moment after its result, presses the result panel's button for the next
+// match. Each match ends in one report line (duelReport's, with the battle's
+// frames): a result, or "broken off" when the match ended without one.
+class DuelBot {
+public:
+    static constexpr double kResultSeconds = 2.0;  // the result stays on screen this long
+
+    DuelBot(kf::Engine& engine, kf::ScriptedInput& input, DuelBotOptions options);
+
+    // Looks at the game and queues the input of the coming frames.
+    void think();
+    // Every match played, or the service could not be reached.
+    bool done() const { return done_; }
+    // The service could not be reached (the menu said so).
+    bool failed() const { return failed_; }
+    // The lines of the matches finished since the last call.
+    std::vector<nlohmann::json> takeReports();
+
+private:
+    enum class Phase { Menu, Searching, Battle, Result };
+
+    void thinkInMenu(MainMenu& menu);
+    void enterName(MainMenu& menu);
+    void startSearch(MainMenu& menu);
+    void thinkInBattle(CastleMultiplayer& own);
+    void pressResultButton(const GameUI& ui);
+    nlohmann::json report() const;
+
+    kf::Engine& engine_;
+    kf::ScriptedInput& input_;
+    DuelBotOptions options_;
+    std::unique_ptr<DuelPlayer> player_;
+    Phase phase_ = Phase::Menu;
+    int played_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+    bool master_ = false;
+    kf::net::Traffic trafficAtSearch_;
+    std::uint64_t battleStartFrame_ = 0;
+    double resultTime_ = 0.0;
+    std::uint64_t scenesSeen_ = 0;
+    std::vector<nlohmann::json> reports_;
+};
+
+}  // namespace keepfall::duel
