@@ -24,11 +24,18 @@ LocalDuel::LocalDuel(const DuelEngineMaker& makeEngine, LocalDuelOptions options
     client_.name = "Player 2";
     std::uint64_t seed = options_.seed;
     for (Side* side : {&master_, &client_}) {
-        side->engine = makeEngine(std::make_unique<kf::net::NetworkClient>(hub_.makeTransport()), seed);
+        side->engine = makeEngine(std::make_unique<kf::net::NetworkClient>(makeTransport(seed)), seed);
         side->engine->setInputSource(&side->input);
         side->player = std::make_unique<DuelPlayer>(*side->engine, side->input, seed);
         seed += kSeedStride;
     }
+}
+
+std::unique_ptr<kf::net::Transport> LocalDuel::makeTransport(std::uint64_t seed) {
+    if (!options_.faults.any()) return hub_.makeTransport();
+    kf::net::NetworkFaults faults = options_.faults;
+    faults.seed ^= seed;  // each player's line its own
+    return std::make_unique<kf::net::FaultyTransport>(hub_.makeTransport(), faults, [this] { return hub_.nowMicros(); });
 }
 
 void LocalDuel::frame() {

@@ -9,6 +9,7 @@
 #include "duel/DuelPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/net/FaultyTransport.h"
 #include "platform/net/LoopbackHub.h"
 #include "platform/net/NetworkClient.h"
 
@@ -20,6 +21,7 @@ struct LocalDuelOptions {
     double seconds = 1200.0;  // battle time after which a duel still going is reported as running
     std::string lobbyScene;   // the waiting room the master opens
     bool builtInPlayers = true;  // off: nobody plays, the sides only run (a bench fills the field itself)
+    kf::net::NetworkFaults faults{};  // what the network between each player and the server does
 };
 
 // Makes one player's game engine around the room client it is given.
@@ -61,6 +63,7 @@ public:
     nlohmann::json report(const Side& side) const;
 
 private:
+    std::unique_ptr<kf::net::Transport> makeTransport(std::uint64_t seed);
     bool stepUntil(const std::function<bool()>& done, int frameLimit);
     bool ended(const Side& side) const;
 

@@ -27,6 +27,7 @@ public:
     std::unique_ptr<Transport> makeTransport();
     // The hub's clock, which the core's rate limits run on.
     void advance(double dtSeconds);
+    std::int64_t nowMicros() const { return nowMicros_; }
     const server::RoomCore& core() const { return core_; }
 
 private:
