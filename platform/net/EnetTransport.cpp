@@ -94,6 +94,11 @@ void EnetTransport::service(std::vector<TransportEvent>& events) {
     }
 }
 
+TransportTraffic EnetTransport::traffic() const {
+    if (!host_) return {};
+    return {host_->totalSentData, host_->totalReceivedData, host_->totalSentPackets, host_->totalReceivedPackets};
+}
+
 void EnetTransport::forgetPeer() {
     peer_ = nullptr;
     connected_ = false;

@@ -21,6 +21,7 @@ public:
     void send(proto::Channel channel, std::span<const std::uint8_t> bytes) override;
     void flush() override;
     void service(std::vector<TransportEvent>& events) override;
+    TransportTraffic traffic() const override;
 
 private:
     void forgetPeer();

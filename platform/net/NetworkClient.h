@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -111,6 +113,8 @@ public:
     int streamRate() const { return streamTimer_.rate(); }
 
     void poll(double dtSeconds);
+    // What has crossed the connection so far.
+    TransportTraffic traffic() const { return transport_->traffic(); }
 
 private:
     struct TransportUp {};
@@ -142,8 +146,13 @@ private:
     void handle(const proto::LeftRoom& m);
 
     void runCall(NetworkId id, ActorNumber sender, const std::string& operation, std::span<const WireValue> args);
+    struct OutgoingStream {
+        NetworkId id = kNoNetworkId;
+        proto::CompactBuffer values;
+    };
     void writeStreams();
-    void sendStreamEntries(std::span<const proto::StreamEntry> entries);
+    std::optional<proto::CompactBuffer> writeStream(NetworkObject& object);
+    void sendStreams(std::span<const OutgoingStream> streams);
     void destroyLocally(std::vector<NetworkObject> objects);
     void leaveRoomLocally();
 
@@ -177,6 +186,7 @@ private:
     std::vector<std::pair<proto::Channel, proto::Bytes>> outgoing_;
     RateTimer sendTimer_;
     RateTimer streamTimer_;
+    std::uint16_t streamTick_ = 0;  // numbers this player's stream ticks, for the receivers' repeats
 };
 
 }  // namespace kf::net
