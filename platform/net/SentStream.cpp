@@ -11,7 +11,8 @@ constexpr int kTicksBeforeRepeat = 3;
 
 void SentStream::markRepeats(std::uint16_t tick, NetworkId id, std::vector<proto::CompactValue>& values) {
     const bool follows = lastTick_ && static_cast<std::uint16_t>(*lastTick_ + 1) == tick;
-    const bool refresh = (tick + static_cast<std::uint32_t>(id)) % kTicksPerRefresh == 0;
+    const std::uint32_t turn = (static_cast<std::uint32_t>(id) * 2654435761u) >> 24;  // spread by a multiplicative hash
+    const bool refresh = (tick + turn) % kTicksPerRefresh == 0;
     std::vector<Sent> sent;
     sent.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {

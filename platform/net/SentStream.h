@@ -15,10 +15,11 @@ namespace kf::net {
 // receiver that lost either of those packets still holds it, so one lost packet
 // never leaves a receiver with a stale value past the next one. After a longer
 // outage, or for a receiver that missed an object's first ticks, every value goes
-// out whole on every kTicksPerRefresh-th tick of that object.
+// out whole on every kTicksPerRefresh-th tick of that object (objects take their
+// turns on different ticks, so that no tick carries them all).
 class SentStream {
 public:
-    static constexpr int kTicksPerRefresh = 3;
+    static constexpr int kTicksPerRefresh = 4;
 
     // Turns into repeats the values that may be repeated this tick.
     void markRepeats(std::uint16_t tick, NetworkId id, std::vector<proto::CompactValue>& values);

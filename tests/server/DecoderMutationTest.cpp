@@ -29,6 +29,13 @@ std::vector<Packet> validClientMessages() {
     const PackedBuffer args = pack(std::vector<WireValue>{1.5f, std::int32_t{3}, true, std::string("x"), glm::vec3(1, 2, 3),
                                     glm::quat(1, 0, 0, 0), std::vector<std::int32_t>{1, 2}});
     const CompactBuffer unit = test::compacted({100.0f, glm::vec3(1, 0, 2), glm::quat(1, 0, 0, 0), false});
+    // Every form of every type, one of them a repeat.
+    std::vector<CompactValue> forms = compactValues(std::vector<WireValue>{
+        87.5f, 3.0f, glm::vec3(1e30f, 0, 0), glm::vec3(-4.25f, 0.5f, 60), glm::angleAxis(0.3f, glm::vec3(0.6f, 0.8f, 0)),
+        glm::angleAxis(2.0f, glm::vec3(0, 1, 0)), glm::quat(2, 0, 0, 0), std::string("x"), std::vector<std::int32_t>{-1, 5},
+        std::int32_t{-7}, true});
+    forms[0] = repeatOf(WireType::Float);
+    const CompactBuffer everyForm = compactAll(forms);
     return {
         {encode(Hello{kProtocolVersion, "app", "1", "eu", "Ann"}), Channel::Reliable},
         {encode(JoinRandomRoom{}), Channel::Reliable},
@@ -40,6 +47,8 @@ std::vector<Packet> validClientMessages() {
         {encode(Remove{1'000'001}), Channel::Reliable},
         {encode(CallRequest{1'000'001, CallTarget::MasterClient, "ClientSpawn", args.view()}), Channel::Reliable},
         {encode(StreamUpdate{3, {{1'000'001, unit.view()}, {1'000'002, unit.view()}}}), Channel::Stream},
+        {encode(StreamUpdate{9, {{5, unit.view()}, {1'000'001, everyForm.view()}, {1'000'003, everyForm.view()}, {3, unit.view()}}}),
+         Channel::Stream},
     };
 }
 

@@ -89,11 +89,12 @@ glm::quat fromYawCode(std::uint16_t code) {
 }
 
 // Smallest three: the largest component is left out and rebuilt from unit length;
-// the others lie within ±1/√2, in 12 bits each. Five bytes, 39 bits used.
-constexpr int kSmallestThreeBits = 12;
+// the others lie within ±1/√2, in 15 bits each (a rotation comes back within
+// about 0.01 degree). Six bytes: the index, the sign, 45 bits.
+constexpr int kSmallestThreeBits = 15;
 constexpr float kSmallestThreeSteps = (1 << kSmallestThreeBits) - 1;
 constexpr float kComponentLimit = std::numbers::sqrt2_v<float> / 2.0f;
-constexpr std::size_t kSmallestThreeBytes = 5;
+constexpr std::size_t kSmallestThreeBytes = 6;
 
 std::array<float, 4> componentsOf(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 
@@ -121,7 +122,6 @@ glm::quat readSmallestThree(WireReader& r) {
     const auto bytes = r.take(kSmallestThreeBytes);
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) bits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-    if (bits >> (3 + 3 * kSmallestThreeBits) != 0) r.fail("rotation out of range");
     if (!r.ok()) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const std::size_t largest = bits & 3u;
     std::array<float, 4> c{};

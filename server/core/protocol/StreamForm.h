@@ -14,7 +14,7 @@ enum class StreamForm : std::uint8_t {
     Varint,         // int: a zig-zag varint; int array: a varint count, then zig-zag varints
     Centimetres,    // 3-vector: three zig-zag varints in hundredths, each within kMaxCentimetres
     Yaw,            // rotation about the vertical axis alone: its half-angle in 16 bits
-    SmallestThree,  // rotation: which component is largest, its sign and the other three in 12 bits each
+    SmallestThree,  // rotation: which component is largest, its sign and the other three in 15 bits each
     False,          // bool: no payload
     True,           // bool: no payload
     Repeat,         // no payload: the value this object's entries carried in the sender's two previous ticks
