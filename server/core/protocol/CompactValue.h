@@ -19,9 +19,9 @@ struct CompactValue {
 };
 
 // What the lossy forms may change, no more than a player could see: a point
-// moves by at most 1 cm, a rotation turns by at most 0.1 degree. Floats, ints,
-// bools and texts arrive exactly as written.
-inline constexpr double kStreamVectorTolerance = 0.01;
+// moves by less than 1 cm (its components are rounded to the centimetre), a
+// rotation turns by at most 0.1 degree. Floats, ints, bools and texts arrive
+// exactly as written.
 inline constexpr double kStreamRotationToleranceDegrees = 0.1;
 
 // The shortest form that carries the value within those tolerances. A value the

@@ -28,7 +28,6 @@ public:
     // the first entry is always taken.
     bool add(const StreamEntry& entry, std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
     std::size_t entryCount() const { return count_; }
-    std::size_t size() const { return bytes_.size(); }
     Bytes finish();
 
 private:
