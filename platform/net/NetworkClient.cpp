@@ -437,9 +437,7 @@ void NetworkClient::writeStreams() {
     }
     // Objects with the same value types next to each other share one declaration of them.
     std::ranges::sort(streams, [](const OutgoingStream& a, const OutgoingStream& b) {
-        const auto& ta = a.values.layout;
-        const auto& tb = b.values.layout;
-        return ta.typesBefore(tb) || (ta.sameTypes(tb) && a.id < b.id);
+        return proto::fewerRunsFirst({a.id, a.values.view()}, {b.id, b.values.view()});
     });
     sendStreams(streams);
 }

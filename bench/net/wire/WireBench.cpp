@@ -7,7 +7,6 @@
 // use, one message a tick) and after (the compact stream encoding), and how far
 // the values the client read lay from what the master wrote.
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
 #include <algorithm>
 #include <deque>
@@ -33,6 +32,7 @@
 #include "server/core/host/RoomServer.h"
 #include "server/core/protocol/ClientMessageCodec.h"
 #include "server/core/protocol/PackedValues.h"
+#include "server/core/protocol/StreamMessageWriter.h"
 
 namespace {
 
@@ -78,17 +78,13 @@ struct Alternatives {
     void add(const std::vector<std::pair<NetworkId, std::vector<WireValue>>>& tick) {
         std::size_t tagged = 3;
         std::vector<proto::CompactBuffer> buffers;
-        std::vector<std::pair<NetworkId, std::size_t>> order;
         for (const auto& [id, values] : tick) {
             tagged += 4 + 1 + proto::pack(values).bytes.size();
             buffers.push_back(proto::compactAll(proto::compactValues(values)));
         }
         proto::StreamUpdate update;
         for (std::size_t i = 0; i < tick.size(); ++i) update.entries.push_back({tick[i].first, buffers[i].view()});
-        std::ranges::sort(update.entries, [](const proto::StreamEntry& a, const proto::StreamEntry& b) {
-            return a.values.layout.typesBefore(b.values.layout) ||
-                   (a.values.layout.sameTypes(b.values.layout) && a.networkId < b.networkId);
-        });
+        std::ranges::sort(update.entries, proto::fewerRunsFirst);
         taggedBytes += static_cast<double>(tagged);
         taggedEnet += static_cast<double>(enetStreamBytes(tagged) + enetStreamBytes(tagged + proto::kRelayStampBytes));
         taggedDatagrams += static_cast<double>(datagramsOf(tagged));
@@ -406,9 +402,11 @@ int main(int argc, char** argv) {
     app.add_option("--enet-seconds", enetSeconds, "real seconds over ENet on loopback (0: skip)")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", seed, "the battle script's seed");
     app.add_option("--units", unitCounts, "unit counts to run")->check(CLI::Range(1, 1000));
+    bool log = false;
+    app.add_flag("--log", log, "the client's and the server's log lines, down to debug");
     CLI11_PARSE(app, argc, argv);
-    net::netLog().set_level(std::getenv("WIREBENCH_LOG") ? spdlog::level::debug : spdlog::level::err);
-    server::serverLog().set_level(std::getenv("WIREBENCH_LOG") ? spdlog::level::debug : spdlog::level::err);
+    net::netLog().set_level(log ? spdlog::level::debug : spdlog::level::err);
+    server::serverLog().set_level(log ? spdlog::level::debug : spdlog::level::err);
     for (const int units : unitCounts) {
         runLoopback(units, seed, seconds);
         if (enetSeconds > 0) runEnet(units, seed, enetSeconds);

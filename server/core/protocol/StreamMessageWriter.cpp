@@ -67,4 +67,10 @@ Bytes StreamMessageWriter::finish() {
     return std::move(bytes_);
 }
 
+bool fewerRunsFirst(const StreamEntry& a, const StreamEntry& b) {
+    const StreamLayout& la = a.values.layout;
+    const StreamLayout& lb = b.values.layout;
+    return la.typesBefore(lb) || (la.sameTypes(lb) && a.networkId < b.networkId);
+}
+
 }  // namespace kf::proto

@@ -40,4 +40,7 @@ private:
     std::int32_t previousId_ = 0;
 };
 
+// The order in which entries make the fewest runs: by value types, then id.
+bool fewerRunsFirst(const StreamEntry& a, const StreamEntry& b);
+
 }  // namespace kf::proto
