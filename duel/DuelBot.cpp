@@ -21,9 +21,9 @@ namespace keepfall::duel {
 namespace {
 constexpr std::uint64_t kSeedStride = 7919;  // each match's player apart from the last
 
-kf::net::Traffic trafficOf(kf::Engine& engine) {
+kf::net::TransportTraffic trafficOf(kf::Engine& engine) {
     const kf::NetworkSystem* net = kf::NetworkSystem::of(engine);
-    return net ? net->client().traffic() : kf::net::Traffic{};
+    return net ? net->client().traffic() : kf::net::TransportTraffic{};
 }
 }  // namespace
 
@@ -134,9 +134,9 @@ void DuelBot::pressResultButton(const GameUI& ui) {
 }
 
 nlohmann::json DuelBot::report() const {
-    kf::net::Traffic traffic = trafficOf(engine_);
-    traffic.sent -= trafficAtSearch_.sent;
-    traffic.received -= trafficAtSearch_.received;
+    kf::net::TransportTraffic traffic = trafficOf(engine_);
+    traffic.bytesSent -= trafficAtSearch_.bytesSent;
+    traffic.bytesReceived -= trafficAtSearch_.bytesReceived;
     nlohmann::json line = duelReport(engine_, {options_.name, master_, player_->deployed(), traffic});
     line["frames"] = engine_.clock().frameCount - battleStartFrame_;
     return line;

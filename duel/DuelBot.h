@@ -66,7 +66,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     bool master_ = false;
-    kf::net::Traffic trafficAtSearch_;
+    kf::net::TransportTraffic trafficAtSearch_;
     std::uint64_t battleStartFrame_ = 0;
     double resultTime_ = 0.0;
     std::uint64_t scenesSeen_ = 0;

@@ -29,8 +29,8 @@ nlohmann::json duelReport(kf::Engine& engine, const MatchFacts& facts) {
             {"ownStrength", state.value("ownStrength", 0.0f)},
             {"opponentStrength", state.value("opponentStrength", 0.0f)},
             {"unitsDeployed", facts.unitsDeployed},
-            {"bytesSent", facts.traffic.sent},
-            {"bytesReceived", facts.traffic.received}};
+            {"bytesSent", facts.traffic.bytesSent},
+            {"bytesReceived", facts.traffic.bytesReceived}};
 }
 
 }  // namespace keepfall::duel

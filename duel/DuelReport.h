@@ -18,7 +18,7 @@ struct MatchFacts {
     std::string player;
     bool master = false;
     int unitsDeployed = 0;
-    kf::net::Traffic traffic;
+    kf::net::TransportTraffic traffic;
 };
 
 // One player's line on a match, as it stands: role, result ("victory",

@@ -112,9 +112,9 @@ nlohmann::json LocalDuel::play() {
             if (seen[i].is_null()) seen[i] = report(*sides[i]);
     stepUntil([] { return false; }, framesIn(kLeaveSeconds, options_.step));
     for (int i = 0; i < 2; ++i) {
-        const kf::net::Traffic& traffic = clientOf(*sides[i]).traffic();
-        seen[i]["bytesSent"] = traffic.sent;
-        seen[i]["bytesReceived"] = traffic.received;
+        const kf::net::TransportTraffic traffic = clientOf(*sides[i]).traffic();
+        seen[i]["bytesSent"] = traffic.bytesSent;
+        seen[i]["bytesReceived"] = traffic.bytesReceived;
         lines.push_back(seen[i]);
     }
     return lines;

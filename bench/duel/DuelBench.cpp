@@ -58,7 +58,7 @@ std::unique_ptr<LocalDuel> duelWith(int units) {
     return duel;
 }
 
-kf::net::Traffic trafficOf(LocalDuel::Side& side) { return kf::NetworkSystem::of(*side.engine)->client().traffic(); }
+kf::net::TransportTraffic trafficOf(LocalDuel::Side& side) { return kf::NetworkSystem::of(*side.engine)->client().traffic(); }
 
 void BM_DuelTraffic(benchmark::State& state) {
     auto duel = duelWith(int(state.range(0)));
@@ -66,23 +66,23 @@ void BM_DuelTraffic(benchmark::State& state) {
         state.SkipWithError("the duel did not start");
         return;
     }
-    const kf::net::Traffic master0 = trafficOf(duel->master()), client0 = trafficOf(duel->client());
+    const kf::net::TransportTraffic master0 = trafficOf(duel->master()), client0 = trafficOf(duel->client());
     state.counters["units_before"] =
         double(duel->master().engine->scene().findObjectsOfType<Unit>().size());
     for (auto _ : state)
         for (int i = 0; i < kMeasuredFrames; ++i) duel->frame();
     const double seconds = double(kMeasuredFrames) * kStep * double(state.iterations());
-    const kf::net::Traffic master1 = trafficOf(duel->master()), client1 = trafficOf(duel->client());
+    const kf::net::TransportTraffic master1 = trafficOf(duel->master()), client1 = trafficOf(duel->client());
     const auto perSecond = [&](std::uint64_t a, std::uint64_t b) { return double(b - a) / seconds; };
-    state.counters["master_sent_Bps"] = perSecond(master0.sent, master1.sent);
-    state.counters["master_recv_Bps"] = perSecond(master0.received, master1.received);
-    state.counters["client_sent_Bps"] = perSecond(client0.sent, client1.sent);
-    state.counters["client_recv_Bps"] = perSecond(client0.received, client1.received);
+    state.counters["master_sent_Bps"] = perSecond(master0.bytesSent, master1.bytesSent);
+    state.counters["master_recv_Bps"] = perSecond(master0.bytesReceived, master1.bytesReceived);
+    state.counters["client_sent_Bps"] = perSecond(client0.bytesSent, client1.bytesSent);
+    state.counters["client_recv_Bps"] = perSecond(client0.bytesReceived, client1.bytesReceived);
     // Per player, sent and received together, in kilobits a second (the target is 60).
     state.counters["master_kbps"] =
-        (perSecond(master0.sent, master1.sent) + perSecond(master0.received, master1.received)) * 8.0 / 1000.0;
+        (perSecond(master0.bytesSent, master1.bytesSent) + perSecond(master0.bytesReceived, master1.bytesReceived)) * 8.0 / 1000.0;
     state.counters["client_kbps"] =
-        (perSecond(client0.sent, client1.sent) + perSecond(client0.received, client1.received)) * 8.0 / 1000.0;
+        (perSecond(client0.bytesSent, client1.bytesSent) + perSecond(client0.bytesReceived, client1.bytesReceived)) * 8.0 / 1000.0;
     state.counters["units"] = double(duel->master().engine->scene().findObjectsOfType<Unit>().size());
 }
 BENCHMARK(BM_DuelTraffic)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -13,12 +13,14 @@ using namespace kf;
 using proto::Channel;
 using proto::WireValue;
 
-// A unit's stream entry as the duel writes it: health, position, rotation, attacking.
-proto::PackedBuffer unitState() {
-    return proto::pack(std::vector<WireValue>{80.0f, glm::vec3(12.5f, 0.0f, -3.25f), glm::quat(1, 0, 0, 0), true});
+// A unit's stream values as the duel writes them: health, position, rotation, attacking.
+std::vector<WireValue> unitValues() {
+    return {83.41726f, glm::vec3(12.53f, 0.12f, -33.27f), glm::angleAxis(1.1f, glm::vec3(0, 1, 0)), true};
 }
 
-proto::Bytes unitStream(std::int32_t firstId, int units, const proto::PackedBuffer& state) {
+proto::CompactBuffer unitState() { return proto::compactAll(proto::compactValues(unitValues())); }
+
+proto::Bytes unitStream(std::int32_t firstId, int units, const proto::CompactBuffer& state) {
     proto::StreamUpdate update;
     for (int i = 0; i < units; ++i) update.entries.push_back({firstId + i, state.view()});
     return proto::encode(update);
@@ -42,6 +44,23 @@ void BM_DecodeUnitStream(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_DecodeUnitStream)->Arg(100);
+
+// The sender's part: every value in its shortest form within the tolerances.
+void BM_CompactUnitState(benchmark::State& state) {
+    const auto values = unitValues();
+    for (auto _ : state) benchmark::DoNotOptimize(proto::compactValues(values));
+}
+BENCHMARK(BM_CompactUnitState);
+
+// The receiver's part: the relay checked and unpacked into typed values.
+void BM_UnpackUnitStreamRelay(benchmark::State& state) {
+    const auto unit = unitState();
+    std::vector<proto::StreamEntry> entries;
+    for (int i = 0; i < 100; ++i) entries.push_back({1'000'001 + i, unit.view()});
+    const proto::Bytes bytes = proto::encodeStreamDelivered(1, 1, entries);
+    for (auto _ : state) benchmark::DoNotOptimize(proto::decodeServerMessage(bytes, Channel::Stream));
+}
+BENCHMARK(BM_UnpackUnitStreamRelay);
 
 class NullOutbox final : public server::Outbox {
 public:

@@ -120,6 +120,11 @@ void EnetTransport::refusedFull(std::vector<TransportEvent>& events) {
     events.push_back({TransportEvent::Kind::Disconnected, {}, {}, DisconnectCause::ServerFull});
 }
 
+TransportTraffic EnetTransport::traffic() const {
+    if (!host_) return {};
+    return {host_->totalSentData, host_->totalReceivedData, host_->totalSentPackets, host_->totalReceivedPackets};
+}
+
 void EnetTransport::forgetPeer() {
     awaitingCookie_ = false;
     peer_ = nullptr;

@@ -26,6 +26,7 @@ public:
     void send(proto::Channel channel, std::span<const std::uint8_t> bytes) override;
     void flush() override;
     void service(std::vector<TransportEvent>& events) override;
+    TransportTraffic traffic() const override;
 
 private:
     // While waiting for the gate's cookie: connects once it has come, gives up when none comes.

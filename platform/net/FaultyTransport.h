@@ -36,6 +36,8 @@ public:
     void send(proto::Channel channel, std::span<const std::uint8_t> bytes) override;
     void flush() override;
     void service(std::vector<TransportEvent>& events) override;
+    // What the wrapped transport carried (datagrams this one lost never reached it).
+    TransportTraffic traffic() const override { return inner_->traffic(); }
 
 private:
     struct Held {

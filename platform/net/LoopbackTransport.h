@@ -21,10 +21,13 @@ public:
     void send(proto::Channel channel, std::span<const std::uint8_t> bytes) override;
     void flush() override {}
     void service(std::vector<TransportEvent>& events) override;
+    // Messages, with no transport of their own around them.
+    TransportTraffic traffic() const override { return traffic_; }
 
 private:
     LoopbackHub& hub_;
     std::size_t endpoint_;
+    TransportTraffic traffic_;
 };
 
 }  // namespace kf::net

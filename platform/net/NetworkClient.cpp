@@ -1,10 +1,12 @@
 #include "platform/net/NetworkClient.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/net/NetLog.h"
 #include "server/core/protocol/ClientMessageCodec.h"
 #include "server/core/protocol/ServerMessageCodec.h"
+#include "server/core/protocol/StreamMessageWriter.h"
 #include "server/core/protocol/Utf8.h"
 
 namespace kf::net {
@@ -13,10 +15,14 @@ using proto::Channel;
 
 namespace {
 
-constexpr std::size_t kStreamHeaderBytes = 3;  // type and entry count
-constexpr std::size_t kStreamEntryHeaderBytes = 5;  // network id and value count
-
 std::int64_t toMicros(double seconds) { return seconds > 0.0 ? std::llround(seconds * 1e6) : 0; }
+
+// The values in their stream forms, or the reason the room server would refuse them.
+const char* compactStream(std::span<const WireValue> written, std::vector<proto::CompactValue>& values) {
+    if (written.size() > proto::kMaxStreamValues) return "too many values";
+    values = proto::compactValues(written);
+    return proto::checkCompact(proto::compactAll(values).view());
+}
 
 }  // namespace
 
@@ -254,7 +260,6 @@ void NetworkClient::receiveFromTransport() {
             inbound_.push_back(TransportDown{event.cause});
             break;
         case TransportEvent::Kind::Received: {
-            traffic_.received += event.bytes.size();
             auto decoded = proto::decodeServerMessage(event.bytes, event.channel);
             if (!decoded) {
                 netLog().error("room server sent a malformed message: {}", decoded.error);
@@ -404,9 +409,15 @@ void NetworkClient::handle(const proto::CallDelivered& m) {
 void NetworkClient::handle(const proto::StreamDelivered& m) {
     if (!inRoom() || !bridge_) return;
     for (const auto& entry : m.entries) {
-        const NetworkObject* object = objects_.find(entry.networkId);
+        NetworkObject* object = objects_.find(entry.networkId);
         if (!object || !object->handle) continue;  // not made here (yet); the next packet follows
-        StreamReader reader(entry.values);
+        const auto values = object->receivedStream.take(m.tick, entry.values);
+        if (!values) {
+            netLog().debug("stream of object {} from actor {} skipped: it repeats values of ticks not received",
+                           entry.networkId, m.sender);
+            continue;
+        }
+        StreamReader reader(*values);
         bridge_->readStream(object->handle, reader, {m.sender, entry.networkId});
         if (reader.failed()) {
             netLog().warn("stream of object {} from actor {}: {}", entry.networkId, m.sender, reader.error());
@@ -425,38 +436,48 @@ void NetworkClient::handle(const proto::LeftRoom&) {
 
 void NetworkClient::writeStreams() {
     dropQueuedStreams();
-    std::vector<std::pair<NetworkId, proto::PackedBuffer>> written;
+    ++streamTick_;
+    std::vector<OutgoingStream> streams;
     for (const NetworkId id : objects_.createdBy(room_.localActor())) {
-        const NetworkObject* object = objects_.find(id);
-        StreamWriter writer;
-        if (!object->handle || !bridge_->writeStream(object->handle, writer)) continue;
-        proto::PackedBuffer packed = proto::pack(writer.values());
-        if (const char* error = proto::checkPacked(packed.view(), proto::kMaxStreamValues)) {
-            netLog().warn("stream of object {} not sent: {}", id, error);
-            continue;
-        }
-        written.emplace_back(id, std::move(packed));
+        if (auto values = writeStream(*objects_.find(id))) streams.push_back({id, std::move(*values)});
     }
-    // As many messages as the size limits need.
-    std::vector<proto::StreamEntry> batch;
-    std::size_t batchBytes = kStreamHeaderBytes;
-    for (const auto& [id, packed] : written) {
-        const std::size_t entryBytes = kStreamEntryHeaderBytes + packed.bytes.size();
-        const bool full = batchBytes + entryBytes > proto::kMaxStreamBytes || batch.size() == proto::kMaxStreamEntries;
-        if (!batch.empty() && full) {
-            sendStreamEntries(batch);
-            batch.clear();
-            batchBytes = kStreamHeaderBytes;
-        }
-        batch.push_back({id, packed.view()});
-        batchBytes += entryBytes;
-    }
-    if (!batch.empty()) sendStreamEntries(batch);
+    // Objects with the same value types next to each other share one declaration of them.
+    std::ranges::sort(streams, [](const OutgoingStream& a, const OutgoingStream& b) {
+        return proto::fewerRunsFirst({a.id, a.values.view()}, {b.id, b.values.view()});
+    });
+    sendStreams(streams);
 }
 
-void NetworkClient::sendStreamEntries(std::span<const proto::StreamEntry> entries) {
-    const proto::StreamUpdate update{{entries.begin(), entries.end()}};
-    queueChecked(Channel::Stream, proto::encode(update), "stream");
+std::optional<proto::CompactBuffer> NetworkClient::writeStream(NetworkObject& object) {
+    StreamWriter writer;
+    if (!object.handle || !bridge_->writeStream(object.handle, writer)) {
+        object.sentStream.forget();
+        return std::nullopt;
+    }
+    std::vector<proto::CompactValue> values;
+    if (const char* error = compactStream(writer.values(), values)) {
+        netLog().warn("stream of object {} not sent: {}", object.networkId, error);
+        object.sentStream.forget();
+        return std::nullopt;
+    }
+    object.sentStream.markRepeats(streamTick_, object.networkId, values);
+    return proto::compactAll(values);
+}
+
+// As many messages as it takes for each to cross in one datagram.
+void NetworkClient::sendStreams(std::span<const OutgoingStream> streams) {
+    std::optional<proto::StreamMessageWriter> message;
+    for (const auto& [id, values] : streams) {
+        const proto::StreamEntry entry{id, values.view()};
+        if (message && message->entryCount() < proto::kMaxStreamEntries &&
+            message->add(entry, proto::kStreamMessageBytes)) {
+            continue;
+        }
+        if (message) queueChecked(Channel::Stream, message->finish(), "stream");
+        message.emplace(streamTick_);
+        message->add(entry);
+    }
+    if (message) queueChecked(Channel::Stream, message->finish(), "stream");
 }
 
 // --- Room clean-up
@@ -502,7 +523,6 @@ void NetworkClient::flushOutgoing(bool all) {
     for (const auto& [channel, bytes] : outgoing_) {
         if (!all && !(messageBudget_.take(1.0, nowMs) && byteBudget_.take(double(bytes.size()), nowMs))) break;
         transport_->send(channel, bytes);
-        traffic_.sent += bytes.size();
         ++sent;
     }
     outgoing_.erase(outgoing_.begin(), outgoing_.begin() + std::ptrdiff_t(sent));

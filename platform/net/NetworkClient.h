@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,13 +26,6 @@
 #include "server/core/room/TokenBucket.h"
 
 namespace kf::net {
-
-// Message bytes this client has handed to its transport and taken from it
-// (what the protocol carries; the transport's own headers are not counted).
-struct Traffic {
-    std::uint64_t sent = 0;
-    std::uint64_t received = 0;
-};
 
 struct ClientOptions {
     // How long (in the caller's time) to wait for a server on loopback before
@@ -129,8 +123,8 @@ public:
     int streamRate() const { return streamTimer_.rate(); }
 
     void poll(double dtSeconds);
-
-    const Traffic& traffic() const { return traffic_; }
+    // What has crossed the connection so far.
+    TransportTraffic traffic() const { return transport_->traffic(); }
 
 private:
     struct TransportUp {};
@@ -162,8 +156,13 @@ private:
     void handle(const proto::LeftRoom& m);
 
     void runCall(NetworkId id, ActorNumber sender, const std::string& operation, std::span<const WireValue> args);
+    struct OutgoingStream {
+        NetworkId id = kNoNetworkId;
+        proto::CompactBuffer values;
+    };
     void writeStreams();
-    void sendStreamEntries(std::span<const proto::StreamEntry> entries);
+    std::optional<proto::CompactBuffer> writeStream(NetworkObject& object);
+    void sendStreams(std::span<const OutgoingStream> streams);
     void destroyLocally(std::vector<NetworkObject> objects);
     void leaveRoomLocally();
 
@@ -204,7 +203,7 @@ private:
     std::int64_t clockMicros_ = 0;  // the sum of poll()'s times
     server::TokenBucket messageBudget_;
     server::TokenBucket byteBudget_;
-    Traffic traffic_;
+    std::uint16_t streamTick_ = 0;  // numbers this player's stream ticks, for the receivers' repeats
 };
 
 }  // namespace kf::net

@@ -3,6 +3,8 @@
 
 #include "platform/net/NetTypes.h"
 #include "platform/net/ObjectHandle.h"
+#include "platform/net/ReceivedStream.h"
+#include "platform/net/SentStream.h"
 
 namespace kf::net {
 
@@ -13,6 +15,8 @@ struct NetworkObject {
     std::string templateName;    // empty for scene objects
     ObjectHandle handle;
     bool sceneObject = false;
+    SentStream sentStream{};          // objects of this player
+    ReceivedStream receivedStream{};  // objects of the others
 };
 
 }  // namespace kf::net

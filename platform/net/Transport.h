@@ -19,6 +19,15 @@ struct TransportEvent {
     DisconnectCause cause = DisconnectCause::ConnectionLost;
 };
 
+// What has crossed a connection so far. For ENet, the UDP payloads at the socket:
+// its own headers, acknowledgements, pings and resends included.
+struct TransportTraffic {
+    std::uint64_t bytesSent = 0;
+    std::uint64_t bytesReceived = 0;
+    std::uint64_t datagramsSent = 0;
+    std::uint64_t datagramsReceived = 0;
+};
+
 // How the client reaches a room server: ENet over UDP, or the in-process loopback.
 // Events come out of service() only, in arrival order.
 class Transport {
@@ -33,6 +42,7 @@ public:
     virtual void send(proto::Channel channel, std::span<const std::uint8_t> bytes) = 0;
     virtual void flush() = 0;
     virtual void service(std::vector<TransportEvent>& events) = 0;
+    virtual TransportTraffic traffic() const = 0;
 };
 
 }  // namespace kf::net

@@ -31,6 +31,7 @@ public:
     void disconnect() override {}
     void send(kf::proto::Channel, std::span<const std::uint8_t>) override {}
     void flush() override {}
+    kf::net::TransportTraffic traffic() const override { return {}; }
     void service(std::vector<kf::net::TransportEvent>& events) override {
         if (!failed_) return;
         failed_ = false;

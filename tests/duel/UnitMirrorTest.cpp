@@ -143,8 +143,10 @@ TEST_F(UnitMirror, TheClientsCopyGlidesTowardTheStreamedPoseAtTheStreamedSpeedNe
     }
     EXPECT_NEAR(copy.clientSpeed, 3.0f, 0.3f);
     const glm::vec3 end = unit.transform().position();
-    // Once the unit stands, the copy goes on at the last speed seen to exactly where it stands.
-    ASSERT_TRUE(duel.stepUntil([&] { return copy.transform().position() == end; }, 50));
+    // Once the unit stands, the copy goes on at the last speed seen to exactly
+    // the streamed point, which is where it stands to within the stream's centimetre.
+    ASSERT_TRUE(duel.stepUntil([&] { return copy.transform().position() == copy.position; }, 50));
+    EXPECT_LE(glm::distance(copy.position, end), 0.01f);
     EXPECT_GT(std::abs(glm::dot(copy.transform().rotation(), unit.transform().rotation())), 0.9999f);
     EXPECT_NEAR(glm::length(copy.transform().rotation()), 1.0f, 1e-5f);
 }

@@ -9,6 +9,7 @@
 #include "server/core/protocol/ServerMessageCodec.h"
 #include "server/core/room/RoomCore.h"
 #include "tests/server/support/ServerChecks.h"
+#include "tests/server/support/StreamValueChecks.h"
 
 namespace kf::server {
 namespace {
@@ -27,7 +28,14 @@ std::vector<Packet> validClientMessages() {
     using namespace proto;
     const PackedBuffer args = pack(std::vector<WireValue>{1.5f, std::int32_t{3}, true, std::string("x"), glm::vec3(1, 2, 3),
                                     glm::quat(1, 0, 0, 0), std::vector<std::int32_t>{1, 2}});
-    const PackedBuffer unit = pack(std::vector<WireValue>{100.0f, glm::vec3(1, 0, 2), glm::quat(1, 0, 0, 0), false});
+    const CompactBuffer unit = test::compacted({100.0f, glm::vec3(1, 0, 2), glm::quat(1, 0, 0, 0), false});
+    // Every form of every type, one of them a repeat.
+    std::vector<CompactValue> forms = compactValues(std::vector<WireValue>{
+        87.5f, 3.0f, glm::vec3(1e30f, 0, 0), glm::vec3(-4.25f, 0.5f, 60), glm::angleAxis(0.3f, glm::vec3(0.6f, 0.8f, 0)),
+        glm::angleAxis(2.0f, glm::vec3(0, 1, 0)), glm::quat(2, 0, 0, 0), std::string("x"), std::vector<std::int32_t>{-1, 5},
+        std::int32_t{-7}, true});
+    forms[0] = repeatOf(WireType::Float);
+    const CompactBuffer everyForm = compactAll(forms);
     return {
         {encode(Hello{kProtocolVersion, "app", "1", "eu", "Ann"}), Channel::Reliable},
         {encode(JoinRandomRoom{}), Channel::Reliable},
@@ -38,7 +46,9 @@ std::vector<Packet> validClientMessages() {
         {encode(Instantiate{1'000'001, "Unit", {1, 2, 3}, {1, 0, 0, 0}}), Channel::Reliable},
         {encode(Remove{1'000'001}), Channel::Reliable},
         {encode(CallRequest{1'000'001, CallTarget::MasterClient, "ClientSpawn", args.view()}), Channel::Reliable},
-        {encode(StreamUpdate{{{1'000'001, unit.view()}, {1'000'002, unit.view()}}}), Channel::Stream},
+        {encode(StreamUpdate{3, {{1'000'001, unit.view()}, {1'000'002, unit.view()}}}), Channel::Stream},
+        {encode(StreamUpdate{9, {{5, unit.view()}, {1'000'001, everyForm.view()}, {1'000'003, everyForm.view()}, {3, unit.view()}}}),
+         Channel::Stream},
     };
 }
 
@@ -100,13 +110,14 @@ TEST(DecoderMutation, EveryMutatedPacketIsRefusedWithAReasonOrReadExactly) {
 TEST(DecoderMutation, TheClientDecoderRefusesMutatedServerMessagesWithAReason) {
     using namespace proto;
     const PackedBuffer args = pack(std::vector<WireValue>{1.5f, std::string("x"), std::vector<std::int32_t>{1}});
-    const StreamEntry entry{2'000'001, args.view()};
+    const CompactBuffer streamed = test::compacted({1.5f, std::string("x"), std::vector<std::int32_t>{1}});
+    const StreamEntry entry{2'000'001, streamed.view()};
     const std::vector<Packet> seeds = {
         {encode(JoinedRoom{"room-1", 2, 1, 2, "Lobby", {{1, "Ann"}, {2, "Bob"}}}), Channel::Reliable},
         {encode(ObjectCreated{2'000'001, 2, "Castle", {1, 2, 3}, {1, 0, 0, 0}}), Channel::Reliable},
         {encode(PlayerLeft{1, 2}), Channel::Reliable},
         {encodeCallDelivered(1, CallRequest{5, CallTarget::All, "StartGame", args.view()}), Channel::Reliable},
-        {encodeStreamDelivered(2, std::span(&entry, 1)), Channel::Stream},
+        {encodeStreamDelivered(2, 9, std::span(&entry, 1)), Channel::Stream},
     };
     Mutator mutator(0x66616C6C);
     for (int i = 0; i < 50'000; ++i) {

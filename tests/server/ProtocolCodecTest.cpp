@@ -8,11 +8,13 @@
 #include "server/core/protocol/MessageType.h"
 #include "server/core/protocol/ServerMessageCodec.h"
 #include "tests/server/support/ServerChecks.h"
+#include "tests/server/support/StreamValueChecks.h"
 
 namespace kf::proto {
 namespace {
 
 using server::test::checkClientDecoding;
+using server::test::compacted;
 
 std::vector<WireValue> everyType() {
     return {1.25f,
@@ -29,6 +31,8 @@ std::vector<WireValue> everyType() {
 TEST(ClientCodec, EveryMessageRoundTripsOnItsChannel) {
     const PackedBuffer args = pack(everyType());
     const PackedBuffer noArgs = pack(std::vector<WireValue>{});
+    const CompactBuffer streamed = compacted(everyType());
+    const CompactBuffer nothingStreamed = compacted({});
     const std::vector<std::pair<Bytes, Channel>> messages = {
         {encode(Hello{kProtocolVersion, "keepfall", "1", "eu", "Ann"}), Channel::Reliable},
         {encode(Hello{kProtocolVersion, "", "", "", ""}), Channel::Reliable},
@@ -41,7 +45,7 @@ TEST(ClientCodec, EveryMessageRoundTripsOnItsChannel) {
         {encode(Remove{1'000'001}), Channel::Reliable},
         {encode(CallRequest{1, CallTarget::MasterClient, "ClientSpawn", args.view()}), Channel::Reliable},
         {encode(CallRequest{1, CallTarget::All, "StartGame", noArgs.view()}), Channel::Reliable},
-        {encode(StreamUpdate{{{1'000'001, args.view()}, {1'000'002, noArgs.view()}}}), Channel::Stream},
+        {encode(StreamUpdate{7, {{1'000'001, streamed.view()}, {1'000'002, nothingStreamed.view()}}}), Channel::Stream},
     };
     for (const auto& [bytes, channel] : messages) {
         const MessageRow* row = findMessageRow(bytes[0], Direction::ToServer);
@@ -94,7 +98,7 @@ TEST(ClientCodec, RefusesMalformedMessagesWithTheReason) {
     const float inf = std::numeric_limits<float>::infinity();
     const std::string longName(kMaxNicknameBytes + 1, 'n');
     const std::string longText(kMaxTextValueBytes + 1, 't');
-    const Bytes stream = encode(StreamUpdate{{{1, pack(std::vector<WireValue>{1.0f}).view()}}});
+    const Bytes stream = encode(StreamUpdate{1, {{1, compacted({1.0f}).view()}}});
     const Bytes boolCall = callWith({true});
     const std::vector<Refusal> cases = {
         {"empty", {}, Channel::Reliable, "empty message"},
@@ -124,7 +128,7 @@ TEST(ClientCodec, RefusesMalformedMessagesWithTheReason) {
         {"int array too long", callWith({std::vector<std::int32_t>(kMaxIntArrayLength + 1)}), Channel::Reliable,
          "int array too long"},
         {"stream with no entries", encode(StreamUpdate{}), Channel::Stream, "message too short"},
-        {"stream count beyond its entries", withByte(stream, 1, 9), Channel::Stream, "message ends early"},
+        {"stream count beyond its entries", withByte(stream, 3, 9), Channel::Stream, "message ends early"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +139,7 @@ TEST(ClientCodec, RefusesMalformedMessagesWithTheReason) {
 }
 
 TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
-    const PackedBuffer values = pack(everyType());
+    const CompactBuffer values = compacted(everyType());
     const std::vector<ServerMessage> messages = {
         Welcome{},
         JoinRandomFailed{},
@@ -164,13 +168,14 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
         EXPECT_EQ(again, bytes);
     }
     const StreamEntry entry{2'000'001, values.view()};
-    const auto stream = decodeServerMessage(encodeStreamDelivered(2, std::span(&entry, 1)), Channel::Stream);
+    const auto stream = decodeServerMessage(encodeStreamDelivered(2, 40'000, std::span(&entry, 1)), Channel::Stream);
     ASSERT_TRUE(stream) << stream.error;
     const auto& delivered = std::get<StreamDelivered>(*stream.message);
     EXPECT_EQ(delivered.sender, 2);
+    EXPECT_EQ(delivered.tick, 40'000);
     ASSERT_EQ(delivered.entries.size(), 1u);
     EXPECT_EQ(delivered.entries[0].networkId, 2'000'001);
-    EXPECT_EQ(delivered.entries[0].values, everyType());
+    EXPECT_EQ(server::test::differenceFrom(delivered.entries[0].values, everyType()), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "server/core/protocol/MessageType.h"
 #include "server/core/room/RoomCore.h"
 #include "tests/server/support/ServerChecks.h"
+#include "tests/server/support/StreamValueChecks.h"
 
 namespace kf::server {
 namespace {
@@ -203,18 +204,19 @@ TEST_F(RoomCoreTest, StreamsAreRelayedForTheSendersOwnObjectsOnly) {
     duel();
     create(1, 1'000'001);
     create(2, 2'000'001);
-    const PackedBuffer values = pack(std::vector<WireValue>{100.0f, glm::vec3(1, 2, 3)});
+    const CompactBuffer values = test::compacted({100.0f, glm::vec3(1, 2, 3)});
     out_.clear();
-    send(1, encode(StreamUpdate{{{1'000'001, values.view()}, {2'000'001, values.view()}, {99, values.view()}}}),
+    send(1, encode(StreamUpdate{5, {{1'000'001, values.view()}, {2'000'001, values.view()}, {99, values.view()}}}),
          Channel::Stream);
     const auto streams = out_.to<StreamDelivered>(2);
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_EQ(streams[0].sender, 1);
+    EXPECT_EQ(streams[0].tick, 5);
     ASSERT_EQ(streams[0].entries.size(), 1u);
     EXPECT_EQ(streams[0].entries[0].networkId, 1'000'001);
-    EXPECT_EQ(streams[0].entries[0].values, unpack(values.view()));
+    EXPECT_EQ(streams[0].entries[0].values, unpackCompact(values.view()));
 
-    send(2, encode(StreamUpdate{{{1'000'001, values.view()}}}), Channel::Stream);
+    send(2, encode(StreamUpdate{6, {{1'000'001, values.view()}}}), Channel::Stream);
     EXPECT_TRUE(out_.to<StreamDelivered>(1).empty());
 }
 

@@ -29,7 +29,8 @@ LoadPlayer::LoadPlayer(bool creator, ENetPeer* peer, const LoadSettings& setting
       peer_(peer),
       settings_(settings),
       rng_(seed),
-      unitState_(proto::pack(std::vector<WireValue>{80.0f, glm::vec3(12.5f, 0.0f, -3.25f), glm::quat(1, 0, 0, 0), true})) {}
+      unitState_(proto::compactAll(proto::compactValues(
+          std::vector<WireValue>{80.0f, glm::vec3(12.5f, 0.0f, -3.25f), glm::quat(1, 0, 0, 0), true}))) {}
 
 void LoadPlayer::send(Channel channel, const proto::Bytes& bytes) { server::sendEnetPacket(peer_, channel, bytes); }
 
@@ -61,8 +62,8 @@ void LoadPlayer::onMessage(const proto::ServerMessage& message, Clock::time_poin
         ++stats.streamsReceived;
         stats.unitStatesReceived += stream->entries.size();
         const auto& first = stream->entries.front().values;
-        if (!first.empty() && std::holds_alternative<std::int32_t>(first[0])) {
-            stats.streamLatencyMicros.push_back(arrived - static_cast<std::uint32_t>(std::get<std::int32_t>(first[0])));
+        if (!first.empty() && first[0].value && std::holds_alternative<std::int32_t>(*first[0].value)) {
+            stats.streamLatencyMicros.push_back(arrived - static_cast<std::uint32_t>(std::get<std::int32_t>(*first[0].value)));
         }
     }
 }
@@ -108,9 +109,10 @@ void LoadPlayer::sendCall(Clock::time_point now) {
 
 // Every unit's state; the first entry also carries the send time.
 void LoadPlayer::sendStream(Clock::time_point now) {
-    const auto stamped = proto::pack(std::vector<WireValue>{static_cast<std::int32_t>(stampMicros(now)), 80.0f,
-                                                            glm::vec3(12.5f, 0.0f, -3.25f), glm::quat(1, 0, 0, 0), true});
+    const auto stamped = proto::compactAll(proto::compactValues(std::vector<WireValue>{
+        static_cast<std::int32_t>(stampMicros(now)), 80.0f, glm::vec3(12.5f, 0.0f, -3.25f), glm::quat(1, 0, 0, 0), true}));
     proto::StreamUpdate update;
+    update.tick = ++streamTick_;
     update.entries.reserve(static_cast<std::size_t>(settings_.units));
     const std::int32_t firstUnit = actor_ * proto::kIdsPerActor + 1;
     update.entries.push_back({firstUnit, stamped.view()});

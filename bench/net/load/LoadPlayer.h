@@ -5,7 +5,7 @@
 
 #include "bench/net/load/LoadStats.h"
 #include "server/core/protocol/Channel.h"
-#include "server/core/protocol/PackedValues.h"
+#include "server/core/protocol/CompactValues.h"
 #include "server/core/protocol/ServerMessages.h"
 
 struct _ENetPeer;
@@ -52,7 +52,8 @@ private:
     Clock::time_point retryJoinAt_{};
     Clock::time_point nextCall_{};
     Clock::time_point nextStream_{};
-    proto::PackedBuffer unitState_;
+    proto::CompactBuffer unitState_;
+    std::uint16_t streamTick_ = 0;
 };
 
 // Microseconds on a clock shared by every load thread, cut to 32 bits: a

@@ -1,6 +1,8 @@
 #include "server/core/protocol/ClientMessageCodec.h"
 
 #include "server/core/protocol/MessageFraming.h"
+#include "server/core/protocol/StreamEntryReader.h"
+#include "server/core/protocol/StreamMessageWriter.h"
 
 namespace kf::proto {
 
@@ -39,17 +41,14 @@ CallRequest readCall(WireReader& r) {
 }
 
 StreamUpdate readStream(WireReader& r) {
+    StreamUpdate m;
+    m.tick = r.u16();
     const std::size_t count = r.u16();
     if (count == 0 || count > kMaxStreamEntries) r.fail("bad stream entry count");
-    StreamUpdate m;
     if (!r.ok()) return m;
     m.entries.reserve(count);
-    for (std::size_t i = 0; i < count && r.ok(); ++i) {
-        StreamEntry entry;
-        entry.networkId = r.i32();
-        entry.values = readPacked(r, kMaxStreamValues);
-        m.entries.push_back(entry);
-    }
+    StreamEntryReader entries(r);
+    for (std::size_t i = 0; i < count && r.ok(); ++i) m.entries.push_back(entries.next());
     return m;
 }
 
@@ -122,13 +121,9 @@ Bytes encode(const CallRequest& m) {
 }
 
 Bytes encode(const StreamUpdate& m) {
-    return buildMessage(MessageType::Stream, [&](WireWriter& w) {
-        w.u16(static_cast<std::uint16_t>(m.entries.size()));
-        for (const auto& entry : m.entries) {
-            w.i32(entry.networkId);
-            writePacked(w, entry.values);
-        }
-    });
+    StreamMessageWriter writer(m.tick);
+    for (const auto& entry : m.entries) writer.add(entry);
+    return writer.finish();
 }
 
 Decoded<ClientMessage> decodeClientMessage(std::span<const std::uint8_t> packet, Channel channel) {

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "server/core/protocol/CallTarget.h"
+#include "server/core/protocol/CompactValues.h"
 #include "server/core/protocol/PackedValues.h"
 #include "server/core/protocol/ProtocolLimits.h"
 
@@ -62,11 +63,14 @@ struct CallRequest {
 
 struct StreamEntry {
     std::int32_t networkId = 0;
-    PackedValues values;
+    CompactValues values;
 };
 
-// One stream tick: the values of every streamed object the sender owns.
+// Streamed objects' values of one of the sender's stream ticks (numbered so that
+// a receiver knows which ticks a repeated value stands for). A tick's entries may
+// be spread over several messages, each small enough for one datagram.
 struct StreamUpdate {
+    std::uint16_t tick = 0;
     std::vector<StreamEntry> entries;
 };
 

@@ -21,7 +21,8 @@ constexpr std::size_t kJoinedMax = kTypeByte + kName8 + kMaxRoomNameBytes + 2 * 
                                    kMaxSceneNameBytes + 1 + kMaxSeats * kPlayerInfoMax;
 constexpr std::size_t kInstantiateMin = kTypeByte + kInt + kName8 + 1 + kVec3 + kQuat;
 constexpr std::size_t kCallMin = kTypeByte + kInt + 1 + kName8 + 1 + 1;
-constexpr std::size_t kStreamMin = kTypeByte + 2 + kInt + 1;
+// Tick and entry count, then one entry of no values: its header byte and id.
+constexpr std::size_t kStreamMin = kTypeByte + 2 + 2 + 2;
 
 constexpr std::array kTable = {
     MessageRow{MessageType::Hello, Direction::ToServer, Channel::Reliable, kHelloMin,

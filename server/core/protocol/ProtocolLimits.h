@@ -5,7 +5,7 @@
 namespace kf::proto {
 
 // Wire protocol revision; a client and a server of different revisions refuse each other.
-inline constexpr std::uint16_t kProtocolVersion = 1;
+inline constexpr std::uint16_t kProtocolVersion = 2;
 
 // The port the game and the room server use unless told otherwise.
 inline constexpr std::uint16_t kDefaultServerPort = 29070;
@@ -36,6 +36,14 @@ inline constexpr std::size_t kMaxStreamBytes = 32768;
 // Relayed messages carry the sender's actor number in front.
 inline constexpr std::size_t kRelayStampBytes = 4;
 inline constexpr std::size_t kMaxPacketBytes = kMaxStreamBytes + kRelayStampBytes;
+
+// ENet splits a packet longer than this into fragments at its default MTU of 1400
+// (its datagram header of 4 bytes and fragment header of 24 taken off), and a lost
+// fragment loses the whole packet. A client cuts each stream tick into messages of
+// at most kStreamMessageBytes, so that every message and its relay cross in one
+// datagram of their own: a lost datagram costs its objects one update, not the tick.
+inline constexpr std::size_t kUnfragmentedPacketBytes = 1400 - 4 - 24;
+inline constexpr std::size_t kStreamMessageBytes = kUnfragmentedPacketBytes - kRelayStampBytes;
 
 // Network ids: 1 .. kIdsPerActor-1 belong to scene objects (fixed in the scene);
 // an actor's created objects use actor * kIdsPerActor + 1 .. + kIdsPerActor-1.

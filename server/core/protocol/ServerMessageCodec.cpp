@@ -2,6 +2,8 @@
 
 #include "server/core/protocol/MessageFraming.h"
 #include "server/core/protocol/ProtocolLimits.h"
+#include "server/core/protocol/StreamEntryReader.h"
+#include "server/core/protocol/StreamMessageWriter.h"
 
 namespace kf::proto {
 
@@ -61,13 +63,15 @@ CallDelivered readCallDelivered(WireReader& r) {
 StreamDelivered readStreamDelivered(WireReader& r) {
     StreamDelivered m;
     m.sender = r.i32();
+    m.tick = r.u16();
     const std::size_t count = r.u16();
     if (count == 0 || count > kMaxStreamEntries) r.fail("bad stream entry count");
+    if (!r.ok()) return m;
+    m.entries.reserve(count);
+    StreamEntryReader entries(r);
     for (std::size_t i = 0; i < count && r.ok(); ++i) {
-        StreamData entry;
-        entry.networkId = r.i32();
-        entry.values = unpack(readPacked(r, kMaxStreamValues));
-        m.entries.push_back(std::move(entry));
+        const StreamEntry entry = entries.next();
+        m.entries.push_back({entry.networkId, unpackCompact(entry.values)});
     }
     return m;
 }
@@ -168,20 +172,10 @@ Bytes encodeCallDelivered(std::int32_t sender, const CallRequest& call) {
         size);
 }
 
-Bytes encodeStreamDelivered(std::int32_t sender, std::span<const StreamEntry> entries) {
-    std::size_t size = 7;
-    for (const auto& entry : entries) size += 5 + entry.values.bytes.size();
-    return buildMessage(
-        MessageType::StreamDelivered,
-        [&](WireWriter& w) {
-            w.i32(sender);
-            w.u16(static_cast<std::uint16_t>(entries.size()));
-            for (const auto& entry : entries) {
-                w.i32(entry.networkId);
-                writePacked(w, entry.values);
-            }
-        },
-        size);
+Bytes encodeStreamDelivered(std::int32_t sender, std::uint16_t tick, std::span<const StreamEntry> entries) {
+    StreamMessageWriter writer(sender, tick);
+    for (const auto& entry : entries) writer.add(entry);
+    return writer.finish();
 }
 
 Decoded<ServerMessage> decodeServerMessage(std::span<const std::uint8_t> packet, Channel channel) {

@@ -24,9 +24,12 @@ Bytes encode(const ObjectRemoved& message);
 Bytes encode(const LeftRoom& message);
 
 // Relays: the checked request with the sender's actor number stamped in front;
-// the value lists are copied as they came, not re-encoded.
+// the value lists are copied as they came, not re-encoded. A stream relay may
+// carry fewer entries than the request; leaving entries out never lengthens the
+// rest (a rise between two ids is no longer than the ids it replaces), so a
+// relay is never longer than its request plus the stamp.
 Bytes encodeCallDelivered(std::int32_t sender, const CallRequest& call);
-Bytes encodeStreamDelivered(std::int32_t sender, std::span<const StreamEntry> entries);
+Bytes encodeStreamDelivered(std::int32_t sender, std::uint16_t tick, std::span<const StreamEntry> entries);
 
 Decoded<ServerMessage> decodeServerMessage(std::span<const std::uint8_t> packet, Channel channel);
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "server/core/protocol/CompactValues.h"
 #include "server/core/protocol/WireValue.h"
 
 namespace kf::proto {
@@ -87,11 +88,12 @@ struct CallDelivered {
 
 struct StreamData {
     std::int32_t networkId = 0;
-    std::vector<WireValue> values;
+    std::vector<StreamValue> values;
 };
 
 struct StreamDelivered {
     std::int32_t sender = 0;
+    std::uint16_t tick = 0;  // the sender's stream tick
     std::vector<StreamData> entries;
 };
 

@@ -57,6 +57,30 @@ bool WireReader::boolean() {
     return value == 1;
 }
 
+std::uint32_t WireReader::varint() {
+    std::uint32_t value = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        const std::uint8_t byte = u8();
+        if (!ok()) return 0;
+        const bool last = (byte & 0x80) == 0;
+        const bool overlong = last && byte == 0 && shift > 0;
+        const bool overflows = shift == 28 && (byte & 0x70) != 0;
+        if (overlong || overflows) {
+            fail("bad varint");
+            return 0;
+        }
+        value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+        if (last) return value;
+    }
+    fail("bad varint");
+    return 0;
+}
+
+std::int32_t WireReader::zigzag() {
+    const std::uint32_t folded = varint();
+    return static_cast<std::int32_t>((folded >> 1) ^ (0u - (folded & 1u)));
+}
+
 glm::vec3 WireReader::vec3() {
     const float x = f32();
     const float y = f32();

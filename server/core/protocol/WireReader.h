@@ -23,6 +23,10 @@ public:
     float f32();
     // Only 0 and 1 are booleans.
     bool boolean();
+    // Only the shortest encoding of a 32-bit number is a varint: what is read
+    // writes back to the same bytes.
+    std::uint32_t varint();
+    std::int32_t zigzag();
     glm::vec3 vec3();
     glm::quat quat();
     // Length-prefixed UTF-8 text of at most maxBytes; minBytes guards names that must not be empty.

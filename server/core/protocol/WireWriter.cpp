@@ -20,6 +20,19 @@ void WireWriter::f32(float value) { i32(std::bit_cast<std::int32_t>(value)); }
 
 void WireWriter::boolean(bool value) { u8(value ? 1 : 0); }
 
+void WireWriter::varint(std::uint32_t value) {
+    while (value >= 0x80) {
+        out_.push_back(static_cast<std::uint8_t>(value | 0x80));
+        value >>= 7;
+    }
+    out_.push_back(static_cast<std::uint8_t>(value));
+}
+
+void WireWriter::zigzag(std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    varint((bits << 1) ^ (value < 0 ? 0xFFFFFFFFu : 0u));
+}
+
 void WireWriter::vec3(const glm::vec3& value) {
     f32(value.x);
     f32(value.y);

@@ -23,6 +23,10 @@ public:
     void i32(std::int32_t value);
     void f32(float value);
     void boolean(bool value);
+    // Seven bits a byte, lowest first: small numbers take one byte.
+    void varint(std::uint32_t value);
+    // A varint of the value folded so that small negative numbers stay short too.
+    void zigzag(std::int32_t value);
     void vec3(const glm::vec3& value);
     void quat(const glm::quat& value);
     // Text with a one-byte length (names) or a two-byte length (text values).

@@ -175,7 +175,7 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m)
         drop(peer, s, "Stream", std::to_string(othersObjects) + " entries for objects of other players");
     }
     if (!owned.empty()) {
-        sendToOthers(*room, peer, Channel::Stream, proto::encodeStreamDelivered(s.actor, owned));
+        sendToOthers(*room, peer, Channel::Stream, proto::encodeStreamDelivered(s.actor, m.tick, owned));
     }
 }
 

@@ -23,6 +23,7 @@ struct Wire final : Transport {
     std::vector<Arrival> arrivals;
     std::vector<TransportEvent> pending;
 
+    TransportTraffic traffic() const override { return {}; }
     void connect(const std::string&, std::uint16_t) override {}
     void disconnect() override {}
     void send(proto::Channel channel, std::span<const std::uint8_t> bytes) override {
