@@ -28,6 +28,14 @@ void LoopbackHub::detach(std::size_t endpoint) {
     endpoints_[endpoint].inbox.clear();
 }
 
+void LoopbackHub::shutDown() {
+    for (Endpoint& e : endpoints_) {
+        if (e.peer == 0) continue;
+        unlink(e);
+        e.inbox.push_back({Kind::Disconnected, {}, {}, DisconnectCause::ServerShutdown});
+    }
+}
+
 void LoopbackHub::open(std::size_t endpoint) {
     Endpoint& e = endpoints_[endpoint];
     unlink(e);

@@ -28,6 +28,8 @@ public:
     // The hub's clock, which the core's rate limits run on.
     void advance(double dtSeconds);
     std::int64_t nowMicros() const { return nowMicros_; }
+    // The server goes away: every connected client hears that it shut down.
+    void shutDown();
     const server::RoomCore& core() const { return core_; }
 
 private:
