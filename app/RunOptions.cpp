@@ -29,6 +29,13 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--seconds", o.seconds, "Autoplay: battle seconds before a battle still going is reported")
         ->check(CLI::PositiveNumber);
     app.add_flag("--campaign", o.campaign, "With --autoplay: play the campaign's levels in order through level select");
+    std::string strategy;
+    app.add_option("--strategy", strategy, "Autoplay: the built-in player: beginner, careful or best")
+        ->check([](const std::string& s) {
+            return strategyFromName(s) ? std::string() : std::string("expected beginner, careful or best");
+        });
+    app.add_option("--gems", o.gems, "Store this gem balance before the run (a player's savings for the shop)")
+        ->check(CLI::NonNegativeNumber);
     std::string levels;
     app.add_option("--levels", levels, "Campaign: the levels A-B to play (1 to 75)")->check([](const std::string& s) {
         int a = 0, b = 0;
@@ -43,6 +50,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
         return app.exit(e);
     }
     if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height);
+    if (!strategy.empty()) o.strategy = *strategyFromName(strategy);
     if (!levels.empty()) std::sscanf(levels.c_str(), "%d-%d", &o.firstLevel, &o.lastLevel);
     if (!o.script.empty() || o.tour) o.headless = true;
     return std::nullopt;

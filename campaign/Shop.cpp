@@ -40,13 +40,6 @@ void disableOutlines(kf::Object& root) {
     for (kf::ui::Outline* outline : root.getAll<kf::ui::Outline>()) outline->setEnabled(false);
     for (kf::Object* child : root.transform().children()) disableOutlines(*child);
 }
-
-// The unit behaviour of a template: on its root, or else on its first child.
-const Character* unitOf(const kf::Prefab& unit) {
-    if (const Character* c = unit.root().get<Character>()) return c;
-    const auto& children = unit.root().transform().children();
-    return children.empty() ? nullptr : children.front()->get<Character>();
-}
 }  // namespace
 
 void Shop::start() {
