@@ -173,12 +173,24 @@ bool AutoPlayer::defendCastle() {
     return true;
 }
 
+// A mix, the types of more value for their gold more often.
+int AutoPlayer::pickByValue(const CharacterManager& forces, const std::vector<int>& built) {
+    float total = 0.0f;
+    for (int i : built) total += valueForGold(forces.troops[std::size_t(i)]);
+    float pick = random_.range(0.0f, total);
+    for (int i : built) {
+        pick -= valueForGold(forces.troops[std::size_t(i)]);
+        if (pick <= 0.0f) return i;
+    }
+    return built.back();
+}
+
 int AutoPlayer::chooseUnit(const CharacterManager& forces, const std::vector<int>& built) {
     const auto price = [&](int i) { return forces.troops[std::size_t(i)].troopCosts; };
     switch (strategy_) {
         case Strategy::Beginner:
             return *std::min_element(built.begin(), built.end(), [&](int a, int b) { return price(a) < price(b); });
-        case Strategy::Careful: return built[std::size_t(random_.range(0, int(built.size())))];
+        case Strategy::Careful: return pickByValue(forces, built);
         case Strategy::Best: break;
     }
     return *std::max_element(built.begin(), built.end(), [&](int a, int b) {

@@ -47,6 +47,7 @@ private:
     bool defendCastle();
     bool deploy();
     int chooseUnit(const CharacterManager& forces, const std::vector<int>& built);
+    int pickByValue(const CharacterManager& forces, const std::vector<int>& built);
     std::optional<glm::vec3> deployPoint();
     std::optional<glm::vec3> bombTarget() const;
     std::optional<glm::vec2> freeScreenPoint(const glm::vec3& world) const;

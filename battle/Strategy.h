@@ -9,7 +9,8 @@ struct Troop;
 // The built-in players. Each plays only through the input a person gives.
 //   Beginner: deploys the cheapest unit in front of the own castle whenever
 //             the gold allows; never shops, bombs or gives orders.
-//   Careful:  buys the cheapest locked units with its gems, deploys a mix,
+//   Careful:  buys the cheapest locked units with its gems, deploys a mix
+//             (the types of more value for their gold more often),
 //             bombs crowds and sends its units at enemies that reach the castle.
 //   Best:     buys and deploys the units that give the most fight for their
 //             price, meets the enemy where it comes, bombs the biggest crowds.
