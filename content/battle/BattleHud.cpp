@@ -3,6 +3,7 @@
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
 #include "content/frontend/HudLook.h"
+#include "frontend/menus/BackClosesPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
@@ -124,13 +125,15 @@ void missionPanel(kf::Object& canvas) {
     hud::label(panel, "Mission title", "Mission", Placement::at({0.5f, 1}, {0, -20}, {400, 40}), 30,
                Alignment::MiddleCenter, hud::kTitle);
     hud::label(panel, "Mission text", "", Placement::centered({500, 110}), 22);
-    hud::button(panel, "Close mission", "OK", Placement::at({0.5f, 0}, {0, 26}, {140, 44}), [ref = kf::ObjectRef(&panel)] {
-        if (kf::Object* p = ref.get()) p->setActive(false);
-    });
+    kf::ui::Button& close = hud::button(panel, "Close mission", "OK", Placement::at({0.5f, 0}, {0, 26}, {140, 44}),
+                                        [ref = kf::ObjectRef(&panel)] {
+                                            if (kf::Object* p = ref.get()) p->setActive(false);
+                                        });
+    panel.add<BackClosesPanel>().closeButton = &close.object();
 }
 
 void endPanel(kf::Object& canvas, Manager& manager, const std::string& name, const std::string& title, glm::vec4 colour) {
-    kf::Object& panel = hud::panel(canvas, name, Placement::centered({540, 300}), hud::kModal);
+    kf::Object& panel = hud::modal(canvas, name, {540, 300});
     hud::label(panel, name + " title", title, Placement::at({0.5f, 1}, {0, -40}, {480, 80}), 58, Alignment::MiddleCenter,
                colour);
     hud::button(panel, name + " restart", "Play again", Placement::at({0.5f, 0}, {-125, 40}, {220, 56}),

@@ -5,6 +5,7 @@
 
 #include "campaign/Shop.h"
 #include "content/frontend/HudLook.h"
+#include "frontend/menus/BackClosesPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
@@ -104,8 +105,9 @@ void panelContents(kf::Engine& engine, kf::Object& panel, Shop& shop) {
     shop.buttonPanel = &entries;
     shop.shopButton = &entryTemplate(engine);
     details(panel, shop);
-    kf::ui::button(panel, "Close shop", "Close", Placement::at({0, 0}, {30, 30}, {160, 44}), bind(shop, &Shop::closePanel),
-                   kButton);
+    kf::ui::Button& close = kf::ui::button(panel, "Close shop", "Close", Placement::at({0, 0}, {30, 30}, {160, 44}),
+                                           bind(shop, &Shop::closePanel), kButton);
+    panel.transform().parent()->add<BackClosesPanel>().closeButton = &close.object();
 }
 
 void awardDisplay(kf::Object& shopObject, Shop& shop) {
@@ -131,7 +133,7 @@ void buildUnitShop(kf::Engine& engine) {
     shop.unlockedColor = kUnlocked;
     shop.unlockableColor = kUnlockable;
     shop.lockedColor = kLocked;
-    kf::Object& panel = kf::ui::panel(shopObject, Shop::kPanelName, Placement::centered({900, 560}), kPanel);
+    kf::Object& panel = hud::modal(shopObject, Shop::kPanelName, {900, 560}, kPanel);
     panelContents(engine, panel, shop);
     awardDisplay(shopObject, shop);
     // Styled like the start panel's other buttons, in the gems' blue.

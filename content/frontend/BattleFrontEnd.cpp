@@ -13,6 +13,7 @@
 #include "frontend/camera/Joystick.h"
 #include "frontend/camera/Mobile.h"
 #include "frontend/camera/camrotate.h"
+#include "frontend/menus/BackClosesPanel.h"
 #include "frontend/menus/Timestop.h"
 #include "frontend/menus/levelmenu.h"
 #include "frontend/settings/Settings.h"
@@ -50,11 +51,12 @@ std::function<void()> bind(T& component, void (T::*op)(Args...), Args... args) {
 // ---- Pause menu ----
 
 void pauseMenu(kf::Scene& scene, kf::Object& canvas) {
-    kf::Object& panel = hud::panel(canvas, "Pause panel", Placement::centered({420, 380}), hud::kModal);
+    kf::Object& panel = hud::modal(canvas, "Pause panel", {420, 380});
+    kf::Object& backdrop = *panel.transform().parent();
     // While the pause panel is up the battle stays still, whatever else touches the time scale.
-    panel.add<Timestop>();
+    backdrop.add<Timestop>();
     auto& menu = scene.create("Pause menu").add<levelmenu>();
-    menu.pausemenu = &panel;
+    menu.pausemenu = &backdrop;
     hud::label(panel, "Pause title", "Paused", Placement::at({0.5f, 1}, {0, -20}, {300, 56}), 40, Alignment::MiddleCenter,
                hud::kTitle);
     const struct {
@@ -70,7 +72,7 @@ void pauseMenu(kf::Scene& scene, kf::Object& canvas) {
         hud::button(panel, b.name, b.caption, Placement::at({0.5f, 1}, {0, -y}, {240, 50}), bind(menu, b.op));
         y += 64.0f;
     }
-    panel.setActive(false);
+    backdrop.setActive(false);
 }
 
 // ---- Settings panel ----
@@ -183,20 +185,22 @@ void settingsPanel(kf::Engine& engine) {
     kf::Object& canvas = kf::ui::canvas(scene, "Settings canvas", {1280.0f, 720.0f}, kAboveBattleHud + 2);
     Settings& s = canvas.add<Settings>();
     s.UnitShop = scene.find("Unit shop");
-    kf::Object& content = hud::panel(canvas, "Settings menu content", Placement::centered({760, 600}), hud::kModal);
+    // Larger than the start panel's card, which it covers when opened from there.
+    kf::Object& content = hud::modal(canvas, "Settings menu content", {920, 690});
     tabs(content, s);
     generalPanel(engine, content, s);
     musicPanel(content, s);
     lightingPanel(content, s);
     cameraPanel(content, s);
     // Closing from the start panel keeps the battle waiting; during the battle it resumes.
-    hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {
+    kf::ui::Button& close = hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {
         Settings* settings = ref.get();
         if (!settings) return;
         const kf::Object* start = Manager::StartMenu.get();
         if (start && start->activeInHierarchy()) settings->closeSettingsStartMenu();
         else settings->closeSettingsMenu();
     });
+    content.transform().parent()->add<BackClosesPanel>().closeButton = &close.object();
     // Under the enemy's strength in the top right corner, clear of the start panel's card.
     hud::button(canvas, "SettingsButton", "Settings", Placement::at({1, 1}, {-16, -58}, {116, 32}),
                 bind(s, &Settings::openSettingsMenu), hud::kQuiet);

@@ -21,6 +21,11 @@ kf::Object& panel(kf::Object& parent, const std::string& name, const kf::ui::Pla
     return image.object();
 }
 
+kf::Object& modal(kf::Object& parent, const std::string& name, glm::vec2 cardSize, glm::vec4 colour) {
+    kf::Object& backdrop = kf::ui::image(parent, name, kf::ui::Placement::fill(), kBackdrop).object();
+    return hud::panel(backdrop, name + " card", kf::ui::Placement::centered(cardSize), colour);
+}
+
 kf::ui::Button& button(kf::Object& parent, const std::string& name, const std::string& caption,
                        const kf::ui::Placement& at, std::function<void()> onClick, glm::vec4 colour) {
     kf::ui::Button& b = kf::ui::button(parent, name, caption, at, std::move(onClick), colour);
