@@ -202,7 +202,7 @@ std::optional<glm::vec3> AutoPlayer::deployPoint() {
     const std::optional<float> front = castleFront();
     if (!front) return std::nullopt;
     const glm::vec3 nearCastle{*front + kDeployAhead, 0.0f, random_.range(-kFieldHalfDepth + 4.0f, kFieldHalfDepth - 4.0f)};
-    if (strategy_ != Strategy::Best) return nearCastle;
+    if (strategy_ == Strategy::Beginner) return nearCastle;
     // Just short of the enemy nearest the castle, so the new unit fights at once.
     const std::optional<glm::vec3> enemy = threat(kMeetReach);
     if (!enemy) return nearCastle;

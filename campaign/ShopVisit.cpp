@@ -41,11 +41,7 @@ nlohmann::json visitShop(ScriptedPointer& pointer, Strategy strategy) {
     if (strategy == Strategy::Beginner || !shop || !shop->manager || !pointer.clickElement("Units button")) return bought;
     pointer.frames(1);  // the entries take their places in the panel
     for (int unit : wishList(*shop, strategy)) {
-        // The careful player stops at the first type it cannot pay; the best one looks further down its list.
-        if (*shop->priceOf(unit) > gemsOf(pointer.engine())) {
-            if (strategy == Strategy::Careful) break;
-            continue;
-        }
+        if (*shop->priceOf(unit) > gemsOf(pointer.engine())) break;  // saving up for it
         pointer.clickElement(shop->buttonPanel->findChild(std::to_string(unit)));
         pointer.clickElement(shop->unlockButton.get());
         if (!shop->unlocked(unit)) continue;

@@ -17,8 +17,9 @@ class ScriptedPointer;
 
 // The unit shop on the start panel, visited as a player of the strategy
 // visits it: opened with its button, the wanted locked types bought while the
-// gems last (the careful player the cheapest first, the best one the types of
-// most value for their gold first; the beginner never opens it), then closed.
+// gems last, in the strategy's order (the careful player the cheapest first,
+// the best one the types of most value for their gold first; the beginner
+// never opens it), saving up for the next one it cannot pay; then closed.
 // Returns the names of the types bought.
 nlohmann::json visitShop(ScriptedPointer& pointer, Strategy strategy);
 

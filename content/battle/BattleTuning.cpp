@@ -55,7 +55,7 @@ Battle make() {
         {"enemy6", 0,  4,  90, 12, 1.6f, 3.0f, 2.8f, 20, Gear::Shield,   rgb( 70,  60,  60), rgb(140,  30,  30), 1.1f},
         {"enemy7", 0, 10, 100, 13, 1.8f, 3.2f, 4.2f, 40, Gear::Lance,    rgb( 40,  40,  40), rgb(180,  20,  20), 1.15f},
         {"enemy8", 0,  4,  60, 12, 8.0f, 8.0f, 3.0f, 40, Gear::Staff,    rgb( 50,  20,  60), rgb(200,  60,  60), 1.0f, 1.0f, true, 2, 8.0f},
-        {"enemy9", 0, 14, 230, 18, 10.0f, 10.0f, 2.8f, 60, Gear::HeavyTank, rgb( 60,  30,  30), rgb( 30,  20,  20), 1.2f},
+        {"enemy9", 0, 11, 180, 18, 10.0f, 10.0f, 2.8f, 60, Gear::HeavyTank, rgb( 60,  30,  30), rgb( 30,  20,  20), 1.2f},
     };
     b.enemySkeleton = {"enemy skeleton", 0, 7, 45, 12, 1.6f, 3.0f, 3.4f, 5, Gear::Sword, rgb(200, 200, 190), rgb(150, 30, 30), 0.9f};
 
