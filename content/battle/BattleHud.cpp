@@ -3,6 +3,7 @@
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
 #include "content/frontend/HudLook.h"
+#include "frontend/behaviours/buttonStats.h"
 #include "frontend/menus/BackClosesPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
@@ -147,20 +148,22 @@ const kf::Prefab& makeUnitButtonTemplate(kf::Engine& engine) {
     kf::Prefab& prefab = engine.templates().add("unit button");
     kf::Object& root = prefab.root();
     if (!root.components().empty()) return prefab;
-    // The button is the unit's picture; its price, damage and lives hang below
-    // it on a plate of their own, so they never cover the picture. A press on
-    // the plate presses the button too.
+    // The button is the unit's picture. Its price, damage and lives show on a
+    // plate above it while the pointer is over it ("Stats", shown and hidden by
+    // buttonStats, whose press selects the unit type named by the button).
     Placement::sized({72, 72}).applyTo(root.add<kf::ui::RectTransform>());
     root.add<kf::ui::Image>();
-    root.add<kf::ui::Button>();
+    root.add<kf::ui::Button>();  // hover and press tints
+    root.add<buttonStats>();
     auto& outline = root.add<kf::ui::Outline>();
     outline.effectDistance = {4.0f, -4.0f};
-    const Placement below{{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {16, 46}};
-    kf::Object& plate = hud::panel(root, "Caption plate", below);
-    kf::ui::Text& caption = kf::ui::label(plate, "Text", "", Placement::fill(3), 11, Alignment::MiddleCenter, hud::kText);
+    const Placement above{{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 8}, {120, 58}};
+    kf::Object& plate = hud::panel(root, "Stats", above, hud::kModal);
+    plate.get<kf::ui::Image>()->raycastTarget = false;
+    kf::ui::Text& caption = kf::ui::label(plate, "Text", "", Placement::fill(4), 13, Alignment::MiddleCenter, hud::kText);
     caption.bestFit = true;
-    caption.minFontSize = 8;
-    caption.maxFontSize = 12;
+    caption.minFontSize = 9;
+    caption.maxFontSize = 14;
     caption.lineSpacing = 0.95f;
     return prefab;
 }

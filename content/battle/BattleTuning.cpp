@@ -22,7 +22,7 @@ Battle make() {
     b.minimapSize = 34.0f;  // the whole field on the minimap
 
     b.startGold = 500;
-    b.bombLoadingSpeed = 1.0f / 30.0f;  // a full charge every 30 s
+    b.bombLoadingSpeed = 1.0f / 35.0f;  // a full charge every 35 s
     b.bombRange = 18.0f;                // 9 units around the blast
     b.fadeSpeed = 2.0f;
 
