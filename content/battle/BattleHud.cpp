@@ -169,7 +169,7 @@ const kf::Prefab& makeUnitButtonTemplate(kf::Engine& engine) {
 }
 
 void buildBattleHud(kf::Engine& engine, Manager& manager, CharacterManager& forces) {
-    kf::Object& canvas = kf::ui::canvas(engine.scene(), "Canvas");
+    kf::Object& canvas = hud::canvas(engine.scene(), "Canvas");
     gamePanel(canvas, manager, forces);
     missionPanel(canvas);
     endPanel(canvas, manager, "Game over panel", "Defeat", {1.0f, 0.4f, 0.32f, 1.0f});

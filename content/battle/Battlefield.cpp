@@ -7,6 +7,7 @@
 #include "content/battle/BattleTuning.h"
 #include "content/battle/CastleLook.h"
 #include "content/battle/EffectTemplates.h"
+#include "frontend/camera/FitWidthToScreen.h"
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -102,6 +103,10 @@ void cameras(kf::Scene& scene, const tuning::Battle& b) {
     auto& camera = main.add<kf::Camera>();
     camera.isMain = true;
     camera.fieldOfView = b.cameraFieldOfView;
+    // Both castles stay in view on a narrow or tall window.
+    auto& fit = main.add<FitWidthToScreen>();
+    fit.halfWidth = b.castleX + 8.0f;
+    fit.distance = glm::distance(b.cameraPosition, b.cameraLookAt);
 
     kf::Object& minimap = scene.create("Minimap");
     kf::Object& top = scene.create("Minimap camera", &minimap);

@@ -6,6 +6,8 @@
 
 #include "campaign/MenuLevelLock.h"
 #include "campaign/levelselectmanager.h"
+#include "content/frontend/HudLook.h"
+#include "frontend/camera/FitWidthToScreen.h"
 #include "frontend/nowLoading.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
@@ -118,6 +120,10 @@ void addCamera(kf::Scene& scene) {
     auto& camera = o.add<kf::Camera>();
     camera.isMain = true;
     camera.fieldOfView = 55.0f;
+    // The board and its buttons stay in view on a narrow or tall window.
+    auto& fit = o.add<FitWidthToScreen>();
+    fit.halfWidth = 15.5f;
+    fit.distance = kCameraHeight;
     camera.background = {0.16f, 0.2f, 0.26f, 1.0f};
     kf::Object& sun = scene.create("Sun");
     sun.transform().setEulerAngles({60.0f, 30.0f, 0.0f});
@@ -165,7 +171,7 @@ void addTitle(kf::Scene& scene) {
     kf::Object& title = scene.create("Title");
     title.transform().setPosition(kTitlePosition);
     caption(title, "SELECT LEVEL", {16.0f, 1.6f}, 32, kLightText, 0.0f);
-    kf::Object& canvas = kf::ui::canvas(scene, "Canvas");
+    kf::Object& canvas = hud::canvas(scene, "Canvas");
     kf::ui::label(canvas, "Hint", "Win a level to open the next one.   Esc: main menu",
                   Placement::at({0.0f, 0.0f}, {330.0f, 22.0f}, {640.0f, 30.0f}), 16, kf::ui::Alignment::MiddleLeft,
                   {1.0f, 1.0f, 1.0f, 0.75f});

@@ -182,7 +182,7 @@ void settingsPanel(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     // The player forces parent their drag preview to this canvas. It draws over
     // the pause panel, since the settings open from there too.
-    kf::Object& canvas = kf::ui::canvas(scene, "Settings canvas", {1280.0f, 720.0f}, kAboveBattleHud + 2);
+    kf::Object& canvas = hud::canvas(scene, "Settings canvas", kAboveBattleHud + 2);
     Settings& s = canvas.add<Settings>();
     s.UnitShop = scene.find("Unit shop");
     // Larger than the start panel's card, which it covers when opened from there.
@@ -268,7 +268,7 @@ void touchLayout(kf::Scene& scene) {
     Mobile& controls = mobileObject.add<Mobile>();
     controls.moveUnits = "move units";
     controls.selectUnits = "select units";
-    kf::Object& canvas = kf::ui::canvas(scene, "Touch canvas", {1280.0f, 720.0f}, kAboveBattleHud);
+    kf::Object& canvas = hud::canvas(scene, "Touch canvas", kAboveBattleHud);
     kf::Object& group = kf::ui::element(canvas, "Buttons", Placement::fill());
     arrowButton(group, controls, "left", "<", {-62, 0});
     arrowButton(group, controls, "right", ">", {62, 0});
@@ -290,7 +290,7 @@ void touchLayout(kf::Scene& scene) {
 
 void buildBattleFrontEnd(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
-    kf::Object& canvas = kf::ui::canvas(scene, "Front end canvas", {1280.0f, 720.0f}, kAboveBattleHud + 1);
+    kf::Object& canvas = hud::canvas(scene, "Front end canvas", kAboveBattleHud + 1);
     pauseMenu(scene, canvas);
     settingsPanel(engine);
     cameraController(scene);

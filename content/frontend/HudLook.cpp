@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,12 @@ namespace {
 const glm::vec4 kInk{0.12f, 0.09f, 0.05f, 1.0f};
 const glm::vec4 kEdge{0.0f, 0.0f, 0.0f, 0.75f};
 }  // namespace
+
+kf::Object& canvas(kf::Scene& scene, const std::string& name, int sortOrder) {
+    kf::Object& o = kf::ui::canvas(scene, name, {1280.0f, 720.0f}, sortOrder);
+    o.get<kf::ui::Canvas>()->screenMatch = kf::ui::Canvas::ScreenMatch::Expand;
+    return o;
+}
 
 kf::Object& panel(kf::Object& parent, const std::string& name, const kf::ui::Placement& at, glm::vec4 colour) {
     kf::ui::Image& image = kf::ui::image(parent, name, at, colour, "panel");

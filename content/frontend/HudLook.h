@@ -9,6 +9,7 @@
 
 namespace kf {
 class Object;
+class Scene;
 namespace ui {
 class Button;
 class Text;
@@ -32,6 +33,9 @@ inline const glm::vec4 kText{0.96f, 0.96f, 0.94f, 1.0f};
 inline const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 inline const glm::vec4 kBackdrop{0.02f, 0.03f, 0.06f, 0.7f};  // dims what a modal panel covers
 
+// A screen canvas for the game's 1280x720 layouts that keeps the whole layout
+// on screen at any window size or shape.
+kf::Object& canvas(kf::Scene& scene, const std::string& name, int sortOrder = 0);
 // A rounded panel.
 kf::Object& panel(kf::Object& parent, const std::string& name, const kf::ui::Placement& at, glm::vec4 colour = kPanel);
 // A panel that holds the interface beneath it still: a backdrop over the whole

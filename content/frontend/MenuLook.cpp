@@ -7,6 +7,7 @@
 #include "frontend/nowLoading.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
+#include "frontend/camera/FitWidthToScreen.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -43,6 +44,8 @@ kf::Object& camera(kf::Scene& scene, float halfHeight) {
     cam.isMain = true;
     cam.orthographic = true;
     cam.orthographicSize = halfHeight;
+    // Framed for a 16:9 screen: a narrower one widens the view to keep the board's width.
+    o.add<FitWidthToScreen>().halfWidth = halfHeight * 16.0f / 9.0f;
     cam.nearClip = 0.1f;
     cam.farClip = 30.0f;
     cam.background = {0.03f, 0.04f, 0.07f, 1.0f};

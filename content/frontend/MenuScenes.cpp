@@ -1,5 +1,6 @@
 #include "content/frontend/MenuScenes.h"
 
+#include "content/frontend/HudLook.h"
 #include "content/frontend/MenuLook.h"
 #include "frontend/menus/BACKTOMENU.h"
 #include "frontend/menus/ONOFFSELECT.h"
@@ -75,7 +76,7 @@ void buildMainMenu(kf::Engine& engine, const kf::Prefab& music) {
     flatButton(scene, "MenuButton_06", "Share", {7.2f, 0.0f, -2.4f}, kSmallButton, look::kGold);
     look::caption(scene, "Hint", "hold Back to leave", {0.0f, 0.0f, -4.8f}, {8.0f, 0.8f}, 40, look::kStone);
     menuManager& menu = menuObject<menuManager>(engine, "Menu manager");
-    kf::Object& canvas = kf::ui::canvas(scene, "Menu canvas");
+    kf::Object& canvas = hud::canvas(scene, "Menu canvas");
     kf::ui::Text& notice = kf::ui::label(canvas, "Share notice", "", kf::ui::Placement::at({0.5f, 0}, {0, 40}, {500, 44}),
                                          26, kf::ui::Alignment::MiddleCenter, look::kTitle);
     menu.shareNotice = &notice.object();
