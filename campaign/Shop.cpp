@@ -92,6 +92,7 @@ kf::Object* Shop::addEntry(int unit) {
     if (const auto price = priceOf(unit); price && *price < 1)
         if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setInt(keys::unitFlag(unit), 1);
     if (image && !unlocked(unit)) image->colour = kLockedEntry;
+    if (kf::Object* lock = entry.findChild(kLockName)) lock->setActive(!unlocked(unit));
     entry.setName(std::to_string(unit));
     if (auto* press = entry.get<kf::ui::Button>())
         press->onClick.add([shop = kf::Ref<Shop>(this), pressed = kf::ObjectRef(&entry)] {
@@ -108,6 +109,7 @@ void Shop::changeSelection(int unit, kf::Object* button) {
     if (button)
         if (auto* outline = button->get<kf::ui::Outline>()) outline->setEnabled(true);
     showDetails(unit);
+    setText(lockedHint, "");
     if (unlocked(unit)) {
         setUnlockButton(false, unlockedColor, "Unlocked");
         show(unitPrice, false);
@@ -119,6 +121,9 @@ void Shop::changeSelection(int unit, kf::Object* button) {
         setUnlockButton(true, unlockableColor, "Unlock unit");
     else
         setUnlockButton(false, lockedColor, "Locked");
+    if (price && balance() < *price)
+        setText(lockedHint, "Needs " + std::to_string(*price) + " gems, you have " + std::to_string(balance()) +
+                                ".\nWin battles to earn more.");
     show(unitPrice, bool(price));
     if (price) setChildText(unitPrice, std::to_string(*price));
 }
@@ -144,8 +149,10 @@ void Shop::unlock() {
     if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setInt(keys::unitFlag(selected), 1);
     show(unitPrice, false);
     setUnlockButton(false, unlockedColor, "Unlocked");
-    if (kf::Object* entry = selectedButton.get())
+    if (kf::Object* entry = selectedButton.get()) {
         if (auto* image = entry->get<kf::ui::Image>()) image->colour = kWhite;
+        if (kf::Object* lock = entry->findChild(kLockName)) lock->setActive(false);
+    }
 }
 
 void Shop::setUnlockButton(bool interactable, const glm::vec4& colour, const std::string& text) {

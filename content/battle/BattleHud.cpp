@@ -3,6 +3,7 @@
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
 #include "content/frontend/HudLook.h"
+#include "frontend/behaviours/EmptyRowHint.h"
 #include "frontend/behaviours/buttonStats.h"
 #include "frontend/menus/BackClosesPanel.h"
 #include "platform/core/Engine.h"
@@ -88,7 +89,13 @@ void gamePanel(kf::Object& canvas, Manager& manager, CharacterManager& forces) {
     manager.unitsLabel = &units;
 
     manager.characterButtons = &unitRow(panel, "Character buttons");
-    manager.characterButtons2 = &unitRow(panel, "Character buttons2");
+    kf::Object& tanks = unitRow(panel, "Character buttons2");
+    manager.characterButtons2 = &tanks;
+    // Until a tank is bought the row says where tanks come from.
+    kf::Object& hint = hud::panel(tanks, "No tanks hint", Placement::sized({600, 56}));
+    hud::label(hint, "Text", "No tanks yet: unlock them with gems in the Unit shop on the start panel", Placement::fill(8),
+               17);
+    tanks.add<EmptyRowHint>().hint = &hint;
     hud::button(panel, "Show/hide units", "Click for Tanks", Placement::at({0, 0}, {24, 142}, {180, 36}),
                 bind(manager, &Manager::showHideUnits));
     // The forces tint this button themselves (white, red in selection mode).
@@ -137,6 +144,7 @@ void endPanel(kf::Object& canvas, Manager& manager, const std::string& name, con
     kf::Object& panel = hud::modal(canvas, name, {540, 300});
     hud::label(panel, name + " title", title, Placement::at({0.5f, 1}, {0, -40}, {480, 80}), 58, Alignment::MiddleCenter,
                colour);
+    hud::label(panel, Manager::kBattleResultName, "", Placement::at({0.5f, 1}, {0, -128}, {480, 34}), 22);
     hud::button(panel, name + " restart", "Play again", Placement::at({0.5f, 0}, {-125, 40}, {220, 56}),
                 bind(manager, &Manager::restart), hud::kGo);
     hud::button(panel, name + " levels", "Level select", Placement::at({0.5f, 0}, {125, 40}, {220, 56}),

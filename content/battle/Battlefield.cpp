@@ -126,9 +126,15 @@ void cameras(kf::Scene& scene, const tuning::Battle& b) {
 }
 
 void markers(kf::Scene& scene, const tuning::Battle& b) {
+    // The move target: a disc and a post, large enough to find from the battle camera.
     kf::Object& target = scene.create("target");
-    target.transform().setLocalScale({1.5f, 0.03f, 1.5f});
-    paintMesh(target, Shape::Cylinder, {1.0f, 0.9f, 0.2f, 0.8f}).castShadows = false;
+    kf::Object& disc = scene.create("Target disc", &target);
+    disc.transform().setLocalScale({4.0f, 0.06f, 4.0f});
+    paintMesh(disc, Shape::Cylinder, {1.0f, 0.9f, 0.2f, 0.75f}).castShadows = false;
+    kf::Object& post = scene.create("Target post", &target);
+    post.transform().setLocalPosition({0.0f, 2.5f, 0.0f});
+    post.transform().setLocalScale({0.35f, 2.5f, 0.35f});
+    paintMesh(post, Shape::Cylinder, {1.0f, 0.9f, 0.2f, 1.0f}).castShadows = false;
 
     kf::Object& range = scene.create("Bomb range");
     range.transform().setPosition({0, 75, 0});
@@ -139,6 +145,13 @@ void markers(kf::Scene& scene, const tuning::Battle& b) {
     light.intensity = 4.0f;
     light.range = 120.0f;
     light.spotAngle = b.bombRange;
+    // The blast's reach on the ground under the pointer: the marker hangs high
+    // above the field and shines down, so the ring sits 75 units along its beam.
+    kf::Object& ring = scene.create("Bomb ring", &range);
+    ring.transform().setLocalPosition({0.0f, 0.0f, 74.85f});
+    ring.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    ring.transform().setLocalScale({b.bombRange, 0.05f, b.bombRange});
+    paintMesh(ring, Shape::Cylinder, {1.0f, 0.25f, 0.1f, 0.35f}).castShadows = false;
 }
 }  // namespace
 

@@ -6,6 +6,8 @@
 
 #include "battle/Manager.h"
 #include "content/frontend/HudLook.h"
+#include "frontend/FrameStats.h"
+#include "frontend/behaviours/ShownWith.h"
 #include "frontend/camera/ArrowButton.h"
 #include "frontend/camera/CamController.h"
 #include "frontend/camera/CameraBehaviors.h"
@@ -17,6 +19,7 @@
 #include "frontend/menus/Timestop.h"
 #include "frontend/menus/levelmenu.h"
 #include "frontend/settings/Settings.h"
+#include "frontend/settings/SliderValue.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/QualitySettings.h"
@@ -106,6 +109,11 @@ kf::Ref<kf::ui::Slider> sliderRow(Row& row, const std::string& name, const std::
                                   float value, Settings& settings, void (Settings::*op)()) {
     row.caption(text);
     kf::ui::Slider& s = kf::ui::slider(row.panel, name, row.widget(), min, max, value);
+    // The value beside the slider.
+    kf::ui::Text& shown = hud::label(row.panel, name + " value", "",
+                                     Placement::at({0.5f, 1}, {290, -40.0f - 46.0f * float(row.index)}, {80, 34}), 18,
+                                     Alignment::MiddleLeft);
+    shown.object().add<SliderValue>().slider = &s;
     s.onValueChanged.add([ref = kf::Ref<Settings>(&settings), op](float) {
         if (Settings* c = ref.get()) (c->*op)();
     });
@@ -172,8 +180,14 @@ void tabs(kf::Object& content, Settings& s) {
                    {"Camera", &Settings::CameraPanelActive}};
     float x = -240.0f;
     for (const auto& e : entries) {
-        hud::button(content, std::string(e.name) + "Tab", e.name, Placement::at({0.5f, 1}, {x, -28}, {150, 36}),
-                    bind(s, e.op), hud::kQuiet);
+        kf::ui::Button& tab = hud::button(content, std::string(e.name) + "Tab", e.name,
+                                          Placement::at({0.5f, 1}, {x, -28}, {150, 36}), bind(s, e.op), hud::kQuiet);
+        // A gold bar under the tab whose sub-panel shows.
+        kf::ui::Image& bar = kf::ui::image(tab.object(), "Tab mark", Placement::at({0.5f, 0}, {0, -8}, {130, 5}), hud::kGold);
+        bar.raycastTarget = false;
+        auto& mark = tab.object().add<ShownWith>();
+        mark.marker = &bar.object();
+        mark.watched = content.findDescendant(std::string(e.name) + " panel");
         x += 160.0f;
     }
 }
@@ -187,11 +201,11 @@ void settingsPanel(kf::Engine& engine) {
     s.UnitShop = scene.find("Unit shop");
     // Larger than the start panel's card, which it covers when opened from there.
     kf::Object& content = hud::modal(canvas, "Settings menu content", {920, 690});
-    tabs(content, s);
     generalPanel(engine, content, s);
     musicPanel(content, s);
     lightingPanel(content, s);
     cameraPanel(content, s);
+    tabs(content, s);
     // Closing from the start panel keeps the battle waiting; during the battle it resumes.
     kf::ui::Button& close = hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {
         Settings* settings = ref.get();
@@ -294,6 +308,7 @@ void buildBattleFrontEnd(kf::Engine& engine) {
     pauseMenu(scene, canvas);
     settingsPanel(engine);
     cameraController(scene);
+    scene.create("Frame stats").add<FrameStats>();
     if (engine.screen().touchScreen) touchLayout(scene);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/LoadingIndicator.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,14 @@ kf::Object& canvas(kf::Scene& scene, const std::string& name, int sortOrder) {
     kf::Object& o = kf::ui::canvas(scene, name, {1280.0f, 720.0f}, sortOrder);
     o.get<kf::ui::Canvas>()->screenMatch = kf::ui::Canvas::ScreenMatch::Expand;
     return o;
+}
+
+void loadingIndicator(kf::Scene& scene) {
+    kf::Object& o = canvas(scene, "Loading canvas", 50);
+    kf::ui::Text& text = hud::label(o, "Loading text", "Loading", kf::ui::Placement::centered({400, 60}), 40,
+                                    kf::ui::Alignment::MiddleCenter, kTitle);
+    text.object().setActive(false);
+    o.add<LoadingIndicator>().label = &text.object();
 }
 
 kf::Object& panel(kf::Object& parent, const std::string& name, const kf::ui::Placement& at, glm::vec4 colour) {

@@ -36,6 +36,8 @@ inline const glm::vec4 kBackdrop{0.02f, 0.03f, 0.06f, 0.7f};  // dims what a mod
 // A screen canvas for the game's 1280x720 layouts that keeps the whole layout
 // on screen at any window size or shape.
 kf::Object& canvas(kf::Scene& scene, const std::string& name, int sortOrder = 0);
+// "Loading..." over the middle of the screen while a scene change is pending.
+void loadingIndicator(kf::Scene& scene);
 // A rounded panel.
 kf::Object& panel(kf::Object& parent, const std::string& name, const kf::ui::Placement& at, glm::vec4 colour = kPanel);
 // A panel that holds the interface beneath it still: a backdrop over the whole
