@@ -26,8 +26,8 @@ using kf::ui::Placement;
 // heavy tank, siege tank). The militia, the swordsman and the archer are free,
 // so every player starts with foot soldiers and archers.
 const std::vector<std::int32_t> kGemPrices = {0, 0, 20, 30, 0, 45, 40, 70, 60, 90, 110, 80, 180, 240};
-// A won battle pays 25 gems; a lost one 1 gem per 10 s fought, at most 15.
-constexpr int kVictoryGems = 25;
+// A won battle pays 30 gems; a lost one 1 gem per 10 s fought, at most 15.
+constexpr int kVictoryGems = 30;
 constexpr float kDefeatGemsPerSecond = 0.1f;
 constexpr int kMaxDefeatGems = 15;
 
