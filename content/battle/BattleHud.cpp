@@ -91,11 +91,14 @@ void gamePanel(kf::Object& canvas, Manager& manager, CharacterManager& forces) {
     manager.characterButtons = &unitRow(panel, "Character buttons");
     kf::Object& tanks = unitRow(panel, "Character buttons2");
     manager.characterButtons2 = &tanks;
-    // Until a tank is bought the row says where tanks come from.
-    kf::Object& hint = hud::panel(tanks, "No tanks hint", Placement::sized({600, 56}));
+    // Until a tank is bought the row says where tanks come from, in its place.
+    kf::Object& hint = hud::panel(panel, "No tanks hint", Placement::at({0, 0}, {24, 66}, {620, 56}));
     hud::label(hint, "Text", "No tanks yet: unlock them with gems in the Unit shop on the start panel", Placement::fill(8),
                17);
-    tanks.add<EmptyRowHint>().hint = &hint;
+    hint.setActive(false);
+    auto& emptyRow = panel.add<EmptyRowHint>();
+    emptyRow.row = &tanks;
+    emptyRow.hint = &hint;
     hud::button(panel, "Show/hide units", "Click for Tanks", Placement::at({0, 0}, {24, 142}, {180, 36}),
                 bind(manager, &Manager::showHideUnits));
     // The forces tint this button themselves (white, red in selection mode).

@@ -8,11 +8,13 @@ namespace keepfall {
 
 void EmptyRowHint::lateUpdate() {
     kf::Object* shownHint = hint.get();
-    if (!shownHint) return;
-    const auto& children = object().transform().children();
-    const bool empty = std::none_of(children.begin(), children.end(), [&](const kf::Object* child) {
-        return child != shownHint && child->activeSelf() && !child->destroyed();
-    });
+    const kf::Object* buttons = row.get();
+    if (!shownHint || !buttons) return;
+    const auto& children = buttons->transform().children();
+    const bool empty = buttons->activeInHierarchy() &&
+                       std::none_of(children.begin(), children.end(), [](const kf::Object* child) {
+                           return child->activeSelf() && !child->destroyed();
+                       });
     if (shownHint->activeSelf() != empty) shownHint->setActive(empty);
 }
 

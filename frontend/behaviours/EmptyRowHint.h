@@ -4,10 +4,12 @@
 
 namespace keepfall {
 
-// On a row of buttons: shows `hint` (one of the row's children) while the row
-// holds no other shown element, so an empty row says how to fill it.
+// Shows `hint` while `row` is shown and holds no shown element, so an empty
+// row of buttons says how to fill it. Sits on an object that stays shown
+// while the row may show (the row's parent).
 class EmptyRowHint : public kf::ComponentOf<EmptyRowHint> {
 public:
+    kf::ObjectRef row;
     kf::ObjectRef hint;
 
     void lateUpdate() override;

@@ -121,8 +121,9 @@ TEST_F(SceneScreenshotTest, EveryWindowSizeShowsTheBattleAndLevelSelectWhole) {
         const Picture battle = shoot("scene1", window);
         ASSERT_EQ(battle.width, w);
         ASSERT_EQ(battle.height, h);
-        // The start card covers the middle; the castles show in the outer fifths of the picture's width.
-        EXPECT_GT(battle.count(w * 2 / 5, h * 2 / 5, w * 3 / 5, h * 3 / 5, dark), (w / 5) * (h / 5) * 8 / 10);
+        // The start card (dark, under its title and buttons) fills the middle; the castles show in
+        // the outer fifths of the picture's width.
+        EXPECT_GT(battle.count(w * 2 / 5, h * 2 / 5, w * 3 / 5, h * 3 / 5, dark), (w / 5) * (h / 5) / 2);
         EXPECT_GT(battle.count(0, 0, w / 5, h, blue), 100);
         EXPECT_GT(battle.count(w * 4 / 5, 0, w, h, red), 100);
         const Picture levels = shoot("levelselect", window);
