@@ -81,5 +81,27 @@ TEST_F(TouchTest, AFingerDragSelectsAndATapInMoveModeSendsTheSelection) {
     EXPECT_EQ(knights(), 1);  // nothing deployed on the way
 }
 
+TEST_F(TouchTest, AUnitIsDraggedFromItsButtonOntoTheField) {
+    ASSERT_TRUE(forces().mobileDragInput);
+    const glm::vec2 button = centreOf("0");
+    const glm::vec2 field = screenOf(ground);
+    const int gold = CharacterManager::gold;
+    input.next(kf::ScriptedInput::touchDown(0, button));
+    frames(1);
+    ASSERT_TRUE(forces().canDrag);
+    EXPECT_EQ(knights(), 0);  // the press on the button deploys nothing
+    for (int i = 1; i <= 5; ++i) {
+        input.next(kf::ScriptedInput::touchMove(0, button + (field - button) * (float(i) / 5.0f)));
+        frames(1);
+    }
+    EXPECT_EQ(forces().dragPreview->get<kf::ui::RectTransform>()->position(), field);
+    input.next(kf::ScriptedInput::touchUp(0, field));
+    frames(1);
+    EXPECT_EQ(knights(), 1);
+    EXPECT_EQ(CharacterManager::gold, gold - forces().troops[0].troopCosts);
+    EXPECT_FALSE(forces().canDrag);
+    EXPECT_LT(glm::distance(scene().findWithTag("Knight").front()->transform().position(), ground), 1.0f);
+}
+
 }  // namespace
 }  // namespace keepfall::test
