@@ -10,10 +10,12 @@ struct Troop;
 //   Beginner: deploys the cheapest unit in front of the own castle whenever
 //             the gold allows; never shops, bombs or gives orders.
 //   Careful:  buys the cheapest locked units with its gems, deploys a mix
-//             (the types of more value for their gold more often),
-//             bombs crowds and sends its units at enemies that reach the castle.
+//             (the types of more value for their gold more often) just short
+//             of the enemy nearest its castle, bombs crowds of four and sends
+//             its units at enemies that reach the castle.
 //   Best:     buys and deploys the units that give the most fight for their
-//             price, meets the enemy where it comes, bombs the biggest crowds.
+//             price, saving up for them; otherwise plays as the careful one
+//             but bombs only crowds of six.
 enum class Strategy { Beginner, Careful, Best };
 
 std::optional<Strategy> strategyFromName(std::string_view name);

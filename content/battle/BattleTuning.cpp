@@ -7,7 +7,11 @@ constexpr glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b
 
 // Player units: cheap militia to hold the line, specialists to break it, tanks
 // late. Reach 12 lets a unit notice enemies before they reach the castle;
-// archers stop far back and hit from there.
+// archers stop far back and hit from there. Each type bought with gems gives
+// more fight for its gold than the free ones (damage times lives over the
+// price squared), so the shop matters; the militia alone holds the first
+// levels. The curve these values make is measured by scripts/balance
+// (docs/difficulty.md): re-run it after changing any of them.
 //            name           price dmg  lives reach stop castle speed reward gear             body            accent          scale cycle caster skel wait
 Battle make() {
     Battle b;
