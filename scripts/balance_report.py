@@ -51,8 +51,11 @@ def chart(rates, first, last, path):
             draw += ["-draw", f"line {x(level):.1f},{top} {x(level):.1f},{top + plot_h}"]
     draw += ["-stroke", "black", "-fill", "none", "-draw", f"rectangle {left},{top} {left + plot_w},{top + plot_h}"]
     for strategy in STRATEGIES:
-        points = " ".join(f"{x(level):.1f},{y(rates[strategy][level]):.1f}" for level in range(first, last + 1))
-        draw += ["-stroke", COLOURS[strategy], "-strokewidth", "2.5", "-fill", "none", "-draw", f"polyline {points}"]
+        # Segment by segment: a polyline would be closed back to its first point.
+        draw += ["-stroke", COLOURS[strategy], "-strokewidth", "2.5", "-fill", "none"]
+        for level in range(first, last):
+            a, b = rates[strategy][level], rates[strategy][level + 1]
+            draw += ["-draw", f"line {x(level):.1f},{y(a):.1f} {x(level + 1):.1f},{y(b):.1f}"]
     draw += ["-stroke", "none", "-fill", "black", "-pointsize", "14"]
     for i in range(0, 11, 2):
         draw += ["-draw", f"text {left - 44},{y(i / 10) + 5:.1f} '{i * 10}%'"]
