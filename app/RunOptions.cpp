@@ -65,6 +65,13 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--seconds", seconds, "Autoplay: battle seconds before a battle still going is reported")
         ->check(strict(battleSeconds, "expected a number of seconds above 0 and at most 86400"));
     app.add_flag("--campaign", o.campaign, "With --autoplay: play the campaign's levels in order through level select");
+    std::string strategy;
+    app.add_option("--strategy", strategy, "Autoplay: the built-in player: beginner, careful or best")
+        ->check([](const std::string& s) {
+            return strategyFromName(s) ? std::string() : std::string("expected beginner, careful or best");
+        });
+    app.add_option("--gems", o.gems, "Store this gem balance before the run (a player's savings for the shop)")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--duel-local", o.duelLocal,
                  "Duel the built-in player in this process, over an in-process room server; with --headless the "
                  "built-in player takes both sides and one line per side is printed");
@@ -98,6 +105,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     if (!matches.empty()) o.matches = int(*matchCount(matches));
     if (!speed.empty()) o.speed = *speedValue(speed);
     if (!server.empty()) std::tie(o.serverHost, o.serverPort) = *hostPortValue(server);
+    if (!strategy.empty()) o.strategy = *strategyFromName(strategy);
     if (!o.script.empty() || o.tour) o.headless = true;
     if (o.bot && !(o.headless && o.duel)) {
         std::cerr << "--bot plays headless duels: add --headless --duel\n";

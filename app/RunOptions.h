@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "battle/Strategy.h"
+
 namespace keepfall {
 
 // Everything the command line can say. Flag names are stable: scripts,
@@ -33,6 +35,8 @@ struct RunOptions {
     double speed = 1.0;       // the bot's game seconds per real second (0: as fast as it runs)
     std::string serverHost;   // --server HOST:PORT; empty: keepfall.toml's room server (or the game's own)
     std::uint16_t serverPort = 0;
+    Strategy strategy = Strategy::Careful;  // autoplay: which built-in player
+    std::optional<int> gems;  // stores this gem balance before the run
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help), or nothing to go on.

@@ -11,6 +11,7 @@
 #include "battle/AutoPlayer.h"
 #include "battle/BattleQueries.h"
 #include "campaign/CampaignRun.h"
+#include "campaign/ShopVisit.h"
 #include "content/GameEngine.h"
 #include "content/duel/DuelLobbyScene.h"
 #include "content/duel/DuelMenuScene.h"
@@ -53,14 +54,16 @@ int runHeadless(kf::Engine& engine, const keepfall::RunOptions& o, SceneLog& log
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     };
     if (o.autoplay && o.campaign) {
-        keepfall::CampaignRun run(engine, input, {o.firstLevel, o.lastLevel, o.seconds, o.seed, kFixedStep});
+        keepfall::CampaignRunOptions campaign{o.firstLevel, o.lastLevel, o.seconds, o.seed, kFixedStep};
+        campaign.strategy = o.strategy;
+        keepfall::CampaignRun run(engine, input, campaign);
         nlohmann::json summary = run.play([](const nlohmann::json& level) { std::cout << level.dump() << std::endl; });
         summary["wallTime"] = wallTime();
         std::cout << summary.dump() << std::endl;
         return 0;
     }
     if (o.autoplay) {
-        nlohmann::json report = keepfall::runAutoplay(engine, input, {o.seconds, o.seed, kFixedStep});
+        nlohmann::json report = keepfall::playBattle(engine, input, {o.seconds, o.seed, kFixedStep, o.strategy});
         report["wallTime"] = wallTime();
         std::cout << report.dump() << std::endl;
         return 0;
@@ -169,6 +172,7 @@ int main(int argc, char** argv) {
         store->setString("CurrentLevel", std::to_string(*options.level));
         store->setInt("CurrentLevell", *options.level);
     }
+    if (options.gems) store->setInt("gems", *options.gems);
     if (engine->scenes().size() == 0) {
         spdlog::error("no scenes are registered");
         return 1;

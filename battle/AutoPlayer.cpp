@@ -15,25 +15,31 @@
 namespace keepfall {
 
 namespace {
-constexpr int kFramesPerAction = 6;  // a person clicks a few times a second at most
-constexpr int kBombCrowd = 4;         // enemies worth a bomb
+constexpr int kFramesPerAction = 6;    // a person clicks a few times a second at most
+constexpr float kDeployAhead = 8.0f;   // in front of the own castle
+constexpr float kFieldHalfDepth = 20.0f;
+constexpr float kCastleThreat = 10.0f; // enemies this close to the castle's front are hitting it
+constexpr float kMeetReach = 45.0f;    // the best player meets enemies this far out
+constexpr double kOrderPause = 4.0;    // seconds between two move orders
 
 CharacterManager* forcesOf(kf::Scene& scene) {
     kf::Object* manager = scene.find("Manager");
     return manager ? manager->get<CharacterManager>() : nullptr;
 }
+
+int bombCrowd(Strategy strategy) { return strategy == Strategy::Best ? 6 : 4; }
 }  // namespace
 
-AutoPlayer::AutoPlayer(kf::Engine& engine, kf::ScriptedInput& input, std::uint64_t seed)
-    : engine_(engine), input_(input), random_(seed ^ 0x5eedu) {}
+AutoPlayer::AutoPlayer(kf::Engine& engine, kf::ScriptedInput& input, std::uint64_t seed, Strategy strategy)
+    : engine_(engine), input_(input), random_(seed ^ 0x5eedu), strategy_(strategy) {}
 
 bool AutoPlayer::busy() const { return engine_.clock().frameCount < readyFrame_; }
 
-void AutoPlayer::clickAt(glm::vec2 pixel) {
+void AutoPlayer::clickAt(glm::vec2 pixel, int button) {
     const std::uint64_t next = engine_.clock().frameCount + 1;
     input_.at(next, kf::ScriptedInput::mouseMove(pixel));
-    input_.at(next, kf::ScriptedInput::mouseDown(pixel));
-    input_.at(next + 1, kf::ScriptedInput::mouseUp(pixel));
+    input_.at(next, kf::ScriptedInput::mouseDown(pixel, button));
+    input_.at(next + 1, kf::ScriptedInput::mouseUp(pixel, button));
     readyFrame_ = next + kFramesPerAction;
 }
 
@@ -62,7 +68,7 @@ void AutoPlayer::think() {
     if (pressStart()) return;
     const kf::Object* panel = engine_.scene().find("Game panel");
     if (!panel) return;  // the start panel is still fading
-    if (useBomb()) return;
+    if (strategy_ != Strategy::Beginner && (useBomb() || defendCastle())) return;
     deploy();
 }
 
@@ -74,13 +80,31 @@ bool AutoPlayer::pressStart() {
     return true;
 }
 
+std::optional<float> AutoPlayer::castleFront() const {
+    std::optional<float> front;
+    for (const kf::Object* part : engine_.scene().findWithTag("Player Castle"))
+        front = std::max(front.value_or(part->transform().position().x), part->transform().position().x);
+    return front;
+}
+
+std::optional<glm::vec3> AutoPlayer::threat(float reach) const {
+    const std::optional<float> front = castleFront();
+    if (!front) return std::nullopt;
+    std::optional<glm::vec3> nearest;
+    for (const kf::Object* e : engine_.scene().findWithTag("Enemy")) {
+        const glm::vec3 p = e->transform().position();
+        if (p.x <= *front + reach && (!nearest || p.x < nearest->x)) nearest = p;
+    }
+    return nearest;
+}
+
 std::optional<glm::vec3> AutoPlayer::bombTarget() const {
     const CharacterManager* forces = forcesOf(engine_.scene());
     if (!forces) return std::nullopt;
     const auto enemies = engine_.scene().findWithTag("Enemy");
     const float radius = forces->BombRange * 0.5f;
     std::optional<glm::vec3> best;
-    int bestCount = kBombCrowd - 1;
+    int bestCount = bombCrowd(strategy_) - 1;
     for (const kf::Object* e : enemies) {
         const glm::vec3 p = e->transform().position();
         const int count = int(std::count_if(enemies.begin(), enemies.end(), [&](const kf::Object* o) {
@@ -114,6 +138,78 @@ bool AutoPlayer::useBomb() {
     return true;
 }
 
+// Enemies at the castle: the space key, a box over the own half of the field,
+// a right click on the enemy nearest the castle, and the space key again.
+bool AutoPlayer::defendCastle() {
+    const kf::Clock& clock = engine_.clock();
+    const std::optional<float> front = castleFront();
+    const std::optional<glm::vec3> enemy = threat(kCastleThreat);
+    if (clock.scaledTicks < nextOrderTicks_ || !front || !enemy || engine_.scene().countWithTag("Knight") == 0) return false;
+    const kf::Camera* camera = kf::Camera::main(engine_.scene());
+    const auto target = freeScreenPoint(*enemy);
+    if (!camera || !target) return false;
+    // The box's corners on screen: behind the castle's front on the near side, midfield on the far side.
+    const glm::vec2 nearCorner(camera->worldToScreenPoint({*front - 6.0f, 0.0f, -kFieldHalfDepth - 10.0f}));
+    const glm::vec2 farCorner(camera->worldToScreenPoint({0.0f, 0.0f, kFieldHalfDepth + 10.0f}));
+    const glm::vec2 low = glm::min(nearCorner, farCorner), high = glm::max(nearCorner, farCorner);
+    const glm::vec2 from{low.x, high.y}, to{high.x, low.y};
+    const auto* events = engine_.service<kf::ui::EventSystem>();
+    if (events && !events->raycastAll(from).empty()) return false;  // the box would press a button
+    const std::uint64_t next = clock.frameCount + 1;
+    input_.at(next, kf::ScriptedInput::keyDown(kf::Key::Space));
+    input_.at(next + 1, kf::ScriptedInput::keyUp(kf::Key::Space));
+    input_.at(next + 2, kf::ScriptedInput::mouseMove(from));
+    input_.at(next + 2, kf::ScriptedInput::mouseDown(from));
+    input_.at(next + 3, kf::ScriptedInput::mouseMove((from + to) * 0.5f));
+    input_.at(next + 4, kf::ScriptedInput::mouseMove(to));
+    input_.at(next + 5, kf::ScriptedInput::mouseUp(to));
+    input_.at(next + 6, kf::ScriptedInput::mouseMove(*target));
+    input_.at(next + 6, kf::ScriptedInput::mouseDown(*target, 1));
+    input_.at(next + 7, kf::ScriptedInput::mouseUp(*target, 1));
+    input_.at(next + 8, kf::ScriptedInput::keyDown(kf::Key::Space));
+    input_.at(next + 9, kf::ScriptedInput::keyUp(kf::Key::Space));
+    readyFrame_ = next + 10 + kFramesPerAction;
+    nextOrderTicks_ = clock.scaledTicks + kf::Clock::toTicks(kOrderPause);
+    return true;
+}
+
+// A mix, the types of more value for their gold more often.
+int AutoPlayer::pickByValue(const CharacterManager& forces, const std::vector<int>& built) {
+    float total = 0.0f;
+    for (int i : built) total += valueForGold(forces.troops[std::size_t(i)]);
+    float pick = random_.range(0.0f, total);
+    for (int i : built) {
+        pick -= valueForGold(forces.troops[std::size_t(i)]);
+        if (pick <= 0.0f) return i;
+    }
+    return built.back();
+}
+
+int AutoPlayer::chooseUnit(const CharacterManager& forces, const std::vector<int>& built) {
+    const auto price = [&](int i) { return forces.troops[std::size_t(i)].troopCosts; };
+    switch (strategy_) {
+        case Strategy::Beginner:
+            return *std::min_element(built.begin(), built.end(), [&](int a, int b) { return price(a) < price(b); });
+        case Strategy::Careful: return pickByValue(forces, built);
+        case Strategy::Best: break;
+    }
+    return *std::max_element(built.begin(), built.end(), [&](int a, int b) {
+        return valueForGold(forces.troops[std::size_t(a)]) < valueForGold(forces.troops[std::size_t(b)]);
+    });
+}
+
+std::optional<glm::vec3> AutoPlayer::deployPoint() {
+    const std::optional<float> front = castleFront();
+    if (!front) return std::nullopt;
+    const glm::vec3 nearCastle{*front + kDeployAhead, 0.0f, random_.range(-kFieldHalfDepth + 4.0f, kFieldHalfDepth - 4.0f)};
+    if (strategy_ == Strategy::Beginner) return nearCastle;
+    // Just short of the enemy nearest the castle, so the new unit fights at once.
+    const std::optional<glm::vec3> enemy = threat(kMeetReach);
+    if (!enemy) return nearCastle;
+    return glm::vec3{std::max(*front + 3.0f, enemy->x - 5.0f), 0.0f,
+                     std::clamp(enemy->z, -kFieldHalfDepth, kFieldHalfDepth)};
+}
+
 bool AutoPlayer::deploy() {
     CharacterManager* forces = forcesOf(engine_.scene());
     if (!forces) return false;
@@ -121,7 +217,7 @@ bool AutoPlayer::deploy() {
     for (std::size_t i = 0; i < forces->troops.size(); ++i)
         if (forces->troops[i].button) built.push_back(int(i));
     if (built.empty()) return false;
-    if (wantedUnit_ < 0) wantedUnit_ = built[std::size_t(random_.range(0, int(built.size())))];
+    if (wantedUnit_ < 0) wantedUnit_ = chooseUnit(*forces, built);
     const Troop& wanted = forces->troops[std::size_t(wantedUnit_)];
     if (CharacterManager::gold < wanted.troopCosts) return false;  // saving up
     if (forces->selectedUnit != wantedUnit_) {
@@ -132,18 +228,15 @@ bool AutoPlayer::deploy() {
         else if (button) clickObject(*button);
         return true;
     }
-    // In front of the own castle, spread along its length.
-    float front = -1e9f;
-    for (const kf::Object* part : engine_.scene().findWithTag("Player Castle"))
-        front = std::max(front, part->transform().position().x);
-    if (front < -1e8f) return false;
-    clickWorld({front + 8.0f, 0.0f, random_.range(-16.0f, 16.0f)});
+    const std::optional<glm::vec3> point = deployPoint();
+    if (!point) return false;
+    clickWorld(*point);
     wantedUnit_ = -1;
     return true;
 }
 
 nlohmann::json runAutoplay(kf::Engine& engine, kf::ScriptedInput& input, const AutoplayOptions& options) {
-    AutoPlayer player(engine, input, options.seed);
+    AutoPlayer player(engine, input, options.seed, options.strategy);
     const std::uint64_t firstFrame = engine.clock().frameCount;
     // A battle that stands paused (an end panel) ends the run; so does the time limit.
     const std::uint64_t frameLimit = std::uint64_t(options.seconds / options.step) * 2 + 600;
@@ -162,6 +255,7 @@ nlohmann::json runAutoplay(kf::Engine& engine, kf::ScriptedInput& input, const A
     kf::Scene& scene = engine.scene();
     const char* result = Manager::victory ? "victory" : Manager::gameOver ? "defeat" : "running";
     return {{"level", store ? store->getInt(keys::kCurrentLevelNumber) : 0},
+            {"strategy", strategyName(options.strategy)},
             {"result", result},
             {"battleTime", manager ? manager->time : 0.0f},
             {"kills", Manager::enemiesKilled},

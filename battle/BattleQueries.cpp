@@ -1,5 +1,8 @@
 #include "battle/BattleQueries.h"
 
+#include <string>
+
+#include "battle/AutoPlayer.h"
 #include "battle/Character.h"
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
@@ -56,6 +59,23 @@ nlohmann::json unitList(kf::Engine& engine, const std::string& tag) {
 void addBattleCommands(kf::Console& console) {
     kf::Engine& engine = console.engine();
     console.addCommand("battle", [&engine](const kf::Console::Args&) { return battleState(engine); });
+    // autoplay [STRATEGY [SECONDS [SEED]]]: the built-in player plays the loaded battle to its end.
+    console.addCommand("autoplay", [&console](const kf::Console::Args& args) {
+        AutoplayOptions options;
+        options.step = console.step();
+        if (args.size() > 1) {
+            const auto strategy = strategyFromName(args[1]);
+            if (!strategy) throw kf::ConsoleError("autoplay takes beginner, careful or best");
+            options.strategy = *strategy;
+        }
+        try {
+            if (args.size() > 2) options.seconds = std::stod(args[2]);
+            if (args.size() > 3) options.seed = std::stoull(args[3]);
+        } catch (const std::exception&) {
+            throw kf::ConsoleError("usage: autoplay [STRATEGY [SECONDS [SEED]]]");
+        }
+        return runAutoplay(console.engine(), console.input(), options);
+    });
     console.addCommand("units", [&engine](const kf::Console::Args& args) {
         if (args.size() < 2) throw kf::ConsoleError("usage: units TAG");
         // A tag may hold a blank ("Player Castle"): the rest of the line is the tag.

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ParticleEffect.h"
@@ -321,6 +322,12 @@ void Character::spawnSkeleton() {
     const float dx = random.range(1.0f, 2.0f);
     const float dz = random.range(-0.5f, 0.5f);
     scene().instantiate(*skeleton, transform().position() + glm::vec3(dx, 0.0f, dz), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+const Character* unitOf(const kf::Prefab& unit) {
+    if (const Character* c = unit.root().get<Character>()) return c;
+    const auto& children = unit.root().transform().children();
+    return children.empty() ? nullptr : children.front()->get<Character>();
 }
 
 }  // namespace keepfall

@@ -110,4 +110,7 @@ private:
     bool dying_ = false;
 };
 
+// The unit behaviour of a unit template: on its root, or else on its first child.
+const Character* unitOf(const kf::Prefab& unit);
+
 }  // namespace keepfall

@@ -107,12 +107,6 @@ void CharacterManager::addCharacterButtons() {
         if (auto* caption = copy.getInChildren<kf::ui::Text>(); caption && unit)
             caption->text = "Price: " + std::to_string(troop.troopCosts) + "\n Damage: " + decimalText(unit->damage) +
                             "\n Lives: " + decimalText(unit->lives);
-        // A press selects the type whose index the button's name holds.
-        if (auto* press = copy.get<kf::ui::Button>())
-            press->onClick.add([forces = kf::Ref<CharacterManager>(this), pressed = kf::ObjectRef(&copy)] {
-                if (!forces || !pressed) return;
-                if (auto index = unitIndexFromName(pressed->name())) forces->selectUnit(*index);
-            });
         troop.button = &copy;
     }
 }

@@ -136,15 +136,29 @@ void Manager::showStrength() {
     fill(playerCastleStrengthBar, playerCastleStrength / playerCastleStrengthStart);
 }
 
+// The battle's time and kills, under the end panel's title.
+void Manager::showBattleResult(const kf::ObjectRef& panel) {
+    kf::Object* o = panel.get();
+    kf::Object* label = o ? o->findDescendant(kBattleResultName) : nullptr;
+    auto* text = label ? label->get<kf::ui::Text>() : nullptr;
+    if (!text) return;
+    const int seconds = int(time);
+    const std::string secs = std::to_string(seconds % 60);
+    text->text = "Time " + std::to_string(seconds / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs + "     Kills " +
+                 std::to_string(enemiesKilled);
+}
+
 void Manager::openDefeatPanel() {
     show(GamePanel, false);
     show(GameOverMenu, true);
+    showBattleResult(GameOverMenu);
     FullScreenAds::ShowFullScreenAd();
 }
 
 void Manager::openVictoryPanel() {
     show(GamePanel, false);
     show(VictoryMenu, true);
+    showBattleResult(VictoryMenu);
     if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) {
         victoryRecord_ = std::make_shared<kf::KeyValueStore::Batch>(*store);
         currentLevel = store->getInt(keys::kCurrentLevelNumber);

@@ -52,6 +52,9 @@ public:
     bool fading = false;
     int currentLevel = 0;
 
+    // The end panels' label for the battle's time and kills.
+    static constexpr const char* kBattleResultName = "Battle result";
+
     // Class-wide: one value for the whole run, read by the shop and the touch controls.
     static inline int enemiesKilled = 0;
     static inline bool gameOver = false;
@@ -84,6 +87,7 @@ private:
     void showStrength();
     void openDefeatPanel();
     void openVictoryPanel();
+    void showBattleResult(const kf::ObjectRef& panel);
     void fadeStartPanel();
     void updateMinimap();
     void updateUnitCounts();

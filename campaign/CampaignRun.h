@@ -3,12 +3,13 @@
 #include <functional>
 #include <string>
 
-#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+
+#include "battle/Strategy.h"
+#include "campaign/ScriptedPointer.h"
 
 namespace kf {
 class Engine;
-class Object;
 class ScriptedInput;
 }  // namespace kf
 
@@ -21,15 +22,16 @@ struct CampaignRunOptions {
     std::uint64_t seed = 1;
     double step = 1.0 / 60.0;
     int attempts = 3;         // battles at one level before the run gives up on it
+    Strategy strategy = Strategy::Careful;
 };
 
 // Plays the campaign as a person would, through the real scenes and the same
 // input: on level select it turns to the level's page and taps the level's
-// button, spends its gems in the unit shop on the start panel, lets the
-// built-in player fight the battle, and takes the end panel's button back to
-// level select. Levels are played in order, a lost one again (the gems of a
-// defeat may buy what wins it) up to `attempts` times; a level still locked
-// when its turn comes ends the run.
+// button, spends its gems in the unit shop on the start panel as the
+// strategy does, lets the built-in player fight the battle, and takes the end
+// panel's button back to level select. Levels are played in order, a lost one
+// again (the gems of a defeat may buy what wins it) up to `attempts` times; a
+// level still locked when its turn comes ends the run.
 class CampaignRun {
 public:
     using LevelReport = std::function<void(const nlohmann::json&)>;
@@ -45,23 +47,15 @@ private:
     nlohmann::json playLevel(int level);
     nlohmann::json summary(int played, int won, int battles) const;
     bool openLevel(int level);
-    nlohmann::json buyUnits();
     void returnToLevelSelect(const std::string& result);
-
-    void frames(int n);
     // Steps until the scene has loaded and started, or the time is up.
     bool waitForScene(const std::string& name, double seconds);
-    void clickAt(glm::vec2 pixel);
-    // A tap on a flat 3D button as the main camera shows it.
-    bool tapObject(const std::string& name);
-    // A click on an interface element where it shows on screen.
-    bool clickElement(const kf::Object* element);
-    bool clickElement(const std::string& name);
     int gems() const;
 
     kf::Engine& engine_;
     kf::ScriptedInput& input_;
     CampaignRunOptions options_;
+    ScriptedPointer pointer_;
 };
 
 }  // namespace keepfall

@@ -40,13 +40,6 @@ void disableOutlines(kf::Object& root) {
     for (kf::ui::Outline* outline : root.getAll<kf::ui::Outline>()) outline->setEnabled(false);
     for (kf::Object* child : root.transform().children()) disableOutlines(*child);
 }
-
-// The unit behaviour of a template: on its root, or else on its first child.
-const Character* unitOf(const kf::Prefab& unit) {
-    if (const Character* c = unit.root().get<Character>()) return c;
-    const auto& children = unit.root().transform().children();
-    return children.empty() ? nullptr : children.front()->get<Character>();
-}
 }  // namespace
 
 void Shop::start() {
@@ -99,6 +92,7 @@ kf::Object* Shop::addEntry(int unit) {
     if (const auto price = priceOf(unit); price && *price < 1)
         if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setInt(keys::unitFlag(unit), 1);
     if (image && !unlocked(unit)) image->colour = kLockedEntry;
+    if (kf::Object* lock = entry.findChild(kLockName)) lock->setActive(!unlocked(unit));
     entry.setName(std::to_string(unit));
     if (auto* press = entry.get<kf::ui::Button>())
         press->onClick.add([shop = kf::Ref<Shop>(this), pressed = kf::ObjectRef(&entry)] {
@@ -115,6 +109,7 @@ void Shop::changeSelection(int unit, kf::Object* button) {
     if (button)
         if (auto* outline = button->get<kf::ui::Outline>()) outline->setEnabled(true);
     showDetails(unit);
+    setText(lockedHint, "");
     if (unlocked(unit)) {
         setUnlockButton(false, unlockedColor, "Unlocked");
         show(unitPrice, false);
@@ -126,6 +121,9 @@ void Shop::changeSelection(int unit, kf::Object* button) {
         setUnlockButton(true, unlockableColor, "Unlock unit");
     else
         setUnlockButton(false, lockedColor, "Locked");
+    if (price && balance() < *price)
+        setText(lockedHint, "Needs " + std::to_string(*price) + " gems, you have " + std::to_string(balance()) +
+                                ".\nWin battles to earn more.");
     show(unitPrice, bool(price));
     if (price) setChildText(unitPrice, std::to_string(*price));
 }
@@ -155,8 +153,10 @@ void Shop::unlock() {
     updateGemsLabel();
     // The panel shows what the store kept: a purchase that could not be kept shows as not made.
     changeSelection(selected, selectedButton.get());
-    if (kf::Object* entry = selectedButton.get())
-        if (auto* image = entry->get<kf::ui::Image>(); image && unlocked(selected)) image->colour = kWhite;
+    if (kf::Object* entry = selectedButton.get(); entry && unlocked(selected)) {
+        if (auto* image = entry->get<kf::ui::Image>()) image->colour = kWhite;
+        if (kf::Object* lock = entry->findChild(kLockName)) lock->setActive(false);
+    }
 }
 
 void Shop::setUnlockButton(bool interactable, const glm::vec4& colour, const std::string& text) {

@@ -41,6 +41,7 @@ public:
     int gemsVictory = 0;
     kf::ObjectRef gemLabel;    // award display, with a text child
     kf::ObjectRef unitsButton;  // the shop's button on the start panel
+    kf::Ref<kf::ui::Text> lockedHint;     // why the selected type cannot be bought yet
     std::vector<std::int32_t> gemCounts;  // price of each unit type, by index
 
     // Run-time state.
@@ -51,6 +52,7 @@ public:
     bool assignedGems = false;
 
     static constexpr const char* kPanelName = "shop panel";
+    static constexpr const char* kLockName = "Lock";  // an entry's padlock, shown while its type is locked
 
     void start() override;
     void update() override;

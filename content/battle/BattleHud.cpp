@@ -3,6 +3,9 @@
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
 #include "content/frontend/HudLook.h"
+#include "frontend/behaviours/EmptyRowHint.h"
+#include "frontend/behaviours/buttonStats.h"
+#include "frontend/menus/BackClosesPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
@@ -86,7 +89,16 @@ void gamePanel(kf::Object& canvas, Manager& manager, CharacterManager& forces) {
     manager.unitsLabel = &units;
 
     manager.characterButtons = &unitRow(panel, "Character buttons");
-    manager.characterButtons2 = &unitRow(panel, "Character buttons2");
+    kf::Object& tanks = unitRow(panel, "Character buttons2");
+    manager.characterButtons2 = &tanks;
+    // Until a tank is bought the row says where tanks come from, in its place.
+    kf::Object& hint = hud::panel(panel, "No tanks hint", Placement::at({0, 0}, {24, 66}, {620, 56}));
+    hud::label(hint, "Text", "No tanks yet: unlock them with gems in the Unit shop on the start panel", Placement::fill(8),
+               17);
+    hint.setActive(false);
+    auto& emptyRow = panel.add<EmptyRowHint>();
+    emptyRow.row = &tanks;
+    emptyRow.hint = &hint;
     hud::button(panel, "Show/hide units", "Click for Tanks", Placement::at({0, 0}, {24, 142}, {180, 36}),
                 bind(manager, &Manager::showHideUnits));
     // The forces tint this button themselves (white, red in selection mode).
@@ -124,15 +136,18 @@ void missionPanel(kf::Object& canvas) {
     hud::label(panel, "Mission title", "Mission", Placement::at({0.5f, 1}, {0, -20}, {400, 40}), 30,
                Alignment::MiddleCenter, hud::kTitle);
     hud::label(panel, "Mission text", "", Placement::centered({500, 110}), 22);
-    hud::button(panel, "Close mission", "OK", Placement::at({0.5f, 0}, {0, 26}, {140, 44}), [ref = kf::ObjectRef(&panel)] {
-        if (kf::Object* p = ref.get()) p->setActive(false);
-    });
+    kf::ui::Button& close = hud::button(panel, "Close mission", "OK", Placement::at({0.5f, 0}, {0, 26}, {140, 44}),
+                                        [ref = kf::ObjectRef(&panel)] {
+                                            if (kf::Object* p = ref.get()) p->setActive(false);
+                                        });
+    panel.add<BackClosesPanel>().closeButton = &close.object();
 }
 
 void endPanel(kf::Object& canvas, Manager& manager, const std::string& name, const std::string& title, glm::vec4 colour) {
-    kf::Object& panel = hud::panel(canvas, name, Placement::centered({540, 300}), hud::kModal);
+    kf::Object& panel = hud::modal(canvas, name, {540, 300});
     hud::label(panel, name + " title", title, Placement::at({0.5f, 1}, {0, -40}, {480, 80}), 58, Alignment::MiddleCenter,
                colour);
+    hud::label(panel, Manager::kBattleResultName, "", Placement::at({0.5f, 1}, {0, -128}, {480, 34}), 22);
     hud::button(panel, name + " restart", "Play again", Placement::at({0.5f, 0}, {-125, 40}, {220, 56}),
                 bind(manager, &Manager::restart), hud::kGo);
     hud::button(panel, name + " levels", "Level select", Placement::at({0.5f, 0}, {125, 40}, {220, 56}),
@@ -144,26 +159,28 @@ const kf::Prefab& makeUnitButtonTemplate(kf::Engine& engine) {
     kf::Prefab& prefab = engine.templates().add("unit button");
     kf::Object& root = prefab.root();
     if (!root.components().empty()) return prefab;
-    // The button is the unit's picture; its price, damage and lives hang below
-    // it on a plate of their own, so they never cover the picture. A press on
-    // the plate presses the button too.
+    // The button is the unit's picture. Its price, damage and lives show on a
+    // plate above it while the pointer is over it ("Stats", shown and hidden by
+    // buttonStats, whose press selects the unit type named by the button).
     Placement::sized({72, 72}).applyTo(root.add<kf::ui::RectTransform>());
     root.add<kf::ui::Image>();
-    root.add<kf::ui::Button>();
+    root.add<kf::ui::Button>();  // hover and press tints
+    root.add<buttonStats>();
     auto& outline = root.add<kf::ui::Outline>();
     outline.effectDistance = {4.0f, -4.0f};
-    const Placement below{{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {16, 46}};
-    kf::Object& plate = hud::panel(root, "Caption plate", below);
-    kf::ui::Text& caption = kf::ui::label(plate, "Text", "", Placement::fill(3), 11, Alignment::MiddleCenter, hud::kText);
+    const Placement above{{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 8}, {120, 58}};
+    kf::Object& plate = hud::panel(root, "Stats", above, hud::kModal);
+    plate.get<kf::ui::Image>()->raycastTarget = false;
+    kf::ui::Text& caption = kf::ui::label(plate, "Text", "", Placement::fill(4), 13, Alignment::MiddleCenter, hud::kText);
     caption.bestFit = true;
-    caption.minFontSize = 8;
-    caption.maxFontSize = 12;
+    caption.minFontSize = 9;
+    caption.maxFontSize = 14;
     caption.lineSpacing = 0.95f;
     return prefab;
 }
 
 void buildBattleHud(kf::Engine& engine, Manager& manager, CharacterManager& forces) {
-    kf::Object& canvas = kf::ui::canvas(engine.scene(), "Canvas");
+    kf::Object& canvas = hud::canvas(engine.scene(), "Canvas");
     gamePanel(canvas, manager, forces);
     missionPanel(canvas);
     endPanel(canvas, manager, "Game over panel", "Defeat", {1.0f, 0.4f, 0.32f, 1.0f});

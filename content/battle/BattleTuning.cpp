@@ -7,7 +7,11 @@ constexpr glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b
 
 // Player units: cheap militia to hold the line, specialists to break it, tanks
 // late. Reach 12 lets a unit notice enemies before they reach the castle;
-// archers stop far back and hit from there.
+// archers stop far back and hit from there. Each type bought with gems gives
+// more fight for its gold than the free ones (damage times lives over the
+// price squared), so the shop matters; the militia alone holds the first
+// levels. The curve these values make is measured by scripts/balance
+// (docs/difficulty.md): re-run it after changing any of them.
 //            name           price dmg  lives reach stop castle speed reward gear             body            accent          scale cycle caster skel wait
 Battle make() {
     Battle b;
@@ -27,35 +31,35 @@ Battle make() {
     b.fadeSpeed = 2.0f;
 
     b.playerUnits = {
-        {"militia",       100, 12, 110, 12, 1.6f, 3.0f, 3.6f,  0, Gear::Club,     rgb(150, 120,  80), rgb(110,  80,  50), 0.95f},
-        {"swordsman",     150, 18, 150, 12, 1.6f, 3.0f, 3.6f,  0, Gear::Sword,    rgb( 60, 110, 200), rgb(200, 200, 210), 1.0f},
-        {"spearman",      170, 16, 140, 13, 2.0f, 3.4f, 3.6f,  0, Gear::Spear,    rgb( 70, 150, 110), rgb(190, 170, 120), 1.0f},
-        {"axeman",        200, 26, 150, 12, 1.6f, 3.0f, 3.4f,  0, Gear::Axe,      rgb(120,  70,  40), rgb(170, 170, 170), 1.05f},
-        {"archer",        180, 11,  90, 16, 12.0f, 12.0f, 3.8f, 0, Gear::Bow,     rgb( 60, 140,  60), rgb(120,  80,  40), 0.95f, 1.2f},
-        {"crossbowman",   240, 16, 110, 18, 14.0f, 14.0f, 3.4f, 0, Gear::Crossbow, rgb( 90,  90, 130), rgb( 90,  60,  30), 1.0f, 1.6f},
-        {"shield bearer", 220, 10, 320, 12, 1.6f, 3.0f, 3.0f,  0, Gear::Shield,   rgb(160, 160, 170), rgb( 40,  80, 160), 1.1f},
-        {"knight",        320, 30, 280, 13, 1.8f, 3.2f, 4.6f,  0, Gear::Lance,    rgb(200, 200, 215), rgb(200,  40,  40), 1.15f},
-        {"berserker",     280, 42, 170, 14, 1.6f, 3.0f, 4.8f,  0, Gear::TwinAxes, rgb(170,  60,  40), rgb( 60,  40,  30), 1.1f},
-        {"caster",        350,  8, 120, 12, 8.0f, 8.0f, 3.2f,  0, Gear::Staff,    rgb(110,  50, 170), rgb(230, 200,  60), 1.0f, 1.0f, true, 3, 6.0f},
-        {"paladin",       420, 34, 420, 13, 1.8f, 3.2f, 3.6f,  0, Gear::Hammer,   rgb(235, 220, 150), rgb(250, 250, 250), 1.2f},
-        {"light tank",    500, 40, 600, 20, 10.0f, 10.0f, 5.0f, 0, Gear::LightTank, rgb( 90, 120,  70), rgb( 60,  80,  50), 1.0f},
-        {"heavy tank",    750, 65, 1100, 20, 10.0f, 10.0f, 3.2f, 0, Gear::HeavyTank, rgb( 70,  80,  60), rgb( 40,  45,  35), 1.25f},
-        {"siege tank",    900, 120, 700, 16, 14.0f, 16.0f, 2.6f, 0, Gear::SiegeTank, rgb(110, 100,  80), rgb( 60,  55,  45), 1.3f},
+        {"militia",       100, 17, 150, 12, 1.6f, 3.0f, 3.6f,  0, Gear::Club,     rgb(150, 120,  80), rgb(110,  80,  50), 0.95f},
+        {"swordsman",     150, 21, 180, 12, 1.6f, 3.0f, 3.6f,  0, Gear::Sword,    rgb( 60, 110, 200), rgb(200, 200, 210), 1.0f},
+        {"spearman",      170, 26, 225, 13, 2.0f, 3.4f, 3.6f,  0, Gear::Spear,    rgb( 70, 150, 110), rgb(190, 170, 120), 1.0f},
+        {"axeman",        200, 39, 225, 12, 1.6f, 3.0f, 3.4f,  0, Gear::Axe,      rgb(120,  70,  40), rgb(170, 170, 170), 1.05f},
+        {"archer",        180, 18, 150, 16, 12.0f, 12.0f, 3.8f, 0, Gear::Bow,     rgb( 60, 140,  60), rgb(120,  80,  40), 0.95f, 1.2f},
+        {"crossbowman",   240, 32, 220, 18, 14.0f, 14.0f, 3.4f, 0, Gear::Crossbow, rgb( 90,  90, 130), rgb( 90,  60,  30), 1.0f, 1.6f},
+        {"shield bearer", 220, 19, 600, 12, 1.6f, 3.0f, 3.0f,  0, Gear::Shield,   rgb(160, 160, 170), rgb( 40,  80, 160), 1.1f},
+        {"knight",        320, 56, 525, 13, 1.8f, 3.2f, 4.6f,  0, Gear::Lance,    rgb(200, 200, 215), rgb(200,  40,  40), 1.15f},
+        {"berserker",     280, 72, 295, 14, 1.6f, 3.0f, 4.8f,  0, Gear::TwinAxes, rgb(170,  60,  40), rgb( 60,  40,  30), 1.1f},
+        {"caster",        350, 12, 180, 12, 8.0f, 8.0f, 3.2f,  0, Gear::Staff,    rgb(110,  50, 170), rgb(230, 200,  60), 1.0f, 1.0f, true, 3, 6.0f},
+        {"paladin",       420, 70, 880, 13, 1.8f, 3.2f, 3.6f,  0, Gear::Hammer,   rgb(235, 220, 150), rgb(250, 250, 250), 1.2f},
+        {"light tank",    500, 50, 760, 20, 10.0f, 10.0f, 5.0f, 0, Gear::LightTank, rgb( 90, 120,  70), rgb( 60,  80,  50), 1.0f},
+        {"heavy tank",    750, 75, 1250, 20, 10.0f, 10.0f, 3.2f, 0, Gear::HeavyTank, rgb( 70,  80,  60), rgb( 40,  45,  35), 1.25f},
+        {"siege tank",    900, 160, 1000, 16, 14.0f, 16.0f, 2.6f, 0, Gear::SiegeTank, rgb(110, 100,  80), rgb( 60,  55,  45), 1.3f},
     };
-    b.playerSkeleton = {"player skeleton", 0, 9, 60, 12, 1.6f, 3.0f, 3.4f, 0, Gear::Sword, rgb(235, 235, 220), rgb(80, 140, 220), 0.9f};
+    b.playerSkeleton = {"player skeleton", 0, 12, 90, 12, 1.6f, 3.0f, 3.4f, 0, Gear::Sword, rgb(235, 235, 220), rgb(80, 140, 220), 0.9f};
 
     // Enemies: enemy to enemy6 make up every wave group; 7 to 9 join from
     // levels 5, 10 and 15. Their reward is the player's bounty.
     b.enemies = {
-        {"enemy",  0,  9,  70, 12, 1.6f, 3.0f, 3.4f, 15, Gear::Club,     rgb(120,  40,  40), rgb( 60,  20,  20), 0.95f},
-        {"enemy2", 0, 11,  80, 12, 1.6f, 3.0f, 3.4f, 15, Gear::Sword,    rgb(140,  30,  30), rgb( 40,  40,  40), 1.0f},
-        {"enemy3", 0, 10,  75, 13, 2.0f, 3.4f, 3.4f, 15, Gear::Spear,    rgb(110,  50,  30), rgb( 40,  30,  20), 1.0f},
-        {"enemy4", 0,  7,  55, 15, 11.0f, 11.0f, 3.6f, 20, Gear::Bow,   rgb( 90,  30,  50), rgb( 50,  30,  20), 0.95f, 1.3f},
-        {"enemy5", 0, 14,  90, 12, 1.6f, 3.0f, 3.2f, 20, Gear::Axe,      rgb( 80,  20,  20), rgb(120, 120, 120), 1.05f},
-        {"enemy6", 0,  6, 160, 12, 1.6f, 3.0f, 2.8f, 20, Gear::Shield,   rgb( 70,  60,  60), rgb(140,  30,  30), 1.1f},
-        {"enemy7", 0, 22, 220, 13, 1.8f, 3.2f, 4.2f, 40, Gear::Lance,    rgb( 40,  40,  40), rgb(180,  20,  20), 1.15f},
-        {"enemy8", 0,  6, 100, 12, 8.0f, 8.0f, 3.0f, 40, Gear::Staff,    rgb( 50,  20,  60), rgb(200,  60,  60), 1.0f, 1.0f, true, 2, 8.0f},
-        {"enemy9", 0, 45, 700, 18, 10.0f, 10.0f, 2.8f, 80, Gear::HeavyTank, rgb( 60,  30,  30), rgb( 30,  20,  20), 1.2f},
+        {"enemy",  0,  6,  42, 12, 1.6f, 3.0f, 3.4f, 15, Gear::Club,     rgb(120,  40,  40), rgb( 60,  20,  20), 0.95f},
+        {"enemy2", 0,  6,  48, 12, 1.6f, 3.0f, 3.4f, 15, Gear::Sword,    rgb(140,  30,  30), rgb( 40,  40,  40), 1.0f},
+        {"enemy3", 0,  6,  42, 13, 2.0f, 3.4f, 3.4f, 15, Gear::Spear,    rgb(110,  50,  30), rgb( 40,  30,  20), 1.0f},
+        {"enemy4", 0,  5,  30, 15, 11.0f, 11.0f, 3.6f, 20, Gear::Bow,   rgb( 90,  30,  50), rgb( 50,  30,  20), 0.95f, 1.3f},
+        {"enemy5", 0,  8,  54, 12, 1.6f, 3.0f, 3.2f, 20, Gear::Axe,      rgb( 80,  20,  20), rgb(120, 120, 120), 1.05f},
+        {"enemy6", 0,  4,  90, 12, 1.6f, 3.0f, 2.8f, 20, Gear::Shield,   rgb( 70,  60,  60), rgb(140,  30,  30), 1.1f},
+        {"enemy7", 0, 10, 100, 13, 1.8f, 3.2f, 4.2f, 40, Gear::Lance,    rgb( 40,  40,  40), rgb(180,  20,  20), 1.15f},
+        {"enemy8", 0,  4,  60, 12, 8.0f, 8.0f, 3.0f, 40, Gear::Staff,    rgb( 50,  20,  60), rgb(200,  60,  60), 1.0f, 1.0f, true, 2, 8.0f},
+        {"enemy9", 0, 11, 180, 18, 10.0f, 10.0f, 2.8f, 60, Gear::HeavyTank, rgb( 60,  30,  30), rgb( 30,  20,  20), 1.2f},
     };
     b.enemySkeleton = {"enemy skeleton", 0, 7, 45, 12, 1.6f, 3.0f, 3.4f, 5, Gear::Sword, rgb(200, 200, 190), rgb(150, 30, 30), 0.9f};
 

@@ -7,6 +7,7 @@
 #include "content/battle/BattleTuning.h"
 #include "content/battle/CastleLook.h"
 #include "content/battle/EffectTemplates.h"
+#include "frontend/camera/FitWidthToScreen.h"
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -108,6 +109,10 @@ void cameras(kf::Scene& scene, const tuning::Battle& b) {
     auto& camera = main.add<kf::Camera>();
     camera.isMain = true;
     camera.fieldOfView = b.cameraFieldOfView;
+    // Both castles stay in view on a narrow or tall window.
+    auto& fit = main.add<FitWidthToScreen>();
+    fit.halfWidth = b.castleX + 8.0f;
+    fit.distance = glm::distance(b.cameraPosition, b.cameraLookAt);
 
     kf::Object& minimap = scene.create("Minimap");
     kf::Object& top = scene.create("Minimap camera", &minimap);
@@ -130,9 +135,15 @@ void buildSun(kf::Scene& scene) {
 }
 
 kf::Object& buildMoveTargetMarker(kf::Scene& scene) {
+    // A disc and a post, large enough to find from the battle camera.
     kf::Object& target = scene.create("target");
-    target.transform().setLocalScale({1.5f, 0.03f, 1.5f});
-    paintMesh(target, Shape::Cylinder, {1.0f, 0.9f, 0.2f, 0.8f}).castShadows = false;
+    kf::Object& disc = scene.create("Target disc", &target);
+    disc.transform().setLocalScale({4.0f, 0.06f, 4.0f});
+    paintMesh(disc, Shape::Cylinder, {1.0f, 0.9f, 0.2f, 0.75f}).castShadows = false;
+    kf::Object& post = scene.create("Target post", &target);
+    post.transform().setLocalPosition({0.0f, 2.5f, 0.0f});
+    post.transform().setLocalScale({0.35f, 2.5f, 0.35f});
+    paintMesh(post, Shape::Cylinder, {1.0f, 0.9f, 0.2f, 1.0f}).castShadows = false;
     return target;
 }
 
@@ -147,6 +158,13 @@ kf::Object& buildBombMarker(kf::Scene& scene) {
     light.intensity = 4.0f;
     light.range = 120.0f;
     light.spotAngle = b.bombRange;
+    // The blast's reach on the ground under the pointer: the marker hangs high
+    // above the field and shines down, so the ring sits 75 units along its beam.
+    kf::Object& ring = scene.create("Bomb ring", &range);
+    ring.transform().setLocalPosition({0.0f, 0.0f, 74.85f});
+    ring.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    ring.transform().setLocalScale({b.bombRange, 0.05f, b.bombRange});
+    paintMesh(ring, Shape::Cylinder, {1.0f, 0.25f, 0.1f, 0.35f}).castShadows = false;
     return range;
 }
 

@@ -1,6 +1,9 @@
 #include "content/campaign/CampaignBattleParts.h"
 
+#include <vector>
+
 #include "campaign/CityNames.h"
+#include "campaign/LevelMission.h"
 #include "content/campaign/LevelScenery.h"
 #include "content/campaign/UnitShopPanel.h"
 #include "platform/core/Engine.h"
@@ -22,11 +25,32 @@ void levelTitle(kf::Scene& scene) {
     city.style = kf::ui::Text::Style::Bold;
     title.MissionTextName = &city;
 }
+
+// Most levels are won by destroying the enemy's castle; every level ending in
+// 3 asks for a number of kills and every level ending in 7 for a time held,
+// both growing with the level.
+std::vector<MissionGoal> campaignMissions() {
+    std::vector<MissionGoal> missions(75);
+    for (int level = 1; level <= 75; ++level) {
+        MissionGoal& goal = missions[std::size_t(level - 1)];
+        if (level % 10 == 3) goal = {false, 30 + 10 * level, 0};
+        if (level % 10 == 7) goal = {false, 0, 150 + 2 * level};
+    }
+    return missions;
+}
+
+// The level's goals for the battle, and its mission line on the start panel.
+void levelMission(kf::Scene& scene) {
+    auto& mission = scene.create("Level mission").add<LevelMission>();
+    mission.missions = campaignMissions();
+    if (kf::Object* goal = scene.find("Goal")) mission.goalLabel = goal->get<kf::ui::Text>();
+}
 }  // namespace
 
 void buildCampaignBattleParts(kf::Engine& engine) {
     buildLevelScenery(engine);
     levelTitle(engine.scene());
+    levelMission(engine.scene());
     buildUnitShop(engine);
 }
 

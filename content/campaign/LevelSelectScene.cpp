@@ -5,7 +5,12 @@
 #include <string>
 
 #include "campaign/MenuLevelLock.h"
+#include "campaign/WonLevelMarks.h"
 #include "campaign/levelselectmanager.h"
+#include "content/frontend/HudLook.h"
+#include "frontend/behaviours/ShownWith.h"
+#include "frontend/camera/FitWidthToScreen.h"
+#include "frontend/menus/TileHover.h"
 #include "frontend/nowLoading.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
@@ -52,6 +57,10 @@ const glm::vec4 kLightText{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kHeadingText{1.0f, 0.9f, 0.6f, 1.0f};
 const glm::vec4 kCoverText{0.85f, 0.86f, 0.9f, 1.0f};
 const glm::vec4 kPadlock{0.95f, 0.8f, 0.35f, 1.0f};
+const glm::vec4 kWonColour{0.45f, 0.85f, 0.45f, 1.0f};
+// A won level's tab in the top right corner of its button.
+constexpr glm::vec3 kWonMarkOffset{1.5f, 0.02f, 0.62f};
+constexpr glm::vec3 kWonMarkScale{1.1f, 0.001f, 0.55f};
 
 // World-space boards are drawn at this many world units per canvas unit.
 constexpr float kBoardScale = 0.04f;
@@ -83,6 +92,7 @@ kf::Object& tapButton(kf::Scene& scene, kf::Object* parent, const std::string& n
     button.transform().setLocalScale(scale);
     paintMesh(button, kf::MeshRenderer::Shape::Box, colour);
     button.add<kf::BoxCollider>();
+    button.add<TileHover>();
     caption(holder, text, {scale.x, scale.z}, fontSize, textColour);
     return button;
 }
@@ -118,6 +128,10 @@ void addCamera(kf::Scene& scene) {
     auto& camera = o.add<kf::Camera>();
     camera.isMain = true;
     camera.fieldOfView = 55.0f;
+    // The board and its buttons stay in view on a narrow or tall window.
+    auto& fit = o.add<FitWidthToScreen>();
+    fit.halfWidth = 15.5f;
+    fit.distance = kCameraHeight;
     camera.background = {0.16f, 0.2f, 0.26f, 1.0f};
     kf::Object& sun = scene.create("Sun");
     sun.transform().setEulerAngles({60.0f, 30.0f, 0.0f});
@@ -134,7 +148,30 @@ void addBackdrop(kf::Scene& scene) {
     paintMesh(table, kf::MeshRenderer::Shape::Box, {0.6f, 0.45f, 0.32f, 1.0f}, "wood");
 }
 
-void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks) {
+// A gold tab with "WON" in the corner of a level's button, shown once the level is won.
+kf::Object& wonMark(kf::Scene& scene, kf::Object& holder) {
+    kf::Object& mark = scene.create("Won mark", &holder);
+    mark.transform().setLocalPosition(kWonMarkOffset);
+    kf::Object& tab = scene.create("Tab", &mark);
+    tab.transform().setLocalScale(kWonMarkScale);
+    paintMesh(tab, kf::MeshRenderer::Shape::Box, kWonColour);
+    caption(mark, "WON", {kWonMarkScale.x, kWonMarkScale.z}, 14, kDarkText);
+    mark.setActive(false);
+    return mark;
+}
+
+// A bright bar under the page button of the page that shows.
+void markCurrentPage(kf::Scene& scene, kf::Object& holder, const kf::ObjectRef& page) {
+    kf::Object& bar = scene.create("Current page mark", &holder);
+    bar.transform().setLocalPosition({0.0f, 0.0f, -0.75f});
+    bar.transform().setLocalScale({4.0f, 0.02f, 0.18f});
+    paintMesh(bar, kf::MeshRenderer::Shape::Box, kWonColour);
+    auto& mark = holder.add<ShownWith>();
+    mark.marker = &bar;
+    mark.watched = page;
+}
+
+void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks, WonLevelMarks& won) {
     kf::ObjectRef* pages[kPages] = {&select.Buttons1, &select.Buttons2, &select.Buttons3};
     for (int p = 0; p < kPages; ++p) {
         kf::Object& page = scene.create("Buttons" + std::to_string(p + 1));
@@ -142,8 +179,9 @@ void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks
         for (int i = 0; i < kLevelsPerPage; ++i) {
             const int level = p * kLevelsPerPage + i + 1;
             const glm::vec3 at = levelPosition(i);
-            tapButton(scene, &page, levelselectmanager::buttonName(level), at, kLevelButtonScale, kButtonColour,
-                      std::to_string(level), 36, kDarkText);
+            kf::Object& button = tapButton(scene, &page, levelselectmanager::buttonName(level), at, kLevelButtonScale,
+                                           kButtonColour, std::to_string(level), 36, kDarkText);
+            won.marks.push_back(&wonMark(scene, *button.transform().parent()));
             if (level > 1) locks.cover(level) = &lockCover(scene, page, level, at);
         }
         // The page's own heading shows and hides with it.
@@ -154,10 +192,13 @@ void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks
                 {10.0f, 1.0f}, 18, kHeadingText, 0.0f);
         page.setActive(p == 0);  // the first page shows first
     }
-    for (int p = 0; p < kPages; ++p)
-        tapButton(scene, nullptr, "Page" + std::to_string(p + 1),
-                  {(float(p) - 1.0f) * kPageStep, kButtonHeight, kPageRow}, levelselectmanager::kPageScale, kPageColour,
-                  "PAGE " + std::to_string(p + 1), 18, kLightText);
+    for (int p = 0; p < kPages; ++p) {
+        kf::Object& button = tapButton(scene, nullptr, "Page" + std::to_string(p + 1),
+                                       {(float(p) - 1.0f) * kPageStep, kButtonHeight, kPageRow},
+                                       levelselectmanager::kPageScale, kPageColour, "PAGE " + std::to_string(p + 1), 18,
+                                       kLightText);
+        markCurrentPage(scene, *button.transform().parent(), *pages[p]);
+    }
     tapButton(scene, nullptr, "multiplayer", kDuelPosition, kLevelButtonScale, kDuelColour, "DUEL", 32, kLightText);
 }
 
@@ -165,7 +206,7 @@ void addTitle(kf::Scene& scene) {
     kf::Object& title = scene.create("Title");
     title.transform().setPosition(kTitlePosition);
     caption(title, "SELECT LEVEL", {16.0f, 1.6f}, 32, kLightText, 0.0f);
-    kf::Object& canvas = kf::ui::canvas(scene, "Canvas");
+    kf::Object& canvas = hud::canvas(scene, "Canvas");
     kf::ui::label(canvas, "Hint", "Win a level to open the next one.   Esc: main menu",
                   Placement::at({0.0f, 0.0f}, {330.0f, 22.0f}, {640.0f, 30.0f}), 16, kf::ui::Alignment::MiddleLeft,
                   {1.0f, 1.0f, 1.0f, 0.75f});
@@ -177,6 +218,7 @@ void addLoadingOverlay(kf::Scene& scene) {
     o.transform().setLocalScale({60.0f, 0.01f, 40.0f});
     paintMesh(o, kf::MeshRenderer::Shape::Box, {0.04f, 0.04f, 0.06f, 0.0f}).castShadows = false;
     o.add<nowLoading>();
+    hud::loadingIndicator(scene);
 }
 }  // namespace
 
@@ -189,7 +231,7 @@ void buildLevelSelect(kf::Engine& engine) {
     auto& select = manager.add<levelselectmanager>();
     if (auto* clips = engine.service<kf::ClipLibrary>()) select.menuTapSfx = clips->get("tap");
     auto& locks = scene.create("Level locks").add<MenuLevelLock>();
-    addPages(scene, select, locks);
+    addPages(scene, select, locks, scene.create("Won levels").add<WonLevelMarks>());
     addTitle(scene);
     addLoadingOverlay(scene);
 }

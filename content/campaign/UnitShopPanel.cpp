@@ -5,6 +5,7 @@
 
 #include "campaign/Shop.h"
 #include "content/frontend/HudLook.h"
+#include "frontend/menus/BackClosesPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
@@ -24,9 +25,9 @@ using kf::ui::Placement;
 // crossbowman, shield bearer, knight, berserker, caster, paladin, light tank,
 // heavy tank, siege tank). The militia, the swordsman and the archer are free,
 // so every player starts with foot soldiers and archers.
-const std::vector<std::int32_t> kGemPrices = {0, 0, 20, 30, 0, 45, 40, 70, 60, 90, 110, 130, 180, 240};
-// A won battle pays 25 gems; a lost one 1 gem per 10 s fought, at most 15.
-constexpr int kVictoryGems = 25;
+const std::vector<std::int32_t> kGemPrices = {0, 0, 20, 30, 0, 45, 40, 70, 60, 90, 110, 80, 180, 240};
+// A won battle pays 30 gems; a lost one 1 gem per 10 s fought, at most 15.
+constexpr int kVictoryGems = 30;
 constexpr float kDefeatGemsPerSecond = 0.1f;
 constexpr int kMaxDefeatGems = 15;
 
@@ -36,7 +37,7 @@ const glm::vec4 kGemBlue{0.45f, 0.85f, 1.0f, 1.0f};
 const glm::vec4 kCaption{0.7f, 0.75f, 0.82f, 1.0f};
 const glm::vec4 kUnlocked{0.35f, 0.75f, 0.4f, 1.0f};
 const glm::vec4 kUnlockable{0.95f, 0.75f, 0.25f, 1.0f};
-const glm::vec4 kLocked{0.55f, 0.38f, 0.38f, 1.0f};
+const glm::vec4 kLocked{0.42f, 0.16f, 0.16f, 1.0f};  // dark, under a light caption
 const glm::vec4 kButton{0.85f, 0.75f, 0.5f, 1.0f};
 
 template <typename T>
@@ -57,6 +58,11 @@ const kf::Prefab& entryTemplate(kf::Engine& engine) {
     outline.effectColour = {1.0f, 0.85f, 0.2f, 1.0f};
     outline.effectDistance = {4.0f, -4.0f};
     outline.setEnabled(false);
+    // A padlock over a locked type's picture (the shop hides it once bought).
+    kf::Object& lock = kf::ui::panel(root, Shop::kLockName, Placement::at({1, 1}, {-2, -2}, {28, 28}), kPanel);
+    lock.get<kf::ui::Image>()->raycastTarget = false;
+    kf::ui::image(lock, "Shackle", Placement::at({0.5f, 1}, {0, -3}, {14, 12}), hud::kGold, "ring").raycastTarget = false;
+    kf::ui::image(lock, "Body", Placement::at({0.5f, 0}, {0, 4}, {20, 13}), hud::kGold, "rounded").raycastTarget = false;
     return prefab;
 }
 
@@ -86,6 +92,14 @@ void details(kf::Object& panel, Shop& shop) {
     kf::ui::Button& unlock = kf::ui::button(box, "Unlock button", "Unlock unit",
                                             Placement::at({0.5f, 0}, {0, 35}, {230, 54}), bind(shop, &Shop::unlock));
     shop.unlockButton = &unlock.object();
+    // Light bold caption: it reads on all three of the button's colours.
+    if (auto* caption = unlock.object().getInChildren<kf::ui::Text>()) {
+        caption->colour = hud::kText;
+        caption->style = kf::ui::Text::Style::Bold;
+    }
+    shop.lockedHint = &kf::ui::label(box, "Locked hint", "", Placement::at({0.5f, 0}, {0, 160}, {290, 44}), 15,
+                                     Alignment::MiddleCenter, kCaption);
+    shop.lockedHint->bestFit = true;
 }
 
 void panelContents(kf::Engine& engine, kf::Object& panel, Shop& shop) {
@@ -104,8 +118,9 @@ void panelContents(kf::Engine& engine, kf::Object& panel, Shop& shop) {
     shop.buttonPanel = &entries;
     shop.shopButton = &entryTemplate(engine);
     details(panel, shop);
-    kf::ui::button(panel, "Close shop", "Close", Placement::at({0, 0}, {30, 30}, {160, 44}), bind(shop, &Shop::closePanel),
-                   kButton);
+    kf::ui::Button& close = kf::ui::button(panel, "Close shop", "Close", Placement::at({0, 0}, {30, 30}, {160, 44}),
+                                           bind(shop, &Shop::closePanel), kButton);
+    panel.transform().parent()->add<BackClosesPanel>().closeButton = &close.object();
 }
 
 void awardDisplay(kf::Object& shopObject, Shop& shop) {
@@ -131,7 +146,7 @@ void buildUnitShop(kf::Engine& engine) {
     shop.unlockedColor = kUnlocked;
     shop.unlockableColor = kUnlockable;
     shop.lockedColor = kLocked;
-    kf::Object& panel = kf::ui::panel(shopObject, Shop::kPanelName, Placement::centered({900, 560}), kPanel);
+    kf::Object& panel = hud::modal(shopObject, Shop::kPanelName, {900, 560}, kPanel);
     panelContents(engine, panel, shop);
     awardDisplay(shopObject, shop);
     // Styled like the start panel's other buttons, in the gems' blue.

@@ -6,6 +6,8 @@
 
 #include "battle/Manager.h"
 #include "content/frontend/HudLook.h"
+#include "frontend/FrameStats.h"
+#include "frontend/behaviours/ShownWith.h"
 #include "frontend/camera/ArrowButton.h"
 #include "frontend/camera/CamController.h"
 #include "frontend/camera/CameraBehaviors.h"
@@ -13,9 +15,11 @@
 #include "frontend/camera/Joystick.h"
 #include "frontend/camera/Mobile.h"
 #include "frontend/camera/camrotate.h"
+#include "frontend/menus/BackClosesPanel.h"
 #include "frontend/menus/Timestop.h"
 #include "frontend/menus/levelmenu.h"
 #include "frontend/settings/Settings.h"
+#include "frontend/settings/SliderValue.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/QualitySettings.h"
@@ -50,11 +54,12 @@ std::function<void()> bind(T& component, void (T::*op)(Args...), Args... args) {
 // ---- Pause menu ----
 
 void pauseMenu(kf::Scene& scene, kf::Object& canvas) {
-    kf::Object& panel = hud::panel(canvas, "Pause panel", Placement::centered({420, 380}), hud::kModal);
+    kf::Object& panel = hud::modal(canvas, "Pause panel", {420, 380});
+    kf::Object& backdrop = *panel.transform().parent();
     // While the pause panel is up the battle stays still, whatever else touches the time scale.
-    panel.add<Timestop>();
+    backdrop.add<Timestop>();
     auto& menu = scene.create("Pause menu").add<levelmenu>();
-    menu.pausemenu = &panel;
+    menu.pausemenu = &backdrop;
     hud::label(panel, "Pause title", "Paused", Placement::at({0.5f, 1}, {0, -20}, {300, 56}), 40, Alignment::MiddleCenter,
                hud::kTitle);
     const struct {
@@ -70,7 +75,7 @@ void pauseMenu(kf::Scene& scene, kf::Object& canvas) {
         hud::button(panel, b.name, b.caption, Placement::at({0.5f, 1}, {0, -y}, {240, 50}), bind(menu, b.op));
         y += 64.0f;
     }
-    panel.setActive(false);
+    backdrop.setActive(false);
 }
 
 // ---- Settings panel ----
@@ -104,6 +109,11 @@ kf::Ref<kf::ui::Slider> sliderRow(Row& row, const std::string& name, const std::
                                   float value, Settings& settings, void (Settings::*op)()) {
     row.caption(text);
     kf::ui::Slider& s = kf::ui::slider(row.panel, name, row.widget(), min, max, value);
+    // The value beside the slider.
+    kf::ui::Text& shown = hud::label(row.panel, name + " value", "",
+                                     Placement::at({0.5f, 1}, {290, -40.0f - 46.0f * float(row.index)}, {80, 34}), 18,
+                                     Alignment::MiddleLeft);
+    shown.object().add<SliderValue>().slider = &s;
     s.onValueChanged.add([ref = kf::Ref<Settings>(&settings), op](float) {
         if (Settings* c = ref.get()) (c->*op)();
     });
@@ -170,8 +180,14 @@ void tabs(kf::Object& content, Settings& s) {
                    {"Camera", &Settings::CameraPanelActive}};
     float x = -240.0f;
     for (const auto& e : entries) {
-        hud::button(content, std::string(e.name) + "Tab", e.name, Placement::at({0.5f, 1}, {x, -28}, {150, 36}),
-                    bind(s, e.op), hud::kQuiet);
+        kf::ui::Button& tab = hud::button(content, std::string(e.name) + "Tab", e.name,
+                                          Placement::at({0.5f, 1}, {x, -28}, {150, 36}), bind(s, e.op), hud::kQuiet);
+        // A gold bar under the tab whose sub-panel shows.
+        kf::ui::Image& bar = kf::ui::image(tab.object(), "Tab mark", Placement::at({0.5f, 0}, {0, -8}, {130, 5}), hud::kGold);
+        bar.raycastTarget = false;
+        auto& mark = tab.object().add<ShownWith>();
+        mark.marker = &bar.object();
+        mark.watched = content.findDescendant(std::string(e.name) + " panel");
         x += 160.0f;
     }
 }
@@ -180,23 +196,25 @@ void settingsPanel(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     // The player forces parent their drag preview to this canvas. It draws over
     // the pause panel, since the settings open from there too.
-    kf::Object& canvas = kf::ui::canvas(scene, "Settings canvas", {1280.0f, 720.0f}, kAboveBattleHud + 2);
+    kf::Object& canvas = hud::canvas(scene, "Settings canvas", kAboveBattleHud + 2);
     Settings& s = canvas.add<Settings>();
     s.UnitShop = scene.find("Unit shop");
-    kf::Object& content = hud::panel(canvas, "Settings menu content", Placement::centered({760, 600}), hud::kModal);
-    tabs(content, s);
+    // Larger than the start panel's card, which it covers when opened from there.
+    kf::Object& content = hud::modal(canvas, "Settings menu content", {920, 690});
     generalPanel(engine, content, s);
     musicPanel(content, s);
     lightingPanel(content, s);
     cameraPanel(content, s);
+    tabs(content, s);
     // Closing from the start panel keeps the battle waiting; during the battle it resumes.
-    hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {
+    kf::ui::Button& close = hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {
         Settings* settings = ref.get();
         if (!settings) return;
         const kf::Object* start = Manager::StartMenu.get();
         if (start && start->activeInHierarchy()) settings->closeSettingsStartMenu();
         else settings->closeSettingsMenu();
     });
+    content.transform().parent()->add<BackClosesPanel>().closeButton = &close.object();
     // Under the enemy's strength in the top right corner, clear of the start panel's card.
     hud::button(canvas, "SettingsButton", "Settings", Placement::at({1, 1}, {-16, -58}, {116, 32}),
                 bind(s, &Settings::openSettingsMenu), hud::kQuiet);
@@ -264,7 +282,7 @@ void touchLayout(kf::Scene& scene) {
     Mobile& controls = mobileObject.add<Mobile>();
     controls.moveUnits = "move units";
     controls.selectUnits = "select units";
-    kf::Object& canvas = kf::ui::canvas(scene, "Touch canvas", {1280.0f, 720.0f}, kAboveBattleHud);
+    kf::Object& canvas = hud::canvas(scene, "Touch canvas", kAboveBattleHud);
     kf::Object& group = kf::ui::element(canvas, "Buttons", Placement::fill());
     arrowButton(group, controls, "left", "<", {-62, 0});
     arrowButton(group, controls, "right", ">", {62, 0});
@@ -286,10 +304,11 @@ void touchLayout(kf::Scene& scene) {
 
 void buildBattleFrontEnd(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
-    kf::Object& canvas = kf::ui::canvas(scene, "Front end canvas", {1280.0f, 720.0f}, kAboveBattleHud + 1);
+    kf::Object& canvas = hud::canvas(scene, "Front end canvas", kAboveBattleHud + 1);
     pauseMenu(scene, canvas);
     settingsPanel(engine);
     cameraController(scene);
+    scene.create("Frame stats").add<FrameStats>();
     if (engine.screen().touchScreen) touchLayout(scene);
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "frontend/LoadingIndicator.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
@@ -16,9 +18,28 @@ const glm::vec4 kInk{0.12f, 0.09f, 0.05f, 1.0f};
 const glm::vec4 kEdge{0.0f, 0.0f, 0.0f, 0.75f};
 }  // namespace
 
+kf::Object& canvas(kf::Scene& scene, const std::string& name, int sortOrder) {
+    kf::Object& o = kf::ui::canvas(scene, name, {1280.0f, 720.0f}, sortOrder);
+    o.get<kf::ui::Canvas>()->screenMatch = kf::ui::Canvas::ScreenMatch::Expand;
+    return o;
+}
+
+void loadingIndicator(kf::Scene& scene) {
+    kf::Object& o = canvas(scene, "Loading canvas", 50);
+    kf::ui::Text& text = hud::label(o, "Loading text", "Loading", kf::ui::Placement::centered({400, 60}), 40,
+                                    kf::ui::Alignment::MiddleCenter, kTitle);
+    text.object().setActive(false);
+    o.add<LoadingIndicator>().label = &text.object();
+}
+
 kf::Object& panel(kf::Object& parent, const std::string& name, const kf::ui::Placement& at, glm::vec4 colour) {
     kf::ui::Image& image = kf::ui::image(parent, name, at, colour, "panel");
     return image.object();
+}
+
+kf::Object& modal(kf::Object& parent, const std::string& name, glm::vec2 cardSize, glm::vec4 colour) {
+    kf::Object& backdrop = kf::ui::image(parent, name, kf::ui::Placement::fill(), kBackdrop).object();
+    return hud::panel(backdrop, name + " card", kf::ui::Placement::centered(cardSize), colour);
 }
 
 kf::ui::Button& button(kf::Object& parent, const std::string& name, const std::string& caption,

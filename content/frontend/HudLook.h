@@ -9,6 +9,7 @@
 
 namespace kf {
 class Object;
+class Scene;
 namespace ui {
 class Button;
 class Text;
@@ -30,9 +31,19 @@ inline const glm::vec4 kQuiet{0.64f, 0.69f, 0.78f, 1.0f};
 inline const glm::vec4 kTitle{0.98f, 0.88f, 0.55f, 1.0f};
 inline const glm::vec4 kText{0.96f, 0.96f, 0.94f, 1.0f};
 inline const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
+inline const glm::vec4 kBackdrop{0.02f, 0.03f, 0.06f, 0.7f};  // dims what a modal panel covers
 
+// A screen canvas for the game's 1280x720 layouts that keeps the whole layout
+// on screen at any window size or shape.
+kf::Object& canvas(kf::Scene& scene, const std::string& name, int sortOrder = 0);
+// "Loading..." over the middle of the screen while a scene change is pending.
+void loadingIndicator(kf::Scene& scene);
 // A rounded panel.
 kf::Object& panel(kf::Object& parent, const std::string& name, const kf::ui::Placement& at, glm::vec4 colour = kPanel);
+// A panel that holds the interface beneath it still: a backdrop over the whole
+// screen (named `name`, the object to show and hide) that takes every press
+// outside the card, and the card in its middle (returned, named `name` + " card").
+kf::Object& modal(kf::Object& parent, const std::string& name, glm::vec2 cardSize, glm::vec4 colour = kModal);
 // A rounded button with a rim and a bold caption sized to its height.
 kf::ui::Button& button(kf::Object& parent, const std::string& name, const std::string& caption,
                        const kf::ui::Placement& at, std::function<void()> onClick, glm::vec4 colour = kButton);

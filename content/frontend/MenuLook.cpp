@@ -7,6 +7,9 @@
 #include "frontend/nowLoading.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
+#include "content/frontend/HudLook.h"
+#include "frontend/camera/FitWidthToScreen.h"
+#include "frontend/menus/TileHover.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -43,6 +46,8 @@ kf::Object& camera(kf::Scene& scene, float halfHeight) {
     cam.isMain = true;
     cam.orthographic = true;
     cam.orthographicSize = halfHeight;
+    // Framed for a 16:9 screen: a narrower one widens the view to keep the board's width.
+    o.add<FitWidthToScreen>().halfWidth = halfHeight * 16.0f / 9.0f;
     cam.nearClip = 0.1f;
     cam.farClip = 30.0f;
     cam.background = {0.03f, 0.04f, 0.07f, 1.0f};
@@ -89,6 +94,7 @@ kf::Object& flatButton(kf::Scene& scene, const std::string& name, const std::str
     button.transform().setLocalScale(scale);
     tile(button, colour);
     button.add<kf::BoxCollider>();
+    button.add<TileHover>();
     // A darker rim under the tile gives it an edge against the board.
     kf::Object& rim = scene.create(name + " rim");
     rim.transform().setPosition(position - glm::vec3(0.0f, 0.05f, 0.0f));
@@ -105,6 +111,7 @@ kf::Object& loadingOverlay(kf::Scene& scene) {
     o.transform().setLocalScale({60.0f, 0.01f, 40.0f});
     tile(o, {0.0f, 0.0f, 0.0f, 0.0f});
     o.add<nowLoading>();
+    hud::loadingIndicator(scene);
     return o;
 }
 

@@ -1,5 +1,6 @@
 #include "content/frontend/MenuScenes.h"
 
+#include "content/frontend/HudLook.h"
 #include "content/frontend/MenuLook.h"
 #include "frontend/menus/BACKTOMENU.h"
 #include "frontend/menus/ONOFFSELECT.h"
@@ -33,6 +34,14 @@ kf::AudioClipPtr tapSound(kf::Engine& engine) {
 }
 
 // The menu component's object carries the audio source its tap sound plays through.
+// A line at the bottom of the screen for the menu's short words to the player.
+kf::Object& noticeLabel(kf::Scene& scene, const std::string& name) {
+    kf::Object& canvas = hud::canvas(scene, "Menu canvas");
+    return kf::ui::label(canvas, name, "", kf::ui::Placement::at({0.5f, 0}, {0, 40}, {640, 44}), 26,
+                         kf::ui::Alignment::MiddleCenter, look::kTitle)
+        .object();
+}
+
 template <typename Menu>
 Menu& menuObject(kf::Engine& engine, const char* name) {
     kf::Object& o = engine.scene().create(name);
@@ -75,10 +84,7 @@ void buildMainMenu(kf::Engine& engine, const kf::Prefab& music) {
     flatButton(scene, "MenuButton_06", "Share", {7.2f, 0.0f, -2.4f}, kSmallButton, look::kGold);
     look::caption(scene, "Hint", "hold Back to leave", {0.0f, 0.0f, -4.8f}, {8.0f, 0.8f}, 40, look::kStone);
     menuManager& menu = menuObject<menuManager>(engine, "Menu manager");
-    kf::Object& canvas = kf::ui::canvas(scene, "Menu canvas");
-    kf::ui::Text& notice = kf::ui::label(canvas, "Share notice", "", kf::ui::Placement::at({0.5f, 0}, {0, 40}, {500, 44}),
-                                         26, kf::ui::Alignment::MiddleCenter, look::kTitle);
-    menu.shareNotice = &notice.object();
+    menu.notice = &noticeLabel(scene, "Share notice");
     look::loadingOverlay(scene);
     look::advertising(scene);
     look::musicCreator(scene, music);
@@ -93,7 +99,7 @@ void buildQuitPanel(kf::Engine& engine) {
     flatButton(scene, "MenuButton_02", "Back to menu", {-8.5f, 0.0f, -0.2f}, kWideButton, look::kPlay);
     flatButton(scene, "MenuButton_03", "Rate the game", {-8.5f, 0.0f, -3.2f}, kRateButton, look::kGold);
     flatButton(scene, "moregames", "More games", {7.0f, 0.0f, 0.0f}, kMoreGamesButton, look::kStone);
-    menuObject<quitmenu>(engine, "Quit menu");
+    menuObject<quitmenu>(engine, "Quit menu").notice = &noticeLabel(scene, "Link notice");
     // Back pressed again on this panel quits.
     scene.create("Quit on back").add<QuitOnEscapeOrBack>();
     look::loadingOverlay(scene);

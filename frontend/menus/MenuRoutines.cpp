@@ -1,5 +1,6 @@
 #include "frontend/menus/MenuRoutines.h"
 
+#include "frontend/menus/TapMenu.h"
 #include "frontend/menus/TapSound.h"
 #include "frontend/nowLoading.h"
 #include "platform/config/GameSettings.h"
@@ -18,8 +19,9 @@ const kf::GameSettings& settings(kf::Component& self) {
     return found ? *found : defaults;
 }
 
-void openAddress(kf::Component& self, const std::string& address) {
-    if (auto* device = self.engine().service<kf::DeviceService>()) device->openUrl(address);
+void openAddress(TapMenu& self, const std::string& address) {
+    auto* device = self.engine().service<kf::DeviceService>();
+    if (device && !device->openUrl(address)) self.tell(kLinkRefused);
 }
 
 kf::Routine loadLevel(kf::Component& self, kf::AudioClipPtr sfx, kf::ObjectRef pressed, std::string scene, float wait) {
@@ -37,7 +39,7 @@ kf::Routine quitLevel(kf::Component& self, kf::AudioClipPtr sfx, std::string sce
     self.engine().loadScene(scene);
 }
 
-kf::Routine pressAndOpen(kf::Component& self, kf::AudioClipPtr sfx, kf::ObjectRef pressed, std::string address,
+kf::Routine pressAndOpen(TapMenu& self, kf::AudioClipPtr sfx, kf::ObjectRef pressed, std::string address,
                          glm::vec3 pressedScale, glm::vec3 releasedScale) {
     playSfx(self, sfx);
     setScale(pressed, pressedScale);
@@ -46,7 +48,7 @@ kf::Routine pressAndOpen(kf::Component& self, kf::AudioClipPtr sfx, kf::ObjectRe
     setScale(pressed, releasedScale);
 }
 
-kf::Routine openLink(kf::Component& self, kf::AudioClipPtr sfx, std::string address) {
+kf::Routine openLink(TapMenu& self, kf::AudioClipPtr sfx, std::string address) {
     playSfx(self, sfx);
     co_await kf::seconds(kShortWait);
     openAddress(self, address);

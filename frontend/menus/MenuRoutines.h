@@ -14,6 +14,8 @@ struct GameSettings;
 
 namespace keepfall {
 
+class TapMenu;
+
 // The timed scene changes and link openings of the menu components. Each runs
 // on the given component's object (start it with self.startRoutine) and waits
 // on the scaled game clock, so at time scale 0 it stands still.
@@ -29,6 +31,7 @@ inline constexpr glm::vec3 kMoreGamesReleasedScale{13.0f, 0.001f, 9.0f};
 
 inline constexpr float kMenuLoadWait = 2.5f;   // main menu and mode choice
 inline constexpr float kShortWait = 0.5f;      // quit panel, back key, links
+inline constexpr const char* kLinkRefused = "This computer could not open the link";
 
 void setScale(const kf::ObjectRef& button, glm::vec3 scale);
 
@@ -37,15 +40,16 @@ kf::Routine loadLevel(kf::Component& self, kf::AudioClipPtr sfx, kf::ObjectRef p
 // Tap sound; raise the loading overlay; wait 0.5 s; load (no squash).
 kf::Routine quitLevel(kf::Component& self, kf::AudioClipPtr sfx, std::string scene);
 // Tap sound; the pressed button swells; wait 0.5 s; open the address; it settles.
-kf::Routine pressAndOpen(kf::Component& self, kf::AudioClipPtr sfx, kf::ObjectRef pressed, std::string address,
+kf::Routine pressAndOpen(TapMenu& self, kf::AudioClipPtr sfx, kf::ObjectRef pressed, std::string address,
                          glm::vec3 pressedScale, glm::vec3 releasedScale);
 // Tap sound; wait 0.5 s; open the address (no squash).
-kf::Routine openLink(kf::Component& self, kf::AudioClipPtr sfx, std::string address);
+kf::Routine openLink(TapMenu& self, kf::AudioClipPtr sfx, std::string address);
 
 // The engine's game settings (link addresses, share text), or the defaults.
 const kf::GameSettings& settings(kf::Component& self);
-// Hands an address to the device (only web and store links open).
-void openAddress(kf::Component& self, const std::string& address);
+// Hands an address to the device (only web and store links open); when
+// nothing opens it, the menu's notice says so.
+void openAddress(TapMenu& self, const std::string& address);
 
 }  // namespace menu
 }  // namespace keepfall

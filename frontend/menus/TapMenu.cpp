@@ -3,6 +3,7 @@
 #include "platform/audio/AudioListenerVolume.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceService.h"
+#include "platform/ui/Text.h"
 
 namespace keepfall {
 
@@ -10,6 +11,18 @@ void TapMenu::awake() {
     engine().setTimeScale(1.0f);
     if (auto* volume = engine().service<kf::AudioListenerVolume>()) volume->set(1.0f);
     objectTapped = {};
+    if (kf::Object* label = notice.get()) label->setActive(false);
+}
+
+void TapMenu::tell(std::string text) { startRoutine(showNotice(std::move(text))); }
+
+kf::Routine TapMenu::showNotice(std::string text) {
+    kf::Object* label = notice.get();
+    if (!label) co_return;
+    if (auto* t = label->get<kf::ui::Text>()) t->text = std::move(text);
+    label->setActive(true);
+    co_await kf::seconds(kNoticeSeconds);
+    if (kf::Object* still = notice.get()) still->setActive(false);
 }
 
 void TapMenu::start() {

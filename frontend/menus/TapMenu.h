@@ -18,8 +18,13 @@ public:
     kf::AudioClipPtr menuTapSfx;
     kf::ObjectRef objectTapped;  // the button hit by the last tap
     TapButtons taps;             // the last ray and hit (ray, hitInfo)
+    kf::ObjectRef notice;        // a label for a short word to the player (a share done, a link refused)
+
+    static constexpr float kNoticeSeconds = 2.0f;
 
     void awake() override;
+    // Shows `text` on the notice label for a couple of seconds.
+    void tell(std::string text);
     void start() override;
     void update() override;
 
@@ -30,6 +35,9 @@ protected:
     virtual void onBackHeld() {}
 
     void inputManager();
+
+private:
+    kf::Routine showNotice(std::string text);
 };
 
 }  // namespace keepfall

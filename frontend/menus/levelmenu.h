@@ -7,7 +7,9 @@ namespace keepfall {
 // The battle's pause menu. The back key going down while the battle runs
 // pauses it (time scale 0), requests a full-screen advertisement and shows the
 // pause panel; while the time scale is 0 (paused, start panel, end panels)
-// the back key does nothing here. The operations are bound to the panel's buttons.
+// the back key does nothing here. While a panel the back key closes is open
+// (BackClosesPanel), the key closes that panel instead. The operations are
+// bound to the panel's buttons.
 class levelmenu : public kf::ComponentOf<levelmenu> {
 public:
     kf::ObjectRef pausemenu;
@@ -17,7 +19,7 @@ public:
     void home();          // banner; "menu"
     void replay();        // full-screen advertisement; this battle again
     void nextlevel();     // banner; "levelselect"
-    void gameContinue();  // time scale 1; hide the panel
+    void gameContinue();  // time scale 1 unless the battle has ended; hide the panel
 };
 
 }  // namespace keepfall

@@ -4,7 +4,6 @@
 #include "platform/config/GameSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceService.h"
-#include "platform/ui/Text.h"
 
 namespace keepfall {
 
@@ -13,7 +12,6 @@ void menuManager::awake() {
     const kf::GameSettings& settings = menu::settings(*this);
     subject = settings.shareSubject;
     if (body.empty()) body = settings.shareBody;
-    if (kf::Object* notice = shareNotice.get()) notice->setActive(false);
 }
 
 void menuManager::onTap(const std::string& name) {
@@ -40,17 +38,8 @@ kf::Routine menuManager::ShareAndroidText() {
     auto* device = engine().service<kf::DeviceService>();
     if (!device) co_return;
     // The body is what is shared; the subject only titles a chooser where the device has one.
-    std::string notice = device->shareText(body);
-    if (!notice.empty()) startRoutine(showNotice(std::move(notice)));
-}
-
-kf::Routine menuManager::showNotice(std::string notice) {
-    kf::Object* label = shareNotice.get();
-    if (!label) co_return;
-    if (auto* text = label->get<kf::ui::Text>()) text->text = std::move(notice);
-    label->setActive(true);
-    co_await kf::seconds(kNoticeSeconds);
-    if (kf::Object* still = shareNotice.get()) still->setActive(false);
+    std::string answer = device->shareText(body);
+    if (!answer.empty()) tell(std::move(answer));
 }
 
 }  // namespace keepfall

@@ -13,10 +13,6 @@ class menuManager : public kf::ComponentOf<menuManager, TapMenu> {
 public:
     std::string subject = "Subject text";
     std::string body;  // empty: the game's store page address
-    kf::ObjectRef shareNotice;  // a label that shows the device's answer to a share, if any
-
-    static constexpr float kNoticeSeconds = 2.0f;
-
     void awake() override;
     // Bound to the share button; also "MenuButton_06".
     void OnAndroidTextSharingClick();
@@ -27,7 +23,6 @@ protected:
 
 private:
     kf::Routine ShareAndroidText();
-    kf::Routine showNotice(std::string notice);
 };
 
 }  // namespace keepfall

@@ -50,6 +50,7 @@ public:
     void stepFrames(std::uint64_t n);
     Engine& engine() { return engine_; }
     ScriptedInput& input() { return input_; }
+    double step() const { return step_; }
 
 private:
     nlohmann::json dispatch(const Args& args);

@@ -51,16 +51,10 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
                 held_[idx(e.key)] = false;
                 break;
             case InputEvent::Type::MouseDown:
-                if (!valid(e.button)) break;
-                mouse_ = e.position;
-                if (!mouseHeld_[e.button]) mouseDown_[e.button] = true;
-                mouseHeld_[e.button] = true;
-                break;
             case InputEvent::Type::MouseUp:
                 if (!valid(e.button)) break;
                 mouse_ = e.position;
-                if (mouseHeld_[e.button]) mouseUp_[e.button] = true;
-                mouseHeld_[e.button] = false;
+                setButton(e.button, e.type == InputEvent::Type::MouseDown);
                 break;
             case InputEvent::Type::MouseMove: mouse_ = e.position; break;
             case InputEvent::Type::Scroll: scroll_ += e.scroll; break;
@@ -68,6 +62,11 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
             case InputEvent::Type::TouchDown:
                 std::erase_if(touches_, [&](const Touch& t) { return t.fingerId == e.fingerId; });
                 touches_.push_back({e.fingerId, e.position, glm::vec2(0.0f), TouchPhase::Began});
+                if (!primaryFinger_) {
+                    primaryFinger_ = e.fingerId;
+                    mouse_ = e.position;
+                    setButton(0, true);
+                }
                 break;
             case InputEvent::Type::TouchMove:
             case InputEvent::Type::TouchUp:
@@ -78,9 +77,21 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
                     if (e.type == InputEvent::Type::TouchUp) t.phase = TouchPhase::Ended;
                     else if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
                 }
+                if (primaryFinger_ != e.fingerId) break;
+                mouse_ = e.position;
+                if (e.type == InputEvent::Type::TouchUp) {
+                    setButton(0, false);
+                    primaryFinger_.reset();
+                }
                 break;
         }
     }
+}
+
+void Input::setButton(int b, bool held) {
+    if (held && !mouseHeld_[b]) mouseDown_[b] = true;
+    if (!held && mouseHeld_[b]) mouseUp_[b] = true;
+    mouseHeld_[b] = held;
 }
 
 bool Input::anyKeyDown() const {

@@ -51,7 +51,10 @@ public:
     virtual void poll(std::uint64_t frame, std::vector<InputEvent>& out) = 0;
 };
 
-// The input state the game reads during a frame.
+// The input state the game reads during a frame. The first touch (the finger
+// that went down while no other was held) also acts as the primary mouse
+// button at its position, as on the phones the game runs on, so everything
+// that reads the primary button works by touch.
 class Input {
 public:
     static constexpr int kMouseButtons = 3;
@@ -95,6 +98,10 @@ private:
     std::vector<Touch> touches_;
     std::u32string text_;
     float extraHorizontal_ = 0.0f, extraVertical_ = 0.0f;
+    std::optional<int> primaryFinger_;  // the touch that acts as the primary button
+
+    // A button's held state, with its edge this frame.
+    void setButton(int b, bool held);
 };
 
 // Input given ahead of time: events queued for given frames. Tests, bots and

@@ -106,10 +106,13 @@ void SdlInput::handle(const SDL_Event& e) {
                 pending_.push_back({e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, *key});
             break;
         case SDL_MOUSEMOTION:
+            // SDL's mouse made of touches: the engine makes its own from the first touch.
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             pending_.push_back({T::MouseMove, Key::None, 0, 0, fromWindow(float(e.motion.x), float(e.motion.y))});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (int b = engineButton(e.button.button); b >= 0)
                 pending_.push_back({e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp, Key::None, b, 0,
                                     fromWindow(float(e.button.x), float(e.button.y))});

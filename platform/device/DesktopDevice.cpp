@@ -50,7 +50,7 @@ std::string DesktopDevice::shareText(std::string_view text)
         }
     }
     spdlog::info("device: no clipboard tool available (wl-copy or xclip); share text: {}", text);
-    return {};
+    return kCannotShare;
 }
 
 } // namespace kf

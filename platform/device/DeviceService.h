@@ -7,6 +7,7 @@ namespace kf {
 
 // The short notice the interface shows after a share put the text on the clipboard.
 inline constexpr const char* kCopiedToClipboard = "Copied to clipboard";
+inline constexpr const char* kCannotShare = "Sharing is not available on this computer";
 
 // What the game asks of the device it runs on: opening links, sharing text and
 // keeping the screen on. (Quitting and the screen's size belong to the engine:

@@ -28,6 +28,8 @@ float Canvas::scaleFactor() const {
     const glm::vec2 screen = r.screenPixels();
     if (r.referenceResolution.x <= 0.0f || r.referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
         return 1.0f;
+    if (r.screenMatch == ScreenMatch::Expand)
+        return std::min(screen.x / r.referenceResolution.x, screen.y / r.referenceResolution.y);
     // Blend the two ratios in log space, so that a screen twice as wide and
     // half as tall as the reference keeps a scale of 1 at an even match.
     const float byWidth = std::log2(screen.x / r.referenceResolution.x);

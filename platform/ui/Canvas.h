@@ -16,10 +16,16 @@ public:
     // ScaleWithScreenSize: the canvas keeps the reference resolution's proportions,
     // scaled between the width ratio and the height ratio by `matchWidthOrHeight`.
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // How ScaleWithScreenSize meets a screen of other proportions:
+    // WidthOrHeight blends the two ratios by `matchWidthOrHeight`; Expand takes
+    // the smaller, so the whole reference area fits on the screen (a layout
+    // made for 1280x720 stays inside a tall phone screen too).
+    enum class ScreenMatch { WidthOrHeight, Expand };
 
     RenderMode renderMode = RenderMode::ScreenSpace;
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1280.0f, 720.0f};
+    ScreenMatch screenMatch = ScreenMatch::WidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
     float constantScale = 1.0f;
     // Canvases draw in increasing sort order (ties in creation order); the

@@ -6,11 +6,12 @@
 
 namespace kf::ui {
 
-// The tints of an interactive element's graphic in each of its states.
+// The tints of an interactive element's graphic in each of its states: a
+// pointer over it dims it a step, a press two steps, so both read at a glance.
 struct ColorBlock {
     glm::vec4 normal{1.0f};
-    glm::vec4 highlighted{0.96f, 0.96f, 0.96f, 1.0f};
-    glm::vec4 pressed{0.78f, 0.78f, 0.78f, 1.0f};
+    glm::vec4 highlighted{0.84f, 0.84f, 0.84f, 1.0f};
+    glm::vec4 pressed{0.64f, 0.64f, 0.64f, 1.0f};
     glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
 

@@ -1,5 +1,7 @@
 // A whole battle played by the built-in player through scripted input.
 #include "battle/AutoPlayer.h"
+#include "battle/BattleQueries.h"
+#include "platform/console/Console.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace keepfall::test {
@@ -26,6 +28,28 @@ TEST_F(Autoplay, LevelOneIsPlayedToItsEndTheSameWayEachTime) {
         EXPECT_EQ(store->getInt("SavedLevel1"), 1);
     } else {
         EXPECT_EQ(reports[0]["playerCastle"].get<float>(), 0.0f);
+    }
+}
+
+// The campaign's promise to a newcomer, played through the console as a script
+// would: deploying only the cheapest unit in front of the castle whenever the
+// gold allows wins the first level, and the same play loses a late one.
+TEST_F(Autoplay, ANewcomerWinsLevelOneAndLosesALateLevel) {
+    const struct {
+        int level;
+        const char* result;
+    } cases[] = {{1, "victory"}, {1, "victory"}, {1, "victory"}, {30, "defeat"}};
+    int seed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", seed " + std::to_string(++seed));
+        SetUp();
+        setLevel(c.level);
+        kf::Console console(*engine, input, kStep);
+        addBattleCommands(console);
+        console.execute("load scene1");
+        const nlohmann::json report = nlohmann::json::parse(console.execute("autoplay beginner 600 " + std::to_string(seed)));
+        EXPECT_EQ(report["result"], c.result) << report.dump();
+        EXPECT_EQ(report["strategy"], "beginner");
     }
 }
 

@@ -46,8 +46,8 @@ TEST_F(PlayerForcesTest, ButtonsUpToTheEleventhGoToTheFirstRowTheRestToTheSecond
     EXPECT_EQ(buttonsIn("Character buttons"),
               (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
     EXPECT_EQ(buttonsIn("Character buttons2"), (std::vector<std::string>{"11", "12", "13"}));
-    EXPECT_EQ(button(0)->getInChildren<kf::ui::Text>()->text, "Price: 100\n Damage: 12\n Lives: 110");
-    EXPECT_EQ(button(11)->getInChildren<kf::ui::Text>()->text, "Price: 500\n Damage: 40\n Lives: 600");
+    EXPECT_EQ(button(0)->getInChildren<kf::ui::Text>()->text, "Price: 100\n Damage: 17\n Lives: 150");
+    EXPECT_EQ(button(11)->getInChildren<kf::ui::Text>()->text, "Price: 500\n Damage: 50\n Lives: 760");
 }
 
 TEST_F(PlayerForcesTest, TheRowSwitchShowsOneRowAtATimeAndNamesTheOther) {
@@ -71,6 +71,26 @@ TEST_F(PlayerForcesTest, TheRowSwitchShowsOneRowAtATimeAndNamesTheOther) {
     // The second row's buttons work once shown.
     press("12");
     EXPECT_EQ(forces().selectedUnit, 12);
+}
+
+TEST_F(PlayerForcesTest, AUnitButtonShowsItsStatsWhileThePointerIsOverIt) {
+    unlockAll();
+    loadQuiet();
+    frames(1);
+    startBattle();
+    kf::Object* stats = button(3)->findChild("Stats");
+    ASSERT_NE(stats, nullptr);
+    EXPECT_FALSE(stats->activeSelf());
+    input.next(kf::ScriptedInput::mouseMove(button(3)->get<kf::ui::RectTransform>()->screenRect().center()));
+    frames(1);
+    EXPECT_TRUE(stats->activeSelf());
+    EXPECT_EQ(stats->getInChildren<kf::ui::Text>()->text.rfind("Price: ", 0), 0u);
+    press("3");  // the press selects and hides the stats
+    EXPECT_EQ(forces().selectedUnit, 3);
+    EXPECT_FALSE(stats->activeSelf());
+    input.next(kf::ScriptedInput::mouseMove({2.0f, 2.0f}));
+    frames(1);
+    EXPECT_FALSE(stats->activeSelf());
 }
 
 TEST_F(PlayerForcesTest, WithTheShopPresentOnlyUnlockedTypesGetButtons) {

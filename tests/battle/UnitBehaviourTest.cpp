@@ -87,7 +87,7 @@ TEST_F(UnitBehaviourTest, AUnitBesiegesTheClosestPartFromItsReachAndThenTheNextO
     EXPECT_TRUE(unit.attacking());
     const float before = part.lives;
     run(1.0, kStep);
-    EXPECT_NEAR(before - part.lives, unit.damage, 1e-3f);
+    EXPECT_NEAR(before - part.lives, unit.damage, 5e-3f);  // 50 float steps off a part of hundreds of points
 
     part.lives = 0.0f;
     frames(2);

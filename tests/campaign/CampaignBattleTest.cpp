@@ -111,5 +111,28 @@ TEST_F(CampaignBattle, TheSceneIsDressedForTheStoredLevel) {
     }
 }
 
+TEST_F(CampaignBattle, TheStartPanelShowsTheLevelsOwnMission) {
+    const struct {
+        int level;
+        bool castle;
+        int kills, seconds;
+        const char* text;
+    } cases[] = {{1, true, 0, 0, "Destroy castle of the opponent"},
+                 {3, false, 60, 0, "Kill 60 enemies."},
+                 {7, false, 0, 164, "Battle at least 164 seconds."},
+                 {10, true, 0, 0, "Destroy castle of the opponent"},
+                 {73, false, 760, 0, "Kill 760 enemies."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        open(c.level);
+        EXPECT_EQ(manager().destroyCastle, c.castle);
+        EXPECT_EQ(manager().killEnemies, c.kills);
+        EXPECT_EQ(manager().timeSeconds, c.seconds);
+        EXPECT_EQ(text("Goal"), c.text);
+        EXPECT_EQ(manager().missionText(), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace keepfall::test

@@ -46,11 +46,11 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs the game for a few frames in a scene and reads the last frame back.
-    Picture shoot(const std::string& scene) {
-        const std::string png = (dir / (scene + ".png")).string();
+    Picture shoot(const std::string& scene, const std::string& window = "1280x720") {
+        const std::string png = (dir / (scene + "-" + window + ".png")).string();
         const std::string store = (dir / "store").string();
         std::vector<std::string> args = {KEEPFALL_EXE, "--store", store, "--scene", scene,
-                                         "--screenshot", png, "--frames", "10", "--window", "1280x720"};
+                                         "--screenshot", png, "--frames", "10", "--window", window};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -106,6 +106,31 @@ TEST_F(SceneScreenshotTest, LevelSelectShowsLevelOneOpenAndTheOthersUnderTheirCo
     EXPECT_GT(grey, 25 * 60 / 2);
     // Not a blank frame: the picture holds many colours.
     EXPECT_GT(p.count(0, 0, 1280, 720, [](glm::ivec3 c) { return c.g > c.r + 20; }), 100000) << "the grass around the board";
+}
+
+// At every window size and shape the battle keeps both castles in view beside
+// its start card, and level select keeps its level buttons on screen.
+TEST_F(SceneScreenshotTest, EveryWindowSizeShowsTheBattleAndLevelSelectWhole) {
+    const auto blue = [](glm::ivec3 c) { return c.b > c.r + 25; };
+    const auto red = [](glm::ivec3 c) { return c.r > c.b + 25 && c.r > c.g + 25; };
+    const auto dark = [](glm::ivec3 c) { return c.r < 60 && c.g < 60 && c.b < 70; };
+    const auto gold = [](glm::ivec3 c) { return c.r > 180 && c.g > 130 && c.b < 120 && c.r > c.b + 80; };
+    for (const auto& [w, h] : {std::pair{800, 600}, {1280, 720}, {1920, 1080}, {720, 1280}}) {
+        const std::string window = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(window);
+        const Picture battle = shoot("scene1", window);
+        ASSERT_EQ(battle.width, w);
+        ASSERT_EQ(battle.height, h);
+        // The start card (dark, under its title and buttons) fills the middle; the castles show in
+        // the outer fifths of the picture's width.
+        EXPECT_GT(battle.count(w * 2 / 5, h * 2 / 5, w * 3 / 5, h * 3 / 5, dark), (w / 5) * (h / 5) / 2);
+        EXPECT_GT(battle.count(0, 0, w / 5, h, blue), 100);
+        EXPECT_GT(battle.count(w * 4 / 5, 0, w, h, red), 100);
+        const Picture levels = shoot("levelselect", window);
+        ASSERT_EQ(levels.width, w);
+        // Level 1's button is open and gold: the board's first row is in the picture.
+        EXPECT_GT(levels.count(0, 0, w, h, gold), w * h / 400);
+    }
 }
 
 }  // namespace

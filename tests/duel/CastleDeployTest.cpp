@@ -115,7 +115,13 @@ TEST_F(CastleDeploy, UnitButtonsAreGreyUntilTheirPriceIsEarned) {
         EXPECT_EQ(image->colour, own.gold >= float(troop.troopCosts) ? glm::vec4(1.0f) : glm::vec4(0.7f, 0.7f, 0.7f, 1.0f))
             << troop.troopCosts;
     }
-    EXPECT_EQ(textOf(own.troops[kSoldier].button), "Price: 150\n Damage: 18\n Health: 150");
+    // The caption carries the template's own figures (whole values here, so the general format shows no point).
+    const Unit* soldier = own.troops[kSoldier].deployableTroops->root().getInChildren<Unit>();
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_EQ(soldier->damage, std::floor(soldier->damage));
+    EXPECT_EQ(textOf(own.troops[kSoldier].button),
+              "Price: " + std::to_string(own.troops[kSoldier].troopCosts) + "\n Damage: " +
+                  std::to_string(int(soldier->damage)) + "\n Health: " + std::to_string(int(soldier->health)));
 }
 
 TEST_F(CastleDeploy, TheMasterRefusesEveryDeployRequestItCannotTrust) {

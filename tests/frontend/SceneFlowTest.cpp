@@ -5,7 +5,9 @@
 #include "frontend/ads/ReklamScript.h"
 #include "frontend/nowLoading.h"
 #include "platform/audio/AudioListenerVolume.h"
+#include "frontend/menus/MenuRoutines.h"
 #include "platform/config/GameSettings.h"
+#include "platform/ui/Text.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/frontend/FrontEndFixture.h"
 
@@ -148,6 +150,22 @@ TEST_P(LinkTest, OpensItsAddressHalfASecondLater) {
     EXPECT_EQ(device->openedUrls()[0], kf::GameSettings{}.*p.address);
     EXPECT_EQ(scaleOf(p.button), p.pressed != glm::vec3(0.0f) ? p.released : rest);
     EXPECT_EQ(engine->activeSceneName(), p.scene);
+}
+
+TEST_P(LinkTest, ALinkNothingOpensIsToldOnScreen) {
+    const LinkPress& p = GetParam();
+    load(p.scene);
+    frames(2);
+    auto* settings = engine->service<kf::GameSettings>();
+    ASSERT_NE(settings, nullptr);
+    settings->*p.address = "ftp://example.com/game";  // only web and store links open
+    const std::string notice = std::string(p.scene) == "menu" ? "Share notice" : "Link notice";
+    EXPECT_FALSE(find(notice)->activeSelf());
+    click(p.button);
+    simulate(0.6);
+    EXPECT_TRUE(device->openedUrls().empty());
+    ASSERT_TRUE(find(notice)->activeSelf());
+    EXPECT_EQ(find(notice)->get<kf::ui::Text>()->text, menu::kLinkRefused);
 }
 
 INSTANTIATE_TEST_SUITE_P(

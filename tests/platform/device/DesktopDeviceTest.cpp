@@ -104,10 +104,10 @@ TEST_F(DesktopDeviceTest, ShareFallsBackToTheOtherToolWhenOneFails)
     EXPECT_EQ(test::readFile(dir / "wl-copy"), "hello");
 }
 
-TEST_F(DesktopDeviceTest, ShareWithoutAClipboardToolLogsTheTextAndShowsNoNotice)
+TEST_F(DesktopDeviceTest, ShareWithoutAClipboardToolLogsTheTextAndTellsThePlayer)
 {
     test::LogCapture log;
-    EXPECT_EQ(device.shareText("Come and play"), "");
+    EXPECT_EQ(device.shareText("Come and play"), kCannotShare);
     EXPECT_THAT(log.text(), HasSubstr("share text: Come and play"));
 }
 
@@ -116,7 +116,7 @@ TEST_F(DesktopDeviceTest, AToolThatQuitsWithoutReadingDoesNotEndTheGame)
     // Far more than a pipe holds, so the write meets a closed pipe.
     install("xclip", "exit 1\n");
     test::LogCapture log;
-    EXPECT_EQ(device.shareText(std::string(4 << 20, 'x')), "");
+    EXPECT_EQ(device.shareText(std::string(4 << 20, 'x')), kCannotShare);
     EXPECT_THAT(log.text(), HasSubstr("xclip could not take the share text"));
 }
 

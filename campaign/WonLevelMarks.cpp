@@ -1,0 +1,15 @@
+#include "campaign/WonLevelMarks.h"
+
+#include "campaign/StoredKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace keepfall {
+
+void WonLevelMarks::start() {
+    const kf::KeyValueStore* store = engine().service<kf::KeyValueStore>();
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        if (kf::Object* mark = marks[i].get()) mark->setActive(store && store->getInt(keys::savedLevel(int(i) + 1)) == 1);
+}
+
+}  // namespace keepfall

@@ -1,0 +1,116 @@
+// Panels over the battle hold what lies beneath them: nothing under the pause
+// panel takes a press, an ended battle stays still, the back key closes the
+// panel in front instead of pausing on top of it, and the settings panel
+// covers the start panel it was opened from.
+#include <gtest/gtest.h>
+
+#include "battle/Castle.h"
+#include "battle/Manager.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/frontend/FrontEndFixture.h"
+
+namespace keepfall::test {
+namespace {
+
+class PanelTest : public GameTest {
+protected:
+    void pressBack() {
+        input.next(kf::ScriptedInput::keyDown(kf::Key::Escape));
+        frames(1);
+        input.next(kf::ScriptedInput::keyUp(kf::Key::Escape));
+        frames(1);
+    }
+    bool shown(const std::string& name) {
+        const kf::Object* o = find(name);
+        return o && o->activeInHierarchy();
+    }
+    void startBattle() {
+        load("scene1");
+        frames(2);
+        click("Start");
+        simulate(2.0);  // the start panel fades out
+    }
+    kf::ui::Rect rectOf(const std::string& name) { return find(name)->get<kf::ui::RectTransform>()->screenRect(); }
+};
+
+TEST_F(PanelTest, NothingBeneathThePausePanelTakesAPress) {
+    startBattle();
+    pressBack();
+    ASSERT_TRUE(shown("Pause panel"));
+    for (const char* beneath : {"Surrender button", "Mission button", "Show/hide units", "Bomb button"}) click(beneath);
+    EXPECT_FALSE(Manager::gameOver);
+    EXPECT_FALSE(shown("Game over panel"));
+    EXPECT_FALSE(shown("Mission"));
+    EXPECT_TRUE(shown("Character buttons"));  // the rows did not switch
+    EXPECT_TRUE(shown("Pause panel"));
+    EXPECT_EQ(engine->timeScale(), 0.0f);
+}
+
+TEST_F(PanelTest, ContinueLeavesABattleThatEndedUnderThePausePanelStill) {
+    startBattle();
+    pressBack();
+    // The castle falls while the pause panel is up: the defeat panel opens beneath it.
+    for (kf::Object* part : engine->scene().findWithTag("Player Castle")) part->get<Castle>()->lives = 0.0f;
+    frames(2);
+    ASSERT_TRUE(Manager::gameOver);
+    click("Continue");
+    frames(5);
+    EXPECT_FALSE(shown("Pause panel"));
+    EXPECT_TRUE(shown("Game over panel"));
+    EXPECT_EQ(engine->timeScale(), 0.0f);
+}
+
+TEST_F(PanelTest, BackClosesTheOpenPanelInsteadOfPausingOnIt) {
+    const struct {
+        const char* opener;
+        const char* panel;
+        bool duringBattle;
+        float timeScaleAfter;  // the panel's own close rule
+    } cases[] = {{"Mission button", "Mission", true, 1.0f},
+                 {"SettingsButton", "Settings menu content", true, 1.0f},
+                 {"StartSettingsButton", "Settings menu content", false, 0.0f},
+                 {"Units button", "shop panel", false, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.opener) + " opens " + c.panel);
+        if (c.duringBattle) {
+            startBattle();
+        } else {
+            load("scene1");
+            frames(2);
+        }
+        click(c.opener);
+        ASSERT_TRUE(shown(c.panel));
+        pressBack();
+        EXPECT_FALSE(shown(c.panel));
+        EXPECT_FALSE(shown("Pause panel"));
+        EXPECT_EQ(engine->timeScale(), c.timeScaleAfter);
+        pressBack();  // with the panel gone, back pauses a running battle as before
+        EXPECT_EQ(shown("Pause panel"), c.duringBattle);
+    }
+}
+
+TEST_F(PanelTest, TheSettingsPanelCoversTheStartPanelItOpensFrom) {
+    load("scene1");
+    frames(2);
+    click("StartSettingsButton");
+    frames(1);
+    const kf::ui::Rect card = rectOf("Settings menu content card");
+    const kf::ui::Rect screen = rectOf("Settings menu content");
+    EXPECT_EQ(screen.size, glm::vec2(float(engine->screen().width), float(engine->screen().height)));
+    int checked = 0;
+    for (kf::Object* o : engine->scene().objects()) {
+        const auto* rect = o->get<kf::ui::RectTransform>();
+        if (!rect || !o->activeInHierarchy() || o->name() == "Start panel") continue;
+        bool onStartPanel = false;
+        for (const kf::Object* p = o->transform().parent(); p; p = p->transform().parent())
+            onStartPanel = onStartPanel || p->name() == "Start panel";
+        if (!onStartPanel) continue;
+        const kf::ui::Rect r = rect->screenRect();
+        ++checked;
+        EXPECT_TRUE(card.contains(r.min) && card.contains(r.min + r.size)) << o->name() << " shows beside the settings";
+    }
+    EXPECT_GT(checked, 5);
+}
+
+}  // namespace
+}  // namespace keepfall::test
