@@ -29,6 +29,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--seconds", o.seconds, "Autoplay: battle seconds before a battle still going is reported")
         ->check(CLI::PositiveNumber);
     app.add_flag("--campaign", o.campaign, "With --autoplay: play the campaign's levels in order through level select");
+    app.add_option("--threads", o.threads, "Threads for the crowd and physics (at most the machine's cores)")
+        ->check(CLI::PositiveNumber);
     std::string levels;
     app.add_option("--levels", levels, "Campaign: the levels A-B to play (1 to 75)")->check([](const std::string& s) {
         int a = 0, b = 0;
@@ -45,6 +47,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.width, &o.height);
     if (!levels.empty()) std::sscanf(levels.c_str(), "%d-%d", &o.firstLevel, &o.lastLevel);
     if (!o.script.empty() || o.tour) o.headless = true;
+    o.threads = kf::WorkerPool::clampToMachine(o.threads);
     return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/WorkerPool.h"
+
 namespace keepfall {
 
 // Everything the command line can say. Flag names are stable: scripts,
@@ -25,6 +27,7 @@ struct RunOptions {
     bool tour = false;        // headless: walk the scene graph with scripted presses
     bool campaign = false;    // with --autoplay: play the campaign's levels in order from level select
     int firstLevel = 1, lastLevel = 75;  // --levels A-B
+    int threads = kf::WorkerPool::defaultThreads();  // share the crowd's and physics' work; never changes a result
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help), or nothing to go on.

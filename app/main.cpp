@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     game.seed = options.seed;
     game.settings = kf::GameSettings::load(dataDir);
     game.touchScreen = options.touch;
+    game.threads = options.threads;
     // A headless run records link and share requests instead of acting on the desktop.
     if (!options.headless) game.device = std::make_shared<kf::DesktopDevice>();
     auto engine = keepfall::makeGameEngine(std::move(game));

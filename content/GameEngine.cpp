@@ -15,6 +15,7 @@ namespace keepfall {
 std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     auto engine = std::make_unique<kf::Engine>();
     engine->random().reseed(options.seed);
+    if (options.threads != engine->workers().threads()) engine->setWorkerThreads(options.threads);
     engine->screen().touchScreen = options.touchScreen;
     engine->provide<kf::KeyValueStore>(std::move(options.store));
     if (!options.device) options.device = std::make_shared<kf::RecordingDevice>();

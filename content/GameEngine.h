@@ -15,6 +15,7 @@ struct GameOptions {
     std::uint64_t seed = 1;
     kf::GameSettings settings;
     bool touchScreen = false;
+    int threads = kf::WorkerPool::defaultThreads();  // the engine's worker threads; the same battle on any count
 };
 
 // An engine with every service and system the game uses and all of its
