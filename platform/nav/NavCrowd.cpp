@@ -100,10 +100,10 @@ void NavCrowd::meshChanged() {
         }
 }
 
-void NavCrowd::update(float dt) {
+void NavCrowd::update(float dt, WorkerPool& workers) {
     for (Member& m : members_) sync(m);
     if (dt <= 0.0f) return;
-    crowd_.update(dt);
+    crowd_.update(dt, workers);
     for (Member& m : members_)
         if (m.index >= 0) writeBack(m, dt);
 }
