@@ -6,9 +6,10 @@ namespace kf {
 
 namespace {
 
-// Checks a helper makes for a new run before it sleeps: the loops of one frame
-// come a few dozen microseconds apart, and waking a sleeping thread costs as much.
-constexpr int kSpins = 4000;
+// Checks a helper makes for a new run before it sleeps (a few hundred
+// microseconds): the loops of one frame come that far apart, and a helper
+// woken from sleep comes too late for most of a loop.
+constexpr int kSpins = 16384;
 
 void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -45,31 +46,38 @@ void WorkerPool::runShared(std::size_t count, Call call, void* task) {
     task_ = task;
     count_ = count;
     next_.store(0, std::memory_order_relaxed);
-    working_.store(int(helpers_.size()), std::memory_order_relaxed);
-    job_.fetch_add(1, std::memory_order_release);
+    done_.store(0, std::memory_order_relaxed);
+    closed_.store(false);
+    run_.fetch_add(1, std::memory_order_release);
     { std::lock_guard lock(mutex_); }  // a helper about to sleep is asleep now, and hears this
     wake_.notify_all();
     workBlocks(0);
-    // Every helper checks in before the run's state may change for the next one.
-    while (working_.load(std::memory_order_acquire) > 0) relax();
+    while (done_.load(std::memory_order_acquire) < count) relax();
+    // Closed first, then no one inside: a helper joins only while the run is open.
+    closed_.store(true);
+    while (joined_.load() > 0) relax();
+}
+
+bool WorkerPool::join(std::uint64_t run) {
+    joined_.fetch_add(1);
+    if (!closed_.load() && run_.load() == run) return true;
+    joined_.fetch_sub(1);
+    return false;
 }
 
 void WorkerPool::helperLoop(int worker) {
     std::uint64_t seen = 0;
     for (;;) {
-        int spins = 0;
-        while (job_.load(std::memory_order_acquire) == seen && spins < kSpins) {
-            relax();
-            ++spins;
-        }
-        if (job_.load(std::memory_order_acquire) == seen) {
+        for (int spins = 0; run_.load(std::memory_order_acquire) == seen && spins < kSpins; ++spins) relax();
+        if (run_.load(std::memory_order_acquire) == seen) {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || job_.load(std::memory_order_acquire) != seen; });
+            wake_.wait(lock, [&] { return stopping_ || run_.load(std::memory_order_acquire) != seen; });
+            if (stopping_) return;
         }
-        if (job_.load(std::memory_order_acquire) == seen) return;  // stopping, no run left
-        ++seen;
+        seen = run_.load(std::memory_order_acquire);
+        if (!join(seen)) continue;
         workBlocks(worker);
-        working_.fetch_sub(1, std::memory_order_release);
+        joined_.fetch_sub(1, std::memory_order_release);
     }
 }
 
@@ -77,7 +85,9 @@ void WorkerPool::workBlocks(int worker) {
     for (;;) {
         const std::size_t begin = next_.fetch_add(kBlock, std::memory_order_relaxed);
         if (begin >= count_) return;
-        call_(task_, begin, std::min(begin + kBlock, count_), worker);
+        const std::size_t end = std::min(begin + kBlock, count_);
+        call_(task_, begin, end, worker);
+        done_.fetch_add(end - begin, std::memory_order_release);
     }
 }
 

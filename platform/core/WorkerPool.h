@@ -20,7 +20,8 @@ namespace kf {
 // are handed out in fixed blocks to whichever thread is free, and `worker`
 // (0 to threads() - 1) names only the thread's scratch: a task that writes
 // nothing but its own items and reads nothing another item writes gives the
-// same result on any number of threads. run() returns once every block is done.
+// same result on any number of threads. run() returns once every block is
+// done; helpers asleep when it began may miss it.
 class WorkerPool {
 public:
     // The pool a game starts with: two threads, or one on a single-core machine.
@@ -55,19 +56,24 @@ private:
 
     void runShared(std::size_t count, Call call, void* task);
     void helperLoop(int worker);
+    bool join(std::uint64_t run);
     void workBlocks(int worker);
 
     std::vector<std::thread> helpers_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
-    std::atomic<std::uint64_t> job_{0};  // bumped for each run; helpers take part in each new one
-    // The current run, set before job_ is bumped.
+    std::atomic<std::uint64_t> run_{0};  // bumped for each run
+    // The current run, set before run_ is bumped. A helper that wakes late
+    // for a run finds it closed and waits for the next: the caller never waits
+    // for a helper that has not joined.
     Call call_ = nullptr;
     void* task_ = nullptr;
     std::size_t count_ = 0;
-    std::atomic<std::size_t> next_{0};     // the next block's first item
-    std::atomic<int> working_{0};          // helpers still inside the current run
+    std::atomic<std::size_t> next_{0};   // the next block's first item
+    std::atomic<std::size_t> done_{0};   // items finished
+    std::atomic<bool> closed_{true};     // no helper may join the current run any more
+    std::atomic<int> joined_{0};         // helpers inside the current run
 };
 
 }  // namespace kf
