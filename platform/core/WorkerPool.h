@@ -16,8 +16,10 @@ namespace kf {
 //       for (std::size_t i = begin; i < end; ++i) steer(agents[i], scratch[worker]);
 //   });
 //
-// The caller's thread works too, so a pool of one runs the loop inline. Items
-// are handed out in fixed blocks to whichever thread is free, and `worker`
+// The caller's thread works too, so a pool of one runs the loop inline. Each
+// thread has its own share of the items, the same one run after run (so an
+// item's memory stays in one core's cache through a frame's loops), taken in
+// fixed blocks; a thread done with its share takes blocks of the others'. `worker`
 // (0 to threads() - 1) names only the thread's scratch: a task that writes
 // nothing but its own items and reads nothing another item writes gives the
 // same result on any number of threads. run() returns once every block is
@@ -50,6 +52,11 @@ public:
 
 private:
     using Call = void (*)(void*, std::size_t, std::size_t, int);
+    // Each thread's share: the next block's first item and the share's end.
+    struct alignas(64) Share {
+        std::atomic<std::size_t> next{0};
+        std::size_t end = 0;
+    };
     // Items per block: small enough to balance a few thousand agents over the
     // threads, large enough that taking a block costs nothing beside its work.
     static constexpr std::size_t kBlock = 64;
@@ -58,6 +65,7 @@ private:
     void helperLoop(int worker);
     bool join(std::uint64_t run);
     void workBlocks(int worker);
+    void workShare(Share& share, int worker);
 
     std::vector<std::thread> helpers_;
     std::mutex mutex_;
@@ -69,8 +77,7 @@ private:
     // for a helper that has not joined.
     Call call_ = nullptr;
     void* task_ = nullptr;
-    std::size_t count_ = 0;
-    std::atomic<std::size_t> next_{0};   // the next block's first item
+    std::vector<Share> shares_;
     std::atomic<std::size_t> done_{0};   // items finished
     std::atomic<bool> closed_{true};     // no helper may join the current run any more
     std::atomic<int> joined_{0};         // helpers inside the current run
