@@ -6,10 +6,10 @@ namespace kf {
 
 namespace {
 
-// Checks a helper makes for a new run before it sleeps (a few hundred
-// microseconds): the loops of one frame come that far apart, and a helper
-// woken from sleep comes too late for most of a loop.
-constexpr int kSpins = 16384;
+// Checks a helper makes for a new run before it sleeps (about half a
+// millisecond, most of it giving the core away): the loops of one frame come
+// that far apart, and a helper woken from sleep comes too late for most of a loop.
+constexpr int kSpins = 1024;
 // A wait first spins briefly, then gives its core away at each check: when
 // another program holds the other core, both threads share one, and a spin
 // would take the time of the thread it waits for.
