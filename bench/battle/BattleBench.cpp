@@ -57,16 +57,17 @@ BENCHMARK(BM_BattleFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(120);
 
-// One full re-targeting pass over every unit, as a death or a deployment asks.
+// One full re-targeting pass over every unit, as a death or a deployment asks
+// (units, threads).
 void BM_RetargetPass(benchmark::State& state) {
-    auto engine = battle(int(state.range(0)), 1);
+    auto engine = battle(int(state.range(0)), int(state.range(1)));
     keepfall::UnitRoster& roster = keepfall::UnitRoster::of(*engine);
     for (auto _ : state) {
         roster.fieldChanged();
         roster.retargetAll(nullptr);
     }
 }
-BENCHMARK(BM_RetargetPass)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetargetPass)->Args({2000, 1})->Args({2000, 2})->Unit(benchmark::kMillisecond);
 
 // Sets 100 units, half per side, to zero lives: they die in the next frame's update.
 void strikeHundred(kf::Scene& scene) {
