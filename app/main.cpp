@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     game.settings = kf::GameSettings::load(dataDir);
     game.touchScreen = options.touch;
     game.threads = options.threads;
+    game.headless = options.headless;
     // A headless run records link and share requests instead of acting on the desktop.
     if (!options.headless) game.device = std::make_shared<kf::DesktopDevice>();
     auto engine = keepfall::makeGameEngine(std::move(game));

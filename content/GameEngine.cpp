@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "frontend/ads/AdvertisingHookup.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -24,9 +25,10 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     // Systems run their hooks in this order: physics and its trigger contacts
     // before the pointer events of the interface; the crowd after the updates.
     engine->addSystem(std::make_shared<kf::PhysicsWorld>());
-    engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine));
+    engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine)).pointerStays = !options.headless;
     engine->addSystem(std::make_shared<kf::NavWorld>());
     kf::AudioSystem::install(*engine);
+    engine->service<kf::ClipLibrary>()->audible = !options.headless;
     // Plain values the renderer honours as far as it can and the settings panel writes.
     engine->provide<kf::QualitySettings>(std::make_shared<kf::QualitySettings>());
     engine->provide<kf::RenderSettings>(std::make_shared<kf::RenderSettings>());

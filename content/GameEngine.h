@@ -16,6 +16,9 @@ struct GameOptions {
     kf::GameSettings settings;
     bool touchScreen = false;
     int threads = kf::WorkerPool::defaultThreads();  // the engine's worker threads; the same battle on any count
+    // Nothing hears or points (the app's headless runs): no sound is made and
+    // a pointer without input is not hit-tested again; the game plays the same.
+    bool headless = false;
 };
 
 // An engine with every service and system the game uses and all of its

@@ -1,5 +1,7 @@
 // A whole battle played by the built-in player through scripted input.
 #include "battle/AutoPlayer.h"
+#include "frontend/music/MusicLoop.h"
+#include "platform/audio/ClipLibrary.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace keepfall::test {
@@ -27,6 +29,25 @@ TEST_F(Autoplay, LevelOneIsPlayedToItsEndTheSameWayEachTime) {
     } else {
         EXPECT_EQ(reports[0]["playerCastle"].get<float>(), 0.0f);
     }
+}
+
+// Where nothing hears or points, the game makes no music and leaves a still
+// pointer alone, yet plays the same battle.
+TEST_F(Autoplay, AHeadlessEnginePlaysTheSameBattleInSilence) {
+    nlohmann::json reports[2];
+    for (bool headless : {false, true}) {
+        SetUp();
+        makeEngine(headless);
+        const kf::AudioClipPtr music = engine->service<kf::ClipLibrary>()->find("music");
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->samples.empty(), headless);
+        EXPECT_EQ(music->length, kMusicLoopSeconds);
+        setLevel(1);
+        load();
+        reports[headless] = runAutoplay(*engine, input, {120.0, 5, kStep});
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_GT(reports[0]["kills"].get<int>(), 0);
 }
 
 }  // namespace
