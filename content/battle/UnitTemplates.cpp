@@ -11,6 +11,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/MeshModel.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
@@ -215,6 +216,9 @@ const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitSpec& s
     model.add("Team mark", Shape::Cylinder, glm::vec3(0, 0.015f, 0) / size,
               glm::vec3(ring * 0.85f, 0.01f, ring * 0.85f) / size, player ? kPlayerMark : kEnemyMark)
         .castShadows = false;
+
+    // Far from the camera the unit casts this soft disc instead of its body's shadow.
+    root.add<kf::BlobShadow>().radius = ring * 0.55f;
 
     healthBar(root, (tank ? 2.6f : 2.3f) * size, (tank ? 2.2f : 1.1f) * lookScale, s.lives, player);
     part(root, "selected object", Shape::Cylinder, {0, 0.03f, 0}, {ring, 0.02f, ring}, {0.3f, 1.0f, 0.3f, 0.7f});
