@@ -21,6 +21,8 @@ namespace kf {
 namespace {
 constexpr int kMaxLights = 8;
 constexpr int kShadowMapSide = 1536;
+// Sides of the round shapes drawn under 16 pixels: a head is then 8 triangles, a body 16.
+constexpr int kTinySides = 4;
 
 MeshData meshFor(MeshKind kind) {
     switch (kind) {
@@ -35,10 +37,10 @@ MeshData meshFor(MeshKind kind) {
         case MeshKind::CoarseCylinder: return makeCylinder(8);
         case MeshKind::CoarseCapsule: return makeCapsule(8, 2);
         case MeshKind::CoarseCone: return makeCone(8);
-        case MeshKind::TinySphere: return makeSphere(6, 3);
-        case MeshKind::TinyCylinder: return makeCylinder(6);
-        case MeshKind::TinyCapsule: return makeCapsule(6, 1);
-        case MeshKind::TinyCone: return makeCone(6);
+        case MeshKind::TinySphere: return widenedToCircle(makeSphere(kTinySides, 2), kTinySides, true);
+        case MeshKind::TinyCylinder: return widenedToCircle(makeCylinder(kTinySides), kTinySides);
+        case MeshKind::TinyCapsule: return widenedToCircle(makeCapsule(kTinySides, 1), kTinySides);
+        case MeshKind::TinyCone: return widenedToCircle(makeCone(kTinySides), kTinySides);
         case MeshKind::Count: break;
     }
     return makeCube();
