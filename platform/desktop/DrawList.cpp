@@ -85,11 +85,13 @@ void DrawList::visit(const Object& o, const glm::mat4& parentWorld, PoseState po
     if (pose.kind != PoseKind::Stand) world = world * partPose(pose.kind, pose.time, o.name());
     const Animator* animator = nullptr;
     const NavAgent* agent = nullptr;
+    const BlobShadow* blob = nullptr;
     for (const auto& c : o.components()) {
-        if (!animator) animator = dynamic_cast<const Animator*>(c.get());
-        if (!agent) agent = dynamic_cast<const NavAgent*>(c.get());
+        if (!animator) animator = componentCast<Animator>(c.get());
+        if (!agent) agent = componentCast<NavAgent>(c.get());
+        if (!blob) blob = componentCast<BlobShadow>(c.get());
     }
-    if (pose.castShadows && addBlob(o, world)) pose.castShadows = false;
+    if (blob && pose.castShadows && addBlob(*blob, world)) pose.castShadows = false;
     if (animator && animator->enabled()) {
         const AnimatorStateInfo info = animator->currentState();
         if (info.state) pose = {poseKindOf(info.state->name), info.state->loop ? info.normalizedTime : info.phase};
@@ -133,10 +135,9 @@ void DrawList::addModel(const MeshModel& model, const glm::mat4& world, PoseStat
     }
 }
 
-bool DrawList::addBlob(const Object& o, const glm::mat4& world) {
-    const BlobShadow* blob = o.get<BlobShadow>();
-    if (!blob || !blob->enabled()) return false;
-    const float radius = blob->radius * std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
+bool DrawList::addBlob(const BlobShadow& blob, const glm::mat4& world) {
+    if (!blob.enabled()) return false;
+    const float radius = blob.radius * std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
     const glm::vec3 at(world[3]);
     if (pixelsAcross(2.0f * radius, at) >= kCoarseBelowPixels) return false;
     // The particles' soft disc, lying flat just above the ground it stands on.
@@ -146,7 +147,7 @@ bool DrawList::addBlob(const Object& o, const glm::mat4& world) {
     m[2] = glm::vec4(0.0f, -1.0f, 0.0f, 0.0f);
     m[3] = glm::vec4(at + glm::vec3(0.0f, 0.03f, 0.0f), 1.0f);
     batch({MeshKind::Quad, textureIndex("particle"), true, true, false})
-        .instances.push_back({m, {0.0f, 0.0f, 0.0f, blob->opacity}, {0, 0, 1, 1}});
+        .instances.push_back({m, {0.0f, 0.0f, 0.0f, blob.opacity}, {0, 0, 1, 1}});
     return true;
 }
 
@@ -157,6 +158,7 @@ float DrawList::pixelsAcross(float size, const glm::vec3& at) const {
 }
 
 MeshKind DrawList::detailFor(MeshKind shape, const glm::mat4& world) const {
+    if (view_.pixelsPerUnitAtOne <= 0.0f) return shape;
     const float size = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
     const float pixels = pixelsAcross(size, glm::vec3(world[3]));
     if (pixels >= kCoarseBelowPixels) return shape;

@@ -16,6 +16,7 @@ class Scene;
 class ParticleEffect;
 class Light;
 class MeshModel;
+class BlobShadow;
 
 // The meshes the renderer draws: the built-in shapes, coarse and tiny versions
 // of the round ones for objects a few pixels tall, and a quad for particles
@@ -95,7 +96,7 @@ private:
     void addMeshes(const Object& object, const glm::mat4& world, PoseState pose);
     void addModel(const MeshModel& model, const glm::mat4& world, PoseState pose);
     // Whether the object's blob stands in for its shadow; adds the blob if so.
-    bool addBlob(const Object& object, const glm::mat4& world);
+    bool addBlob(const BlobShadow& blob, const glm::mat4& world);
     float pixelsAcross(float size, const glm::vec3& at) const;
     MeshKind detailFor(MeshKind shape, const glm::mat4& world) const;
     void addLight(const Light& light, const glm::mat4& world);
