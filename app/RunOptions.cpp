@@ -65,6 +65,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--seconds", seconds, "Autoplay: battle seconds before a battle still going is reported")
         ->check(strict(battleSeconds, "expected a number of seconds above 0 and at most 86400"));
     app.add_flag("--campaign", o.campaign, "With --autoplay: play the campaign's levels in order through level select");
+    app.add_option("--threads", o.threads, "Threads for the crowd and physics (at most the machine's cores)")
+        ->check(CLI::PositiveNumber);
     std::string strategy;
     app.add_option("--strategy", strategy, "Autoplay: the built-in player: beginner, careful or best")
         ->check([](const std::string& s) {
@@ -107,6 +109,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     if (!server.empty()) std::tie(o.serverHost, o.serverPort) = *hostPortValue(server);
     if (!strategy.empty()) o.strategy = *strategyFromName(strategy);
     if (!o.script.empty() || o.tour) o.headless = true;
+    o.threads = kf::WorkerPool::clampToMachine(o.threads);
     if (o.bot && !(o.headless && o.duel)) {
         std::cerr << "--bot plays headless duels: add --headless --duel\n";
         return 2;

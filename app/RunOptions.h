@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/Strategy.h"
+#include "platform/core/WorkerPool.h"
 
 namespace keepfall {
 
@@ -37,6 +38,7 @@ struct RunOptions {
     std::uint16_t serverPort = 0;
     Strategy strategy = Strategy::Careful;  // autoplay: which built-in player
     std::optional<int> gems;  // stores this gem balance before the run
+    int threads = kf::WorkerPool::defaultThreads();  // share the crowd's and physics' work; never changes a result
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help), or nothing to go on.

@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
         game.settings.roomServerPort = options.serverPort;
     }
     game.touchScreen = options.touch;
+    game.threads = options.threads;
+    game.headless = options.headless;
     // A headless run records link and share requests instead of acting on the desktop.
     if (!options.headless) game.device = std::make_shared<kf::DesktopDevice>();
     auto engine = keepfall::makeGameEngine(std::move(game));

@@ -36,6 +36,7 @@ void Character::onDestroy() {
 
 void Character::start() {
     source = object().get<kf::AudioSource>();
+    if (source) clip_ = source->clip();
     selected = false;
     goingToClickedPos = false;
     agent = object().get<kf::NavAgent>();
@@ -77,7 +78,7 @@ void Character::update() {
         dying_ = true;
         die();
     }
-    updateDust();
+    if (dustFighting_ != std::int8_t(attacking_)) updateDust();
     checkForClickedPosition();
     if (castleMissing && !goingToClickedPos) wander(position);
     else act(position);
@@ -94,9 +95,10 @@ void Character::showHealth(const glm::vec3& position) {
 }
 
 void Character::updateDust() {
+    dustFighting_ = std::int8_t(attacking_);
     kf::ParticleEffect* dust = dustEffect.get();
     if (!dust) return;
-    const bool fighting = attacking();
+    const bool fighting = attacking_;
     if (!fighting && !dust->isPlaying()) dust->play();
     else if (fighting && dust->isPlaying()) dust->stop();
 }
@@ -251,9 +253,12 @@ void Character::checkForClickedPosition() {
     }
 }
 
-bool Character::attacking() const { return UnitAnimators::first(animators, "Attacking"); }
-
-void Character::setAttacking(bool on) { UnitAnimators::setAll(animators, "Attacking", on); }
+// The first animator's flag is what the unit's fighting reads; without animators it never fights.
+void Character::setAttacking(bool on) {
+    if (animators.empty() || on == attacking_) return;
+    attacking_ = on;
+    UnitAnimators::setAll(animators, "Attacking", on);
+}
 
 void Character::select() {
     selected = true;
@@ -266,7 +271,8 @@ void Character::deselect() {
 }
 
 void Character::playAudio(const kf::AudioClipPtr& clip) {
-    if (!source || source->clip() == clip) return;
+    if (!source || clip_ == clip) return;
+    clip_ = clip;
     source->setClip(clip);
     source->play();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ public:
     glm::vec3 getRandomPosition(const WalkArea& walkArea);
     void spawnSkeleton();
 
-    bool attacking() const;
+    bool attacking() const { return attacking_; }
     void setAttacking(bool on);
     void select();
     void deselect();
@@ -108,6 +109,11 @@ private:
     kf::Ref<Character> targetUnit_;
     kf::Ref<Castle> castlePart_;
     bool dying_ = false;
+    // What this unit last told its animators, its dust and its sound: each is
+    // told again only when that changes, not every frame.
+    bool attacking_ = false;
+    std::int8_t dustFighting_ = -1;    // the fighting state the dust was last set for; -1 never
+    kf::AudioClipPtr clip_;          // the clip its source was last given
 };
 
 // The unit behaviour of a unit template: on its root, or else on its first child.

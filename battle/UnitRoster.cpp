@@ -6,6 +6,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SwapRemove.h"
+#include "platform/core/WorkerPool.h"
 
 namespace keepfall {
 
@@ -16,7 +17,9 @@ constexpr float kBoundSlack = 0.01f;
 
 UnitRoster& UnitRoster::of(kf::Engine& engine) {
     if (UnitRoster* roster = engine.service<UnitRoster>()) return *roster;
-    return engine.addSystem(std::make_shared<UnitRoster>());
+    UnitRoster& roster = engine.addSystem(std::make_shared<UnitRoster>());
+    roster.engine_ = &engine;
+    return roster;
 }
 
 void UnitRoster::add(Character& unit) {
@@ -76,12 +79,9 @@ void UnitRoster::retargetAll(const Character* except) {
     if (passVersion_ != version_) {
         passVersion_ = version_;
         passSkipped_.clear();
-        // Index loop: a choice never adds units, but stay safe if one ever does.
-        for (std::size_t i = 0; i < units_.size(); ++i) {
-            Character* unit = units_[i];
-            if (unit == except) passSkipped_.push_back(unit);
-            else if (unit->object().activeInHierarchy()) unit->findCurrentTarget();
-        }
+        if (except && except->rosterSlot_ < units_.size() && units_[except->rosterSlot_] == except)
+            passSkipped_.push_back(units_[except->rosterSlot_]);
+        fullPass(except);
         return;
     }
     // Same field as the last pass: only the units it left out can still change.
@@ -89,6 +89,25 @@ void UnitRoster::retargetAll(const Character* except) {
         if (unit == except) return false;
         if (unit->object().activeInHierarchy()) unit->findCurrentTarget();
         return true;
+    });
+}
+
+void UnitRoster::fullPass(const Character* except) {
+    // Every grid a choice reads is built first: the choices then only read
+    // the field and each writes its own unit's target, side by side on the
+    // engine's threads.
+    kf::Scene& scene = engine_->scene();
+    const std::string* lastTag = nullptr;
+    for (const Character* unit : units_)
+        if (!lastTag || *lastTag != unit->attackTag) {
+            lastTag = &unit->attackTag;
+            grid(scene, *lastTag);
+        }
+    engine_->workers().run(units_.size(), [this, except](std::size_t begin, std::size_t end, int) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Character* unit = units_[i];
+            if (unit != except && unit->object().activeInHierarchy()) unit->findCurrentTarget();
+        }
     });
 }
 

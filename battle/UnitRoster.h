@@ -66,11 +66,14 @@ public:
     void sceneUnloaded(kf::Engine&) override;
 
 private:
+    void fullPass(const Character* except);
+
     struct TagGrid {
         std::string tag;
         TargetGrid grid;
         std::uint64_t version = 0;
     };
+    kf::Engine* engine_ = nullptr;
     std::vector<Character*> units_;
     std::deque<TagGrid> grids_;  // grids stay put as tags join
     std::uint64_t version_ = 1;

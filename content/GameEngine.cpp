@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "frontend/ads/AdvertisingHookup.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/net/OnlineClient.h"
@@ -18,6 +19,7 @@ namespace keepfall {
 std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     auto engine = std::make_unique<kf::Engine>();
     engine->random().reseed(options.seed);
+    if (options.threads != engine->workers().threads()) engine->setWorkerThreads(options.threads);
     engine->screen().touchScreen = options.touchScreen;
     engine->provide<kf::KeyValueStore>(std::move(options.store));
     if (!options.device) options.device = std::make_shared<kf::RecordingDevice>();
@@ -29,10 +31,11 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     if (!options.networkClient) options.networkClient = kf::net::makeOnlineClient();
     engine->addSystem(std::make_shared<kf::NetworkSystem>(*engine, std::move(options.networkClient)));
     engine->addSystem(std::make_shared<kf::PhysicsWorld>());
-    engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine));
+    engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine)).pointerStays = !options.headless;
     engine->addSystem(std::make_shared<kf::NavWorld>());
     kf::AudioSystem::install(*engine);
     engine->addSystem(std::make_shared<kf::StoreNotice>());
+    engine->service<kf::ClipLibrary>()->audible = !options.headless;
     // Plain values the renderer honours as far as it can and the settings panel writes.
     engine->provide<kf::QualitySettings>(std::make_shared<kf::QualitySettings>());
     engine->provide<kf::RenderSettings>(std::make_shared<kf::RenderSettings>());

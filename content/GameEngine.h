@@ -19,6 +19,10 @@ struct GameOptions {
     // The room service client; empty: the online one (ENet to the room server of
     // `settings`, or one started inside the game). Tests pass loopback clients.
     std::unique_ptr<kf::net::NetworkClient> networkClient;
+    int threads = kf::WorkerPool::defaultThreads();  // the engine's worker threads; the same battle on any count
+    // Nothing hears or points (the app's headless runs): no sound is made and
+    // a pointer without input is not hit-tested again; the game plays the same.
+    bool headless = false;
 };
 
 // An engine with every service and system the game uses and all of its

@@ -16,10 +16,12 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-// A battle with `units` on the field, half per side, facing each other across the middle.
-std::unique_ptr<kf::Engine> battle(int units) {
+// A battle with `units` on the field, half per side, facing each other across
+// the middle, its crowd and physics shared by `threads`.
+std::unique_ptr<kf::Engine> battle(int units, int threads) {
     keepfall::GameOptions options;
     options.store = std::make_shared<kf::MemoryStore>();
+    options.threads = threads;
     auto engine = keepfall::makeGameEngine(std::move(options));
     engine->loadSceneNow("scene1");
     engine->frame(kStep);
@@ -39,24 +41,33 @@ std::unique_ptr<kf::Engine> battle(int units) {
 }
 
 // Two seconds of battle: long enough to average, short enough that the fighting
-// has not yet thinned the field ("units" is the count at the end).
+// has not yet thinned the field ("units" is the count at the end). Arguments:
+// units, threads.
 void BM_BattleFrame(benchmark::State& state) {
-    auto engine = battle(int(state.range(0)));
+    auto engine = battle(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) engine->frame(kStep);
     state.counters["units"] = double(engine->scene().countWithTag("Knight") + engine->scene().countWithTag("Enemy"));
 }
-BENCHMARK(BM_BattleFrame)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_BattleFrame)
+    ->Args({200, 1})
+    ->Args({500, 1})
+    ->Args({1000, 1})
+    ->Args({2000, 1})
+    ->Args({2000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 
-// One full re-targeting pass over every unit, as a death or a deployment asks.
+// One full re-targeting pass over every unit, as a death or a deployment asks
+// (units, threads).
 void BM_RetargetPass(benchmark::State& state) {
-    auto engine = battle(int(state.range(0)));
+    auto engine = battle(int(state.range(0)), int(state.range(1)));
     keepfall::UnitRoster& roster = keepfall::UnitRoster::of(*engine);
     for (auto _ : state) {
         roster.fieldChanged();
         roster.retargetAll(nullptr);
     }
 }
-BENCHMARK(BM_RetargetPass)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetargetPass)->Args({2000, 1})->Args({2000, 2})->Unit(benchmark::kMillisecond);
 
 // Sets 100 units, half per side, to zero lives: they die in the next frame's update.
 void strikeHundred(kf::Scene& scene) {
@@ -89,7 +100,7 @@ void reinforce(kf::Engine& engine) {
 void BM_FrameWithHundredDeaths(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    auto engine = battle(int(state.range(0)));
+    auto engine = battle(int(state.range(0)), int(state.range(1)));
     double plain = 0.0, extra = 0.0, next = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -116,7 +127,7 @@ void BM_FrameWithHundredDeaths(benchmark::State& state) {
     state.counters["extra_ms"] = extra / n;
     state.counters["next_ms"] = next / n;
 }
-BENCHMARK(BM_FrameWithHundredDeaths)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_FrameWithHundredDeaths)->Args({2000, 1})->Args({2000, 2})->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 

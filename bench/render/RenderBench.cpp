@@ -22,7 +22,12 @@ std::unique_ptr<kf::Engine> battle(int units) {
     return engine;
 }
 
-// One whole frame: the engine's update, the 3D view, the interface, and the GPU finishing it.
+// Frames drawn before the timing starts: the first compiles the shaders'
+// programs in the driver and makes the textures, the next settle its caches.
+constexpr int kWarmUpFrames = 3;
+
+// One whole frame: the engine's update, the 3D view, the interface, and the GPU
+// finishing it. "triangles" counts every pass's, the shadow map's included.
 void BM_RenderFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::unique_ptr<kf::Window> window;
@@ -38,15 +43,18 @@ void BM_RenderFrame(benchmark::State& state) {
     engine->screen().width = size.x;
     engine->screen().height = size.y;
     kf::FrameStats stats;
-    for (auto _ : state) {
+    const auto drawOne = [&] {
         engine->frame(1.0 / 60.0);
         stats = frame.draw(size);
         kf::gl.Finish();
-    }
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) drawOne();
+    for (auto _ : state) drawOne();
     state.counters["draw_calls"] = stats.drawCalls();
     state.counters["instances"] = double(stats.scene.instances);
+    state.counters["triangles"] = double(stats.scene.triangles);
 }
-BENCHMARK(BM_RenderFrame)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // The CPU side alone: walking the scene into batches.
 void BM_GatherDrawList(benchmark::State& state) {

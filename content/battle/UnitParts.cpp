@@ -7,6 +7,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/MeshModel.h"
 #include "platform/render/ParticleEffect.h"
 
@@ -175,6 +176,8 @@ kf::MeshModel& UnitParts::addLook(kf::Object& root) const {
     auto& model = look.add<kf::MeshModel>();
     if (tank_) tankBody(model, spec_);
     else soldierBody(model, spec_);
+    // Far from the camera the unit casts this soft disc instead of its body's shadow.
+    root.add<kf::BlobShadow>().radius = ring_ * 0.55f;
     return model;
 }
 

@@ -122,8 +122,11 @@ const kf::Prefab& musicPlayerTemplate(kf::Engine& engine) {
     kf::AudioClipPtr music;
     if (auto* clips = engine.service<kf::ClipLibrary>()) {
         music = clips->get("music");
-        // The desktop may bring its own music; otherwise the game's synthesized loop.
-        if (music->samples.empty()) {
+        // The desktop may bring its own music; otherwise the game's synthesized
+        // loop, or where nothing hears it a silent clip of its length.
+        if (music->samples.empty() && !clips->audible) {
+            music = clips->define("music", kMusicLoopSeconds);
+        } else if (music->samples.empty()) {
             // Made once per run: every engine of the run (tests make many) plays the same loop.
             static const std::vector<float> loop = synthesizeMusicLoop(kMusicRate);
             music = clips->define("music", loop, kMusicRate);

@@ -10,7 +10,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kBeatSeconds = 0.5;
-constexpr int kBeats = 32;  // 16 s
+constexpr int kBeats = 32;
+static_assert(kBeats * kBeatSeconds == kMusicLoopSeconds);
 
 double noteHz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 

@@ -16,6 +16,9 @@ namespace kf {
 class ClipLibrary {
 public:
     double defaultLength = 1.0;
+    // False where nothing can hear (a headless run): content then gives the
+    // clips it would make only their length, which is all the game reads.
+    bool audible = true;
 
     AudioClipPtr get(std::string_view name);
     AudioClipPtr find(std::string_view name) const;  // nullptr when never asked for or defined

@@ -4,7 +4,10 @@
 
 namespace kf {
 
-Engine::Engine() : routines_(std::make_unique<RoutineScheduler>(clock_)), scene_(std::make_unique<Scene>(*this)) {}
+Engine::Engine()
+    : routines_(std::make_unique<RoutineScheduler>(clock_)),
+      workers_(std::make_unique<WorkerPool>()),
+      scene_(std::make_unique<Scene>(*this)) {}
 
 Engine::~Engine() {
     // Objects go before the services their components may point at.

@@ -17,6 +17,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneList.h"
+#include "platform/core/WorkerPool.h"
 
 namespace kf {
 
@@ -55,6 +56,9 @@ public:
     Random& random() { return random_; }
     Screen& screen() { return screen_; }
     Overlay& overlay() { return overlay_; }
+    // The threads that share the crowd's and the physics' per-item loops.
+    WorkerPool& workers() { return *workers_; }
+    void setWorkerThreads(int threads) { workers_ = std::make_unique<WorkerPool>(threads); }
 
     void setTimeScale(float s) { clock_.timeScale = s < 0.0f ? 0.0f : s; }
     float timeScale() const { return clock_.timeScale; }
@@ -110,6 +114,7 @@ private:
     Random random_;
     Screen screen_;
     Overlay overlay_;
+    std::unique_ptr<WorkerPool> workers_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<EngineSystem*> systems_;
     std::unique_ptr<Scene> scene_;

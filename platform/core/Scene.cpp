@@ -214,7 +214,16 @@ void Scene::unindexComponent(Component& c) {
     c.typeList_ = nullptr;
 }
 
+void Scene::freeDeparted() {
+    // At least a few dozen a frame, and a quarter of the rest, so a battle's
+    // steady losses never pile up.
+    constexpr std::size_t kFreedPerFrame = 64;
+    const std::size_t n = std::min(departed_.size(), std::max(kFreedPerFrame, departed_.size() / 4));
+    departed_.resize(departed_.size() - n);
+}
+
 void Scene::flushDestroyed() {
+    freeDeparted();
     const std::int64_t now = engine_.clock().scaledTicks;
     while (!delayed_.empty() && now >= delayed_.front().tick) {
         if (Object* o = delayed_.front().object.get()) markDestroyed(*o);
@@ -251,7 +260,7 @@ void Scene::flushDestroyed() {
             Slot& s = slots_[o->slot_];
             ++s.generation;
             freeSlots_.push_back(o->slot_);
-            s.object.reset();
+            departed_.push_back(std::move(s.object));
         }
     }
 }
@@ -260,6 +269,7 @@ void Scene::clearForSceneLoad() {
     for (Object* o : order_)
         if (!o->persistent()) markDestroyed(*o);
     flushDestroyed();
+    departed_.clear();  // a load is a pause already
 }
 
 }  // namespace kf

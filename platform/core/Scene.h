@@ -187,6 +187,11 @@ private:
     std::uint64_t delayedSequence_ = 0;
     std::vector<Object*> pending_;
     PointerSet goneObjects_;  // the batch being destroyed
+    // Destroyed objects, out of every list and unreachable by handles, whose
+    // memory is given back a share per frame: a hundred units dying at once
+    // then do not free seven hundred objects in that one frame.
+    std::vector<std::unique_ptr<Object>> departed_;
+    void freeDeparted();
     std::vector<ObjectRef> toStart_;
     // Started components, one list per frame hook (update, late update, overlay).
     static std::size_t hookIndex(unsigned hook) { return hook == Component::kUpdateHook ? 0 : hook == Component::kLateUpdateHook ? 1 : 2; }

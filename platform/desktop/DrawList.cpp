@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/desktop/ParticleLook.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshModel.h"
 #include "platform/render/MeshRenderer.h"
@@ -83,10 +85,13 @@ void DrawList::visit(const Object& o, const glm::mat4& parentWorld, PoseState po
     if (pose.kind != PoseKind::Stand) world = world * partPose(pose.kind, pose.time, o.name());
     const Animator* animator = nullptr;
     const NavAgent* agent = nullptr;
+    const BlobShadow* blob = nullptr;
     for (const auto& c : o.components()) {
-        if (!animator) animator = dynamic_cast<const Animator*>(c.get());
-        if (!agent) agent = dynamic_cast<const NavAgent*>(c.get());
+        if (!animator) animator = componentCast<Animator>(c.get());
+        if (!agent) agent = componentCast<NavAgent>(c.get());
+        if (!blob) blob = componentCast<BlobShadow>(c.get());
     }
+    if (blob && pose.castShadows && addBlob(*blob, world)) pose.castShadows = false;
     if (animator && animator->enabled()) {
         const AnimatorStateInfo info = animator->currentState();
         if (info.state) pose = {poseKindOf(info.state->name), info.state->loop ? info.normalizedTime : info.phase};
@@ -108,7 +113,7 @@ void DrawList::addMeshes(const Object& o, const glm::mat4& world, PoseState pose
             for (const Material& m : mr->materials) {
                 if (m.colour.a <= 0.0f) continue;
                 BatchKey key{detailFor(meshOf(mr->shape), world), m.texture.empty() ? -1 : textureIndex(m.texture), m.transparent(), false,
-                             mr->castShadows};
+                             mr->castShadows && pose.castShadows};
                 batch(key).instances.push_back({world, m.colour, {m.textureOffset(), m.textureScale}});
             }
         } else if (const auto* light = dynamic_cast<const Light*>(c.get()); light && light->enabled()) {
@@ -125,21 +130,44 @@ void DrawList::addModel(const MeshModel& model, const glm::mat4& world, PoseStat
         glm::mat4 m = world * placement(piece.position, piece.rotation, piece.scale);
         if (pose.kind != PoseKind::Stand) m = m * partPose(pose.kind, pose.time, piece.name);
         const BatchKey key{detailFor(meshOf(piece.shape), m), -1, piece.colour.a < 1.0f, false,
-                           model.castShadows && piece.castShadows};
+                           model.castShadows && piece.castShadows && pose.castShadows};
         batch(key).instances.push_back({m, piece.colour, {glm::vec2(0.0f), glm::vec2(1.0f)}});
     }
+}
+
+bool DrawList::addBlob(const BlobShadow& blob, const glm::mat4& world) {
+    if (!blob.enabled()) return false;
+    const float radius = blob.radius * std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
+    const glm::vec3 at(world[3]);
+    if (pixelsAcross(2.0f * radius, at) >= kCoarseBelowPixels) return false;
+    // The particles' soft disc, lying flat just above the ground it stands on.
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(2.0f * radius, 0.0f, 0.0f, 0.0f);
+    m[1] = glm::vec4(0.0f, 0.0f, 2.0f * radius, 0.0f);
+    m[2] = glm::vec4(0.0f, -1.0f, 0.0f, 0.0f);
+    m[3] = glm::vec4(at + glm::vec3(0.0f, 0.03f, 0.0f), 1.0f);
+    batch({MeshKind::Quad, textureIndex("particle"), true, true, false})
+        .instances.push_back({m, {0.0f, 0.0f, 0.0f, blob.opacity}, {0, 0, 1, 1}});
+    return true;
+}
+
+// How many pixels across a thing of this size is drawn at that point; full size without a view size.
+float DrawList::pixelsAcross(float size, const glm::vec3& at) const {
+    if (view_.pixelsPerUnitAtOne <= 0.0f) return std::numeric_limits<float>::infinity();
+    return size * view_.pixelsPerUnitAtOne / std::max(glm::length(at - view_.position), 1e-3f);
 }
 
 MeshKind DrawList::detailFor(MeshKind shape, const glm::mat4& world) const {
     if (view_.pixelsPerUnitAtOne <= 0.0f) return shape;
     const float size = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
-    const float distance = glm::length(glm::vec3(world[3]) - view_.position);
-    if (size * view_.pixelsPerUnitAtOne >= kCoarseBelowPixels * distance) return shape;
+    const float pixels = pixelsAcross(size, glm::vec3(world[3]));
+    if (pixels >= kCoarseBelowPixels) return shape;
+    const bool tiny = pixels < kTinyBelowPixels;
     switch (shape) {
-        case MeshKind::Sphere: return MeshKind::CoarseSphere;
-        case MeshKind::Cylinder: return MeshKind::CoarseCylinder;
-        case MeshKind::Capsule: return MeshKind::CoarseCapsule;
-        case MeshKind::Cone: return MeshKind::CoarseCone;
+        case MeshKind::Sphere: return tiny ? MeshKind::TinySphere : MeshKind::CoarseSphere;
+        case MeshKind::Cylinder: return tiny ? MeshKind::TinyCylinder : MeshKind::CoarseCylinder;
+        case MeshKind::Capsule: return tiny ? MeshKind::TinyCapsule : MeshKind::CoarseCapsule;
+        case MeshKind::Cone: return tiny ? MeshKind::TinyCone : MeshKind::CoarseCone;
         default: return shape;
     }
 }

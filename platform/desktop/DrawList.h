@@ -16,12 +16,15 @@ class Scene;
 class ParticleEffect;
 class Light;
 class MeshModel;
+class BlobShadow;
 
-// The meshes the renderer draws: the built-in shapes, coarse versions of the
-// round ones for objects a few pixels tall, and a camera-facing quad for particles.
+// The meshes the renderer draws: the built-in shapes, coarse and tiny versions
+// of the round ones for objects a few pixels tall, and a quad for particles
+// and ground shadows.
 enum class MeshKind : std::uint8_t {
     Box, Sphere, Cylinder, Capsule, Plane, Cone, Quad,
     CoarseSphere, CoarseCylinder, CoarseCapsule, CoarseCone,
+    TinySphere, TinyCylinder, TinyCapsule, TinyCone,
     Count
 };
 
@@ -67,8 +70,11 @@ public:
         // Screen pixels covered by one world unit at distance 1 (0: always full detail).
         float pixelsPerUnitAtOne = 0.0f;
     };
-    // Round shapes drawn smaller than this many pixels across use their coarse mesh.
+    // Round shapes drawn smaller than this many pixels across use their coarse
+    // mesh, and below the second their tiny one; an object with a BlobShadow
+    // drawn smaller than the first casts its disc instead of its meshes' shadow.
     static constexpr float kCoarseBelowPixels = 24.0f;
+    static constexpr float kTinyBelowPixels = 16.0f;
     // Walks the scene: mesh renderers (posed by their animators) and particle effects.
     void build(const Scene& scene, const View& view);
 
@@ -80,13 +86,18 @@ public:
     const std::vector<std::string>& textureNames() const { return textureNames_; }
 
 private:
+    // What a part inherits from the objects above it.
     struct PoseState {
         PoseKind kind = PoseKind::Stand;
         float time = 0.0f;
+        bool castShadows = true;  // false below an object that casts its blob instead
     };
     void visit(const Object& object, const glm::mat4& parentWorld, PoseState pose);
     void addMeshes(const Object& object, const glm::mat4& world, PoseState pose);
     void addModel(const MeshModel& model, const glm::mat4& world, PoseState pose);
+    // Whether the object's blob stands in for its shadow; adds the blob if so.
+    bool addBlob(const BlobShadow& blob, const glm::mat4& world);
+    float pixelsAcross(float size, const glm::vec3& at) const;
     MeshKind detailFor(MeshKind shape, const glm::mat4& world) const;
     void addLight(const Light& light, const glm::mat4& world);
     void addParticles(const ParticleEffect& effect, const glm::mat4& world);

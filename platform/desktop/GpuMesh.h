@@ -25,6 +25,7 @@ public:
 
     // One draw call for `count` instances; returns the number of draw calls made.
     int draw(const MeshInstance* instances, std::size_t count) const;
+    std::size_t triangles() const { return std::size_t(indexCount_) / 3; }
 
 private:
     GLuint vao_ = 0, vertices_ = 0, indices_ = 0, instances_ = 0;

@@ -153,6 +153,15 @@ MeshData makeQuad() {
     return m;
 }
 
+MeshData widenedToCircle(MeshData mesh, int segments, bool upward) {
+    const float n = float(segments);
+    const float polygon = 0.5f * n * std::sin(glm::two_pi<float>() / n);  // its area on a circle of radius 1
+    const float f = std::sqrt(glm::pi<float>() / polygon);
+    const glm::vec3 scale{f, upward ? f : 1.0f, f};
+    for (MeshVertex& v : mesh.vertices) v.position *= scale;
+    return mesh;
+}
+
 MeshData makeCone(int segments) {
     MeshData m;
     // The side's normal leans up by radius / height (0.5 / 2).

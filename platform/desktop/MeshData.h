@@ -37,6 +37,11 @@ MeshData makePlane(int cells = 10);
 MeshData makeQuad();
 // A cone 2 high on a base of diameter 1, its base at y = -1 and tip at y = 1.
 MeshData makeCone(int segments = 16);
+// A round shape's mesh of few sides (for things a few pixels across) widened
+// so that its cross-section covers as much as the circle's: a square on the
+// same corners covers two thirds of it, and a unit drawn so would look thin.
+// `upward` widens it along y too (a sphere of two rings).
+MeshData widenedToCircle(MeshData mesh, int segments, bool upward = false);
 // A flat ring lying on y = 0 between two radii (selection and range markers).
 MeshData makeRing(float inner = 0.4f, float outer = 0.5f, int segments = 32);
 

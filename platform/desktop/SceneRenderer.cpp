@@ -21,6 +21,8 @@ namespace kf {
 namespace {
 constexpr int kMaxLights = 8;
 constexpr int kShadowMapSide = 1536;
+// Sides of the round shapes drawn under 16 pixels: a head is then 8 triangles, a body 16.
+constexpr int kTinySides = 4;
 
 MeshData meshFor(MeshKind kind) {
     switch (kind) {
@@ -35,6 +37,10 @@ MeshData meshFor(MeshKind kind) {
         case MeshKind::CoarseCylinder: return makeCylinder(8);
         case MeshKind::CoarseCapsule: return makeCapsule(8, 2);
         case MeshKind::CoarseCone: return makeCone(8);
+        case MeshKind::TinySphere: return widenedToCircle(makeSphere(kTinySides, 2), kTinySides, true);
+        case MeshKind::TinyCylinder: return widenedToCircle(makeCylinder(kTinySides), kTinySides);
+        case MeshKind::TinyCapsule: return widenedToCircle(makeCapsule(kTinySides, 1), kTinySides);
+        case MeshKind::TinyCone: return widenedToCircle(makeCone(kTinySides), kTinySides);
         case MeshKind::Count: break;
     }
     return makeCube();
@@ -106,11 +112,11 @@ RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size) {
     if (shadowed) {
         const float extent = quality ? std::max(quality->shadowDistance, 10.0f) : 40.0f;
         shadow = sunMatrix(sun.direction, groundFocus(*main_, extent * 0.5f), extent * 1.5f, shadowMap_->side());
-        stats.drawCalls += drawShadowPass(shadow);
+        stats.drawCalls += drawShadowPass(shadow, stats);
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     for (const Camera* c : cameras_) {
-        stats.drawCalls += drawCamera(engine, *c, sun, shadow, shadowed);
+        stats.drawCalls += drawCamera(engine, *c, sun, shadow, shadowed, stats);
         ++stats.cameras;
     }
     gl.Disable(GL_SCISSOR_TEST);
@@ -118,7 +124,13 @@ RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size) {
     return stats;
 }
 
-int SceneRenderer::drawShadowPass(const glm::mat4& sunViewProjection) {
+int SceneRenderer::drawBatch(const Batch& b, RenderStats& stats) {
+    const GpuMesh& mesh = *meshes_[std::size_t(b.key.mesh)];
+    stats.triangles += mesh.triangles() * b.instances.size();
+    return mesh.draw(b.instances.data(), b.instances.size());
+}
+
+int SceneRenderer::drawShadowPass(const glm::mat4& sunViewProjection, RenderStats& stats) {
     shadowMap_->beginPass();
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
@@ -132,8 +144,7 @@ int SceneRenderer::drawShadowPass(const glm::mat4& sunViewProjection) {
     gl.UniformMatrix4fv(u_.depthViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
     int calls = 0;
     for (const Batch* b : list_.ordered())
-        if (b->key.castShadows && !b->key.transparent)
-            calls += meshes_[std::size_t(b->key.mesh)]->draw(b->instances.data(), b->instances.size());
+        if (b->key.castShadows && !b->key.transparent) calls += drawBatch(*b, stats);
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     return calls;
 }
@@ -169,7 +180,7 @@ void SceneRenderer::setLightUniforms(Engine& engine, const Camera& camera, const
 }
 
 int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& sun, const glm::mat4& shadow,
-                              bool shadowed) {
+                              bool shadowed, RenderStats& stats) {
     const glm::vec4 r = camera.pixelRect();
     const glm::ivec4 px{int(r.x), int(r.y), std::max(1, int(r.z)), std::max(1, int(r.w))};
     gl.Viewport(px.x, px.y, px.z, px.w);
@@ -210,7 +221,7 @@ int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& s
         if (texture) texture->bind(0);
         gl.Uniform1f(u_.useTexture, texture ? 1.0f : 0.0f);
         gl.Uniform1f(u_.unlit, k.unlit ? 1.0f : 0.0f);
-        calls += meshes_[std::size_t(k.mesh)]->draw(b->instances.data(), b->instances.size());
+        calls += drawBatch(*b, stats);
     }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);

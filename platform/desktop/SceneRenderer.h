@@ -20,6 +20,7 @@ struct RenderStats {
     int drawCalls = 0;
     std::size_t instances = 0;
     int cameras = 0;
+    std::size_t triangles = 0;  // every pass's, the shadow map's included
 };
 
 // Draws the 3D view of every active camera in depth order into its viewport
@@ -43,8 +44,10 @@ private:
         bool shadows = true;
     };
     Sun findSun() const;
-    int drawShadowPass(const glm::mat4& sunViewProjection);
-    int drawCamera(Engine& engine, const Camera& camera, const Sun& sun, const glm::mat4& shadow, bool shadowed);
+    int drawBatch(const Batch& batch, RenderStats& stats);
+    int drawShadowPass(const glm::mat4& sunViewProjection, RenderStats& stats);
+    int drawCamera(Engine& engine, const Camera& camera, const Sun& sun, const glm::mat4& shadow, bool shadowed,
+                   RenderStats& stats);
     void setLightUniforms(Engine& engine, const Camera& camera, const Sun& sun);
 
     DrawList list_;

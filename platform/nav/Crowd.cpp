@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <new>
 
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 
+#include "platform/core/WorkerPool.h"
 #include "platform/nav/BakedNavMesh.h"
 
 namespace kf {
@@ -38,6 +40,9 @@ constexpr int kCornerInterval = 6;
 constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolve = 0.7f;
 const float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};
+// A helper thread's query only walks a few polygons around an agent (its
+// walls, a move along the surface), which take none of the search nodes.
+constexpr int kWorkerQueryNodes = 64;
 
 glm::vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 glm::vec3 flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
@@ -69,10 +74,33 @@ Crowd::Crowd(BakedNavMesh& mesh, int maxAgents, const CrowdTuning& tuning)
     paths_.init(kMaxPath, kPathQueueNodes, &mesh.mesh());
     avoidanceParams_ = avoidanceParams(tuning.avoidanceQuality);
     merged_.resize(kMaxPath * 2);
-    displacement_.resize(std::size_t(maxAgents));
     bodies_.assign(std::size_t(maxAgents), Body{glm::vec3(0.0f), -1.0f});
+    bodiesNext_ = bodies_;
     active_.reserve(std::size_t(maxAgents));
     for (int i = maxAgents - 1; i >= 0; --i) free_.push_back(i);
+}
+
+Crowd::~Crowd() {
+    for (dtNavMeshQuery* q : ownQueries_) dtFreeNavMeshQuery(q);
+}
+
+void Crowd::prepareWorkers(int threads) {
+    if (int(workers_.size()) == threads) return;
+    while (int(ownQueries_.size()) < threads - 1) {
+        dtNavMeshQuery* q = dtAllocNavMeshQuery();
+        if (!q || dtStatusFailed(q->init(&mesh_.mesh(), kWorkerQueryNodes))) throw std::bad_alloc();
+        ownQueries_.push_back(q);
+    }
+    workers_.resize(std::size_t(threads));
+    for (int w = 0; w < threads; ++w) workers_[std::size_t(w)].query = w == 0 ? &mesh_.query() : ownQueries_[std::size_t(w - 1)];
+}
+
+template <typename Step>
+void Crowd::eachActive(WorkerPool& workers, Step step) {
+    workers.run(active_.size(), [&](std::size_t begin, std::size_t end, int w) {
+        Worker& worker = workers_[std::size_t(w)];
+        for (std::size_t k = begin; k < end; ++k) step(active_[k], worker);
+    });
 }
 
 int Crowd::add(const glm::vec3& position, dtPolyRef ref, const AgentParams& params) {
@@ -101,7 +129,7 @@ void Crowd::remove(int index) {
     Agent& a = agents_[index];
     if (!a.active) return;
     a.active = false;
-    bodies_[std::size_t(index)].radius = -1.0f;
+    bodies_[std::size_t(index)].radius = bodiesNext_[std::size_t(index)].radius = -1.0f;
     --activeCount_;
     free_.push_back(index);
 }
@@ -142,7 +170,7 @@ bool Crowd::pathFallsShort(int index) const {
     return a.goal == Goal::Following && a.corridor.getLastPoly() != a.targetRef;
 }
 
-void Crowd::update(float dt) {
+void Crowd::update(float dt, WorkerPool& workers) {
     ++updates_;
     active_.clear();
     for (int i = 0; i < maxAgents_; ++i)
@@ -153,24 +181,33 @@ void Crowd::update(float dt) {
     collectPaths();
     optimizeTopology(dt);
 
+    prepareWorkers(workers.threads());
     buildGrid();
-    for (int i : active_) {
-        updateBoundary(agents_[i]);
-        if (due(i, kNeighbourInterval)) findNeighbours(i);
-    }
-    const int interval = std::max(tuning_.avoidanceInterval, 1);
-    for (int i : active_) {
+    eachActive(workers, [this](int i, Worker& w) {
+        updateBoundary(agents_[i], *w.query);
+        if (due(i, kNeighbourInterval)) findNeighbours(i, w.candidates);
+    });
+    eachActive(workers, [this](int i, Worker& w) {
         Agent& a = agents_[i];
         if (!hasPath(a.goal))
             a.corners = 0;
         else if (cornersDue(a, i))
-            findCorners(a, tuning_.pathOptimizationRadii > 0.0f && due(i, kShortcutInterval));
+            findCorners(a, tuning_.pathOptimizationRadii > 0.0f && due(i, kShortcutInterval), *w.query);
         steer(a);
-        avoid(a, tuning_.avoidanceQuality > 0 && due(i, interval));
-        integrate(a, dt);
-    }
-    separate();
-    for (int i : active_) keepOnMesh(agents_[i]);
+    });
+    const int interval = std::max(tuning_.avoidanceInterval, 1);
+    eachActive(workers, [this, interval](int i, Worker& w) {
+        avoid(agents_[i], tuning_.avoidanceQuality > 0 && due(i, interval), w.sampler);
+    });
+    eachActive(workers, [this, dt](int i, Worker&) {
+        integrate(agents_[i], dt);
+        bodies_[std::size_t(i)] = {agents_[i].position, agents_[i].params.radius};
+    });
+    separate(workers);
+    eachActive(workers, [this](int i, Worker& w) {
+        agents_[i].position = bodies_[std::size_t(i)].position;
+        keepOnMesh(agents_[i], *w.query);
+    });
 }
 
 void Crowd::checkPaths(float dt) {
@@ -346,7 +383,7 @@ void Crowd::buildGrid() {
     }
     for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     cellAgents_.resize(active_.size());
-    candidates_.resize(active_.size());
+    for (Worker& w : workers_) w.candidates.resize(active_.size());
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t k = 0; k < active_.size(); ++k) {
         const Agent& a = agents_[active_[k]];
@@ -358,7 +395,7 @@ int Crowd::column(float x) const { return std::clamp(int((x - gridOrigin_.x) / c
 int Crowd::row(float z) const { return std::clamp(int((z - gridOrigin_.y) / cellSize_), 0, gridH_ - 1); }
 int Crowd::cell(const glm::vec3& p) const { return column(p.x) + row(p.z) * gridW_; }
 
-void Crowd::findNeighbours(int index) {
+void Crowd::findNeighbours(int index, std::vector<Candidate>& candidates) {
     Agent& a = agents_[index];
     const glm::vec3 at = a.position;
     const float height = a.params.height;
@@ -382,12 +419,12 @@ void Crowd::findNeighbours(int index) {
         for (int k = runStart; k < runEnd; ++k) {
             const CellEntry& b = cellAgents_[std::size_t(k)];
             const float dx = at.x - b.position.x, dz = at.z - b.position.z;
-            candidates_[std::size_t(within)] = {dx * dx + dz * dz, k};
-            within += candidates_[std::size_t(within)].d2 <= range2;
+            candidates[std::size_t(within)] = {dx * dx + dz * dz, k};
+            within += candidates[std::size_t(within)].d2 <= range2;
         }
         for (int c = 0; c < within; ++c) {
-            const float d2 = candidates_[std::size_t(c)].d2;
-            const CellEntry& b = cellAgents_[std::size_t(candidates_[std::size_t(c)].entry)];
+            const float d2 = candidates[std::size_t(c)].d2;
+            const CellEntry& b = cellAgents_[std::size_t(candidates[std::size_t(c)].entry)];
             if (count == kMaxNeighbours && !(best[count - 1] > d2)) continue;
             if (b.agent == index || std::abs(at.y - b.position.y) >= (height + b.height) * 0.5f) continue;
             int place = count;
@@ -405,11 +442,11 @@ void Crowd::findNeighbours(int index) {
     a.neighbourCount = count;
 }
 
-void Crowd::updateBoundary(Agent& a) {
+void Crowd::updateBoundary(Agent& a, dtNavMeshQuery& query) {
     const float range = a.params.radius * tuning_.queryRangeRadii;
     const float moved = dtVdist2DSqr(&a.position.x, a.boundary.getCenter());
     if (moved > (range * 0.25f) * (range * 0.25f))
-        a.boundary.update(a.corridor.getFirstPoly(), &a.position.x, range, &mesh_.query(), &mesh_.filter());
+        a.boundary.update(a.corridor.getFirstPoly(), &a.position.x, range, &query, &mesh_.filter());
 }
 
 bool Crowd::due(int index, int interval) const { return (std::uint64_t(index) + updates_) % std::uint64_t(interval) == 0; }
@@ -424,13 +461,13 @@ bool Crowd::cornersDue(const Agent& a, int index) const {
     return dtVdist2DSqr(&a.position.x, a.cornerVerts) < nearCorner * nearCorner;
 }
 
-void Crowd::findCorners(Agent& a, bool shortcut) {
+void Crowd::findCorners(Agent& a, bool shortcut, dtNavMeshQuery& query) {
     a.cornersStale = false;
-    a.corners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys, kMaxCorners, &mesh_.query(),
+    a.corners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys, kMaxCorners, &query,
                                        &mesh_.filter());
     if (shortcut && a.corners > 0) {
         const float* next = &a.cornerVerts[std::min(1, a.corners - 1) * 3];
-        a.corridor.optimizePathVisibility(next, a.params.radius * tuning_.pathOptimizationRadii, &mesh_.query(),
+        a.corridor.optimizePathVisibility(next, a.params.radius * tuning_.pathOptimizationRadii, &query,
                                           &mesh_.filter());
         a.cornersStale = true;  // a shortcut shows from the next update
     }
@@ -481,7 +518,7 @@ bool Crowd::nearPathEnd(const Agent& a) const {
     return dtVdist2DSqr(&a.position.x, &a.cornerVerts[(a.corners - 1) * 3]) < slowDown * slowDown;
 }
 
-void Crowd::avoid(Agent& a, bool sample) {
+void Crowd::avoid(Agent& a, bool sample, VelocitySampler& sampler) {
     // The last slow steps to a spot among standing agents would look like a
     // collision ahead to the velocity sampling, which then stands still for
     // ever: they are left to the pushing apart instead.
@@ -497,18 +534,18 @@ void Crowd::avoid(Agent& a, bool sample) {
         if (speed > a.desiredSpeed) a.chosen *= a.desiredSpeed / speed;
         return;
     }
-    sampler_.reset();
+    sampler.reset();
     for (int k = 0; k < a.neighbourCount; ++k) {
         const Agent& b = agents_[a.neighbours[k]];
         if (!b.active) continue;
-        sampler_.addCircle(b.position, b.params.radius, b.velocity, b.desired);
+        sampler.addCircle(b.position, b.params.radius, b.velocity, b.desired);
     }
     for (int s = 0; s < a.boundary.getSegmentCount(); ++s) {
         const float* seg = a.boundary.getSegment(s);
         if (dtTriArea2D(&a.position.x, seg, seg + 3) < 0.0f) continue;  // faces away
-        sampler_.addSegment(vec(seg), vec(seg + 3));
+        sampler.addSegment(vec(seg), vec(seg + 3));
     }
-    a.chosen = sampler_.sample(a.position, a.params.radius, a.desiredSpeed, a.velocity, a.desired, avoidanceParams_);
+    a.chosen = sampler.sample(a.position, a.params.radius, a.desiredSpeed, a.velocity, a.desired, avoidanceParams_);
     a.correction = a.chosen - a.desired;
 }
 
@@ -524,11 +561,10 @@ void Crowd::integrate(Agent& a, float dt) {
         a.velocity = glm::vec3(0.0f);
 }
 
-void Crowd::separate() {
-    for (int i : active_) bodies_[std::size_t(i)] = {agents_[i].position, agents_[i].params.radius};
+void Crowd::separate(WorkerPool& workers) {
     // Push overlapping agents apart, a share of the overlap per pass.
     for (int pass = 0; pass < kCollisionIterations; ++pass) {
-        for (int i : active_) {
+        eachActive(workers, [this](int i, Worker&) {
             const Agent& a = agents_[i];
             const Body& me = bodies_[std::size_t(i)];
             glm::vec3 push(0.0f);
@@ -553,16 +589,15 @@ void Crowd::separate() {
                 push += d * share;
                 ++count;
             }
-            displacement_[std::size_t(i)] = count ? push / float(count) : glm::vec3(0.0f);
-        }
-        for (int i : active_) bodies_[std::size_t(i)].position += displacement_[std::size_t(i)];
+            bodiesNext_[std::size_t(i)] = {me.position + (count ? push / float(count) : glm::vec3(0.0f)), me.radius};
+        });
+        bodies_.swap(bodiesNext_);
     }
-    for (int i : active_) agents_[i].position = bodies_[std::size_t(i)].position;
 }
 
-void Crowd::keepOnMesh(Agent& a) {
+void Crowd::keepOnMesh(Agent& a, dtNavMeshQuery& query) {
     if (a.position == vec(a.corridor.getPos())) return;  // stood still: nothing to follow
-    a.corridor.movePosition(&a.position.x, &mesh_.query(), &mesh_.filter());
+    a.corridor.movePosition(&a.position.x, &query, &mesh_.filter());
     a.position = vec(a.corridor.getPos());
     if (!hasPath(a.goal)) a.corridor.reset(a.corridor.getFirstPoly(), &a.position.x);
 }

@@ -5,6 +5,7 @@
 
 #include <DetourLocalBoundary.h>
 #include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 #include <DetourPathQueue.h>
 #include <glm/glm.hpp>
@@ -15,6 +16,7 @@
 namespace kf {
 
 class BakedNavMesh;
+class WorkerPool;
 
 // Local steering of many agents over one mesh, built from Detour's path
 // corridors, local boundaries, path queue and velocity sampling. It does what
@@ -30,6 +32,11 @@ class BakedNavMesh;
 //   - new paths are planned for at most a few dozen agents per update, so
 //     an order to every agent spreads over a few frames;
 //   - path validity is checked only after the mesh changed.
+// The per-agent steps run over the worker threads, each step for every agent
+// before the next: all steer from where every agent stood at the update's
+// start, avoid the others as they meant to go and then move, so no agent sees
+// another's move of the same update and the thread count changes nothing.
+// Path planning (one search queue) runs on the calling thread.
 class Crowd {
 public:
     struct AgentParams {
@@ -76,6 +83,7 @@ public:
     };
 
     Crowd(BakedNavMesh& mesh, int maxAgents, const CrowdTuning& tuning);
+    ~Crowd();
     Crowd(const Crowd&) = delete;
     Crowd& operator=(const Crowd&) = delete;
 
@@ -94,7 +102,7 @@ public:
     // An obstacle changed tiles: paths and boundaries are checked again.
     void meshChanged() { checkPaths_ = true; }
 
-    void update(float dt);
+    void update(float dt, WorkerPool& workers);
 
     const Agent& agent(int index) const { return agents_[index]; }
     int activeCount() const { return activeCount_; }
@@ -102,23 +110,38 @@ public:
     bool pathFallsShort(int index) const;
 
 private:
+    // A run of grid entries within an agent's range, with their squared distance.
+    struct Candidate {
+        float d2;
+        int entry;
+    };
+    // What one thread needs of its own while it steers agents.
+    struct Worker {
+        dtNavMeshQuery* query = nullptr;  // the mesh's own for the calling thread
+        VelocitySampler sampler;
+        std::vector<Candidate> candidates;
+    };
+
+    void prepareWorkers(int threads);
+    template <typename Step>
+    void eachActive(WorkerPool& workers, Step step);
     void checkPaths(float dt);
     void planPaths();
     void planStretch(Agent& a);
     void collectPaths();
     void optimizeTopology(float dt);
     void buildGrid();
-    void findNeighbours(int index);
-    void updateBoundary(Agent& a);
-    void findCorners(Agent& a, bool shortcut);
+    void findNeighbours(int index, std::vector<Candidate>& candidates);
+    void updateBoundary(Agent& a, dtNavMeshQuery& query);
+    void findCorners(Agent& a, bool shortcut, dtNavMeshQuery& query);
     bool cornersDue(const Agent& a, int index) const;
     bool due(int index, int interval) const;  // this agent's turn, once in `interval` updates
     void steer(Agent& a);
-    void avoid(Agent& a, bool sample);
+    void avoid(Agent& a, bool sample, VelocitySampler& sampler);
     bool nearPathEnd(const Agent& a) const;
     void integrate(Agent& a, float dt);
-    void separate();
-    void keepOnMesh(Agent& a);
+    void separate(WorkerPool& workers);
+    void keepOnMesh(Agent& a, dtNavMeshQuery& query);
     int column(float x) const;
     int row(float z) const;
     int cell(const glm::vec3& p) const;
@@ -131,7 +154,8 @@ private:
     std::vector<int> active_;
     std::vector<int> free_;  // unused slots, the lowest last
     dtPathQueue paths_;
-    VelocitySampler sampler_;
+    std::vector<Worker> workers_;
+    std::vector<dtNavMeshQuery*> ownQueries_;  // the helper threads', freed with the crowd
     VelocitySampler::Params avoidanceParams_;
     std::vector<dtPolyRef> merged_;
     bool checkPaths_ = false;
@@ -152,22 +176,16 @@ private:
     };
     std::vector<CellEntry> cellAgents_;
     std::vector<int> cellOf_;      // per active agent, built with the grid
-    // A run of grid entries within an agent's range, with their squared distance.
-    struct Candidate {
-        float d2;
-        int entry;
-    };
-    std::vector<Candidate> candidates_;
     std::vector<int> cellFill_;
-    std::vector<glm::vec3> displacement_;
     // What separation reads of each agent, by agent index, packed small: its
     // passes read every agent's neighbours several times over. A radius below
-    // zero marks a free slot.
+    // zero marks a free slot. Each pass reads one set and writes the other.
     struct Body {
         glm::vec3 position;
         float radius;
     };
     std::vector<Body> bodies_;
+    std::vector<Body> bodiesNext_;
 };
 
 }  // namespace kf

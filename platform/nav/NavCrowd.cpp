@@ -1,5 +1,7 @@
 #include "platform/nav/NavCrowd.h"
 
+#include "platform/core/WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -100,12 +102,15 @@ void NavCrowd::meshChanged() {
         }
 }
 
-void NavCrowd::update(float dt) {
+void NavCrowd::update(float dt, WorkerPool& workers) {
     for (Member& m : members_) sync(m);
     if (dt <= 0.0f) return;
-    crowd_.update(dt);
-    for (Member& m : members_)
-        if (m.index >= 0) writeBack(m, dt);
+    crowd_.update(dt, workers);
+    // Each member writes only its own agent and transform.
+    workers.run(members_.size(), [this, dt](std::size_t begin, std::size_t end, int) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (members_[i].index >= 0) writeBack(members_[i], dt);
+    });
 }
 
 void NavCrowd::sync(Member& m) {

@@ -11,6 +11,7 @@ namespace kf {
 
 class BakedNavMesh;
 class NavAgent;
+class WorkerPool;
 
 // The crowd of agents walking on one baked mesh: it moves NavAgents toward
 // their destinations, keeps them apart and writes their poses back.
@@ -27,8 +28,8 @@ public:
     void forgetAll();
 
     // Reads the agents' fields and destinations, moves them by dt, writes their
-    // transforms back.
-    void update(float dt);
+    // transforms back. The crowd's per-agent steps share the workers.
+    void update(float dt, WorkerPool& workers);
 
     // The mesh changed (an obstacle came or went): agents whose path fell
     // short of their destination plan again.

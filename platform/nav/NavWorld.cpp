@@ -158,7 +158,7 @@ void NavWorld::afterUpdate(Engine& engine) {
     if (!impl_->mesh) return;
     impl_->syncBlockers();
     impl_->rebuildTiles(kTilesPerFrame);
-    impl_->crowd->update(engine.clock().deltaTime());
+    impl_->crowd->update(engine.clock().deltaTime(), engine.workers());
 }
 
 void NavWorld::sceneLoaded(Engine& engine) {

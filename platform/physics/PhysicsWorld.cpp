@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SwapRemove.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsEntry.h"
@@ -44,6 +45,17 @@ btTransform shapeTransform(const Pose& pose, const glm::vec3& center) {
     return btTransform(toBt(pose.rotation), toBt(pose.position + offset));
 }
 
+// What a collider's sync has to do to the shared structures, found from its
+// component and transform alone.
+enum class Change : std::uint8_t { None, Unplace, Rebuild, Move };
+struct SyncPlan {
+    Change change = Change::None;
+    Motion motion = Motion::Static;
+    Place where = Place::None;
+    Pose pose;
+    btDbvtVolume volume;  // a mover's new box
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -67,6 +79,7 @@ struct PhysicsWorld::Impl {
     btDbvt movers;
 
     std::vector<std::unique_ptr<PhysicsEntry>> entries;
+    std::vector<SyncPlan> plans;  // by entry, during syncAll
     TriggerContacts contacts;
     std::uint64_t nextSerial = 1;
     std::uint64_t steps = 0;
@@ -146,47 +159,78 @@ struct PhysicsWorld::Impl {
         e.object->activate();
     }
 
-    void moveTo(PhysicsEntry& e, const Pose& pose) {
-        e.pose = pose;
-        const btTransform t = shapeTransform(pose, e.collider->center);
+    // The part of a move that touches the entry alone (any thread).
+    void poseTo(PhysicsEntry& e, SyncPlan& plan) {
+        e.pose = plan.pose;
+        const btTransform t = shapeTransform(plan.pose, e.collider->center);
         e.object->setWorldTransform(t);
+        // Outside the library's world nothing interpolates a mover: its world transform is all queries read.
+        if (e.place == Place::Movers) plan.volume = volumeOf(e);
+        else e.object->setInterpolationWorldTransform(t);
+    }
+
+    // The part of a move that touches what all entries share.
+    void settleMove(PhysicsEntry& e, SyncPlan& plan) {
         if (e.place == Place::Movers) {
-            // Outside the library's world nothing interpolates a mover: its world transform is all queries read.
-            btDbvtVolume volume = volumeOf(e);
-            movers.update(e.leaf, volume, kMoverMargin);
-            return;
-        }
-        e.object->setInterpolationWorldTransform(t);
-        if (e.motion == Motion::Dynamic) {
+            movers.update(e.leaf, plan.volume, kMoverMargin);  // grows the box by the margin
+        } else if (e.motion == Motion::Dynamic) {
             e.object->activate();
         } else {
             world.updateSingleAabb(e.object.get());
         }
     }
 
-    // Transform and component to library objects, before a step or a query.
-    void sync(PhysicsEntry& e) {
-        const Motion motion = motionOf(e);
-        const Place where = placeOf(e, motion);
-        if (where == Place::None) {
-            unplace(e);
-            return;
+    // What the collider's component and transform ask of the library objects;
+    // a move is already made on the entry itself. Touches nothing shared.
+    SyncPlan plan(PhysicsEntry& e) {
+        SyncPlan p;
+        p.motion = motionOf(e);
+        p.where = placeOf(e, p.motion);
+        if (p.where == Place::None) {
+            p.change = e.place == Place::None ? Change::None : Change::Unplace;
+            return p;
         }
-        const Pose pose = readPose(*e.collider);
-        const ColliderShape shape = e.collider->shape();
-        const bool rebuild = where != e.place || motion != e.motion || e.trigger != e.collider->isTrigger ||
-                             pose.scale != e.pose.scale || !(shape == e.shapeBuilt);
+        p.pose = readPose(*e.collider);
+        const bool rebuild = p.where != e.place || p.motion != e.motion || e.trigger != e.collider->isTrigger ||
+                             p.pose.scale != e.pose.scale || !(e.collider->shape() == e.shapeBuilt);
         if (rebuild) {
-            unplace(e);
-            build(e, motion, pose, shape);
-            place(e, where);
-            return;
+            p.change = Change::Rebuild;
+        } else if (p.pose.position != e.pose.position || p.pose.rotation != e.pose.rotation) {
+            p.change = Change::Move;
+            poseTo(e, p);
         }
-        if (pose.position != e.pose.position || pose.rotation != e.pose.rotation) moveTo(e, pose);
+        return p;
     }
 
-    void syncAll() {
-        for (auto& e : entries) sync(*e);
+    void apply(PhysicsEntry& e, SyncPlan& p) {
+        switch (p.change) {
+            case Change::None: return;
+            case Change::Unplace: unplace(e); return;
+            case Change::Move: settleMove(e, p); return;
+            case Change::Rebuild:
+                unplace(e);
+                build(e, p.motion, p.pose, e.collider->shape());
+                place(e, p.where);
+                return;
+        }
+    }
+
+    // Transform and component to library objects, before a step or a query.
+    void sync(PhysicsEntry& e) {
+        SyncPlan p = plan(e);
+        apply(e, p);
+    }
+
+    // Every collider at once: the reading of components and transforms (most
+    // of the cost, their memory far apart) shared by the workers, the shared
+    // structures then changed in registration order as one by one.
+    void syncAll(WorkerPool& workers) {
+        plans.resize(entries.size());
+        workers.run(entries.size(), [this](std::size_t begin, std::size_t end, int) {
+            for (std::size_t i = begin; i < end; ++i) plans[i] = plan(*entries[i]);
+        });
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (plans[i].change != Change::None) apply(*entries[i], plans[i]);
     }
 
     // Rigidbody fields to a dynamic body, just before a step.
@@ -333,9 +377,9 @@ void PhysicsWorld::beforeUpdate(Engine& engine) {
     std::int64_t due = impl_->accumulatedTicks / stepTicks;
     impl_->accumulatedTicks -= due * stepTicks;
     due = std::min<std::int64_t>(due, settings_.maxStepsPerFrame);
-    impl_->syncAll();
+    impl_->syncAll(engine.workers());
     for (std::int64_t i = 0; i < due; ++i) {
-        if (i > 0) impl_->syncAll();  // trigger calls of the last step may have changed bodies
+        if (i > 0) impl_->syncAll(engine.workers());  // trigger calls of the last step may have changed bodies
         impl_->step(float(settings_.fixedStep));
     }
 }

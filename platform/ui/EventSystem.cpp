@@ -68,7 +68,14 @@ Object* EventSystem::raycast(glm::vec2 screen) const {
     return hits.empty() ? nullptr : hits.front();
 }
 
+bool EventSystem::pointerInput() const {
+    const Input& in = engine_.input();
+    return in.touchCount() > 0 || !touches_.empty() || mouse_.pressed || in.getMouseButtonDown(0) ||
+           in.mousePosition() != mouse_.lastPosition;
+}
+
 void EventSystem::beforeUpdate(Engine&) {
+    if (!pointerStays && !pointerInput()) return;
     frameOrder_ = drawOrder(engine_.scene(), true);
     std::erase_if(touches_, [](const auto& entry) { return entry.second.lifted; });
     if (engine_.input().touchCount() > 0 || !touches_.empty()) {

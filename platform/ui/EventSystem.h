@@ -33,6 +33,10 @@ public:
 
     // Pixels a pressed pointer must move before a drag begins (and its click is cancelled).
     float dragThreshold = 10.0f;
+    // False where nothing can point (a headless run, driven by scripted
+    // input): frames without pointer input are not hit-tested, and what the
+    // pointer was over stays as its last input found it.
+    bool pointerStays = true;
 
     void beforeUpdate(Engine& engine) override;
     void sceneUnloaded(Engine& engine) override;
@@ -59,6 +63,7 @@ private:
         glm::vec2 lastPosition{0.0f};
         glm::vec2 lastDragPosition{0.0f};
     };
+    bool pointerInput() const;  // the pointers moved, pressed, held or lifted this frame
     void processMouse();
     void processTouches();
     void process(Pointer& p, glm::vec2 position, bool down, bool held, bool lifted);

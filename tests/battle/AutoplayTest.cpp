@@ -1,6 +1,8 @@
 // A whole battle played by the built-in player through scripted input.
 #include "battle/AutoPlayer.h"
 #include "battle/BattleQueries.h"
+#include "frontend/music/MusicLoop.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/console/Console.h"
 #include "tests/battle/BattleFixture.h"
 
@@ -51,6 +53,25 @@ TEST_F(Autoplay, ANewcomerWinsLevelOneAndLosesALateLevel) {
         EXPECT_EQ(report["result"], c.result) << report.dump();
         EXPECT_EQ(report["strategy"], "beginner");
     }
+}
+
+// Where nothing hears or points, the game makes no music and leaves a still
+// pointer alone, yet plays the same battle.
+TEST_F(Autoplay, AHeadlessEnginePlaysTheSameBattleInSilence) {
+    nlohmann::json reports[2];
+    for (bool headless : {false, true}) {
+        SetUp();
+        makeEngine(headless);
+        const kf::AudioClipPtr music = engine->service<kf::ClipLibrary>()->find("music");
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->samples.empty(), headless);
+        EXPECT_EQ(music->length, kMusicLoopSeconds);
+        setLevel(1);
+        load();
+        reports[headless] = runAutoplay(*engine, input, {120.0, 5, kStep});
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_GT(reports[0]["kills"].get<int>(), 0);
 }
 
 }  // namespace

@@ -29,8 +29,13 @@ protected:
         MobileFlags::deployMode = true;
         MobileFlags::selectionModeMove = false;
         store = std::make_shared<kf::MemoryStore>();
+        makeEngine(false);
+    }
+    // A fresh engine on the same store; headless as the app's runs without a window.
+    void makeEngine(bool headless) {
         GameOptions options;
         options.store = store;
+        options.headless = headless;
         engine = makeGameEngine(std::move(options));
         engine->setInputSource(&input);
     }

@@ -5,6 +5,7 @@
 #include "TestBattlefield.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshModel.h"
 #include "platform/render/MeshRenderer.h"
@@ -12,6 +13,16 @@
 
 namespace kf {
 namespace {
+
+MeshKind meshOfShape(MeshRenderer::Shape s) {
+    switch (s) {
+        case MeshRenderer::Shape::Sphere: return MeshKind::Sphere;
+        case MeshRenderer::Shape::Capsule: return MeshKind::Capsule;
+        case MeshRenderer::Shape::Cylinder: return MeshKind::Cylinder;
+        case MeshRenderer::Shape::Cone: return MeshKind::Cone;
+        default: return MeshKind::Box;
+    }
+}
 
 class DrawListTest : public testing::Test {
 protected:
@@ -105,19 +116,68 @@ TEST_F(DrawListTest, ParticleBurstsBecomeCameraFacingQuadsThatEnd) {
     EXPECT_EQ(build().instanceCount(), 0u) << "a burst that has run its duration is gone";
 }
 
-TEST_F(DrawListTest, RoundShapesFewPixelsAcrossUseTheirCoarseMesh) {
-    Object& near = box("near");
-    Object& far = box("far");
-    for (Object* o : {&near, &far}) o->get<MeshRenderer>()->shape = MeshRenderer::Shape::Sphere;
-    near.transform().setPosition({0, 0, 10});   // 1 unit at 10: 100 px with 1000 px at distance 1
-    far.transform().setPosition({0, 0, 100});   // 10 px
+TEST_F(DrawListTest, RoundShapesFewPixelsAcrossUseCoarserMeshes) {
+    struct Case {
+        MeshRenderer::Shape shape;
+        float distance;  // a unit across at 1000 px at distance 1
+        MeshKind drawn;
+    };
+    const Case cases[] = {
+        {MeshRenderer::Shape::Sphere, 10.0f, MeshKind::Sphere},           // 100 px
+        {MeshRenderer::Shape::Sphere, 50.0f, MeshKind::CoarseSphere},     // 20 px
+        {MeshRenderer::Shape::Sphere, 100.0f, MeshKind::TinySphere},      // 10 px
+        {MeshRenderer::Shape::Capsule, 30.0f, MeshKind::Capsule},         // 33 px
+        {MeshRenderer::Shape::Capsule, 200.0f, MeshKind::TinyCapsule},    // 5 px
+        {MeshRenderer::Shape::Cylinder, 45.0f, MeshKind::CoarseCylinder}, // 22 px
+        {MeshRenderer::Shape::Cone, 70.0f, MeshKind::TinyCone},           // 14 px
+        {MeshRenderer::Shape::Box, 500.0f, MeshKind::Box},                // 2 px: a box is as coarse as it gets
+    };
     DrawList::View view;
     view.pixelsPerUnitAtOne = 1000.0f;
-    list.build(engine.scene(), view);
-    EXPECT_EQ(batchesOf(MeshKind::Sphere), 1u);
-    EXPECT_EQ(batchesOf(MeshKind::CoarseSphere), 1u);
-    list.build(engine.scene(), {});
-    EXPECT_EQ(batchesOf(MeshKind::CoarseSphere), 0u) << "without a view size everything is drawn in full";
+    for (const Case& c : cases) {
+        Object& o = box("shape");
+        o.get<MeshRenderer>()->shape = c.shape;
+        o.transform().setPosition({0, 0, c.distance});
+        list.build(engine.scene(), view);
+        ASSERT_EQ(list.ordered().size(), 1u);
+        EXPECT_EQ(list.ordered()[0]->key.mesh, c.drawn) << "at " << c.distance;
+        list.build(engine.scene(), {});
+        EXPECT_EQ(list.ordered()[0]->key.mesh, meshOfShape(c.shape)) << "without a view size everything is drawn in full";
+        engine.scene().destroy(o);
+        engine.frame(0.01);
+    }
+}
+
+// Far away a unit's disc stands in for its shadow; up close it casts its own.
+TEST_F(DrawListTest, AFarUnitCastsItsBlobInsteadOfItsMeshesShadow) {
+    Object& unit = engine.scene().create("Unit");
+    unit.add<BlobShadow>().radius = 0.4f;
+    box("Body", glm::vec4(1.0f), &unit).transform().setLocalPosition({0, 0.6f, 0});
+    auto& model = unit.add<MeshModel>();
+    model.add("Head", MeshRenderer::Shape::Sphere, {0, 1.2f, 0}, glm::vec3(0.3f), {1, 1, 1, 1});
+    DrawList::View view;
+    view.pixelsPerUnitAtOne = 1000.0f;
+    for (float distance : {20.0f, 100.0f}) {  // the disc 40 and 8 px across
+        unit.transform().setPosition({2, 0.5f, distance});
+        list.build(engine.scene(), view);
+        const bool far = distance > 50.0f;
+        std::size_t blobs = 0;
+        for (const Batch* b : list.ordered()) {
+            if (b->key.mesh == MeshKind::Quad) {
+                blobs += b->instances.size();
+                const MeshInstance& blob = b->instances.at(0);
+                EXPECT_TRUE(b->key.transparent && b->key.unlit && !b->key.castShadows);
+                EXPECT_EQ(blob.colour, glm::vec4(0, 0, 0, 0.35f));
+                EXPECT_NEAR(blob.model[3].x, 2.0f, 1e-5f);
+                EXPECT_NEAR(blob.model[3].y, 0.53f, 1e-5f) << "just above where the unit stands";
+                EXPECT_NEAR(blob.model[0].x, 0.8f, 1e-5f) << "as wide as the disc";
+                EXPECT_NEAR(std::abs(blob.model[2].y), 1.0f, 1e-5f) << "lying flat";
+            } else {
+                EXPECT_EQ(b->key.castShadows, !far) << "mesh " << int(b->key.mesh) << " at " << distance;
+            }
+        }
+        EXPECT_EQ(blobs, far ? 1u : 0u) << "at " << distance;
+    }
 }
 
 TEST_F(DrawListTest, GathersLightsWithTheirCones) {

@@ -69,8 +69,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Shape{"cone", [] { return makeCone(); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
                     Shape{"coarse_sphere", [] { return makeSphere(8, 6); }, glm::vec3(-0.5f), glm::vec3(0.5f), true},
                     Shape{"coarse_capsule", [] { return makeCapsule(8, 2); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
-                    Shape{"ring", [] { return makeRing(0.4f, 0.5f); }, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}),
+                    Shape{"ring", [] { return makeRing(0.4f, 0.5f); }, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false},
+                    // Four sides widened by the square root of pi / 2 to cover the circle's area.
+                    Shape{"tiny_capsule", [] { return widenedToCircle(makeCapsule(4, 1), 4); }, {-0.6267f, -1, -0.6267f}, {0.6267f, 1, 0.6267f}, true},
+                    Shape{"tiny_sphere", [] { return widenedToCircle(makeSphere(4, 2), 4, true); }, glm::vec3(-0.6267f), glm::vec3(0.6267f), true}),
     [](const testing::TestParamInfo<Shape>& info) { return info.param.name; });
+
+// Seen from above, a tiny cylinder's top covers what the round one's does.
+TEST(TinyShapes, CoverAsMuchAsTheCircleTheyStandFor) {
+    for (int sides : {4, 5, 6}) {
+        const MeshData m = widenedToCircle(makeCylinder(sides), sides);
+        float top = 0.0f;
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            const glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                            c = m.vertices[m.indices[i + 2]].position;
+            const glm::vec3 n = glm::cross(b - a, c - a);
+            if (n.y > 0.0f && a.y > 0.99f && b.y > 0.99f && c.y > 0.99f) top += 0.5f * glm::length(n);
+        }
+        EXPECT_NEAR(top, 3.14159265f * 0.25f, 1e-4f) << sides << " sides";
+    }
+}
 
 }  // namespace
 }  // namespace kf

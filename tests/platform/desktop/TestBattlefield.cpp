@@ -4,6 +4,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
@@ -46,6 +47,7 @@ void castle(Engine& e, glm::vec3 keep, glm::vec4 colour) {
 Object& Battlefield::unit(Engine& e, glm::vec3 at, glm::vec4 colour) {
     Object& root = e.scene().create("Unit");
     root.transform().setLocalPosition(at);
+    root.add<BlobShadow>().radius = 0.35f;
     part(e, &root, "Body", MeshRenderer::Shape::Capsule, {0, 0.6f, 0}, {0.5f, 0.4f, 0.5f}, colour);
     part(e, &root, "Head", MeshRenderer::Shape::Sphere, {0, 1.25f, 0}, glm::vec3(0.35f), {0.94f, 0.76f, 0.6f, 1});
     part(e, &root, "Sword", MeshRenderer::Shape::Box, {0.3f, 0.7f, 0.2f}, {0.06f, 0.06f, 0.7f}, {0.8f, 0.8f, 0.85f, 1});
