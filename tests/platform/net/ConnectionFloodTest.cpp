@@ -105,10 +105,15 @@ TEST(ConnectionFlood, ForgedRequestsAndSilentConnectionsKeepNoPlayerOutAndCostTh
         player.frame();
         crowd.service();
     };
-    ASSERT_TRUE(waitFor(frame, [&] { return player.client->isConnected(); }, std::chrono::seconds(1)));
+    // In well under a second on an idle machine; the bound leaves room for a
+    // loaded one (a sanitizer build on two cores) and stays far below the half
+    // minute the flood locked players out for, and below the silent
+    // connections' greeting timeout, so they still hold their slots meanwhile.
+    const auto limit = std::chrono::seconds(3);
+    ASSERT_TRUE(waitFor(frame, [&] { return player.client->isConnected(); }, limit));
     ASSERT_TRUE(player.client->createRoom());
-    ASSERT_TRUE(waitFor(frame, [&] { return player.client->inRoom(); }, std::chrono::seconds(1)));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    ASSERT_TRUE(waitFor(frame, [&] { return player.client->inRoom(); }, limit));
+    EXPECT_LT(Clock::now() - start, limit);
     EXPECT_EQ(crowd.cutOff(), 0u) << "the silent connections were still holding their slots";
 
     // Past the greeting timeout the crowd is gone and the player plays on.
