@@ -8,10 +8,12 @@
 #include "content/duel/DuelCastle.h"
 #include "content/duel/DuelHud.h"
 #include "content/frontend/HudLook.h"
+#include "duel/FieldCamera.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
 #include "duel/MobileMultiplayer.h"
 #include "duel/MoveCameraButton.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkView.h"
 #include "platform/ui/Builder.h"
@@ -45,6 +47,14 @@ void flag(kf::Scene& scene, const std::string& name, glm::vec3 foot) {
 void flags(kf::Scene& scene) {
     for (float x : {-40.0f, 40.0f})
         for (float z : {-27.0f, 27.0f}) flag(scene, x < 0 ? "Flag left" : "Flag right", {x, 0.0f, z});
+}
+
+// Not the main camera: it takes over the view once the castles' cameras have
+// left with the room, so the field stays behind the result panel.
+void fieldCamera(kf::Scene& scene) {
+    kf::Object& o = scene.create("Field camera");
+    o.add<kf::Camera>();
+    o.add<FieldCamera>();
 }
 
 InitializeGame& matchController(kf::Scene& scene) {
@@ -100,6 +110,7 @@ void buildDuelBattle(kf::Engine& engine) {
     buildBattleGround(scene);
     flags(scene);
     buildSun(scene);
+    fieldCamera(scene);
     kf::Object& target = buildMoveTargetMarker(scene);
     kf::Object& bomb = buildBombMarker(scene);
     InitializeGame& game = matchController(scene);

@@ -96,6 +96,33 @@ TEST_F(CastleBattleEnd, TheBattleEndsWhenACastlesSumReachesZeroAndBothKeepTheirR
     EXPECT_THAT(log.text(), Not(HasSubstr("Start Menu")));
 }
 
+TEST_F(CastleBattleEnd, TheFieldStaysInSightBehindTheResultOnceTheCastlesHaveLeftWithTheRoom) {
+    glm::vec3 lastView[2];
+    const auto castleCamera = [](const EngineSide& side) {
+        const kf::Camera* main = kf::Camera::main(side.scene());
+        return main && main->object().name() != "Field camera" ? main : nullptr;
+    };
+    flatten(true);
+    ASSERT_TRUE(duel.stepUntil([&] {
+        EngineSide* sides[] = {&duel.master, &duel.client};
+        for (int i = 0; i < 2; ++i)
+            if (const kf::Camera* camera = castleCamera(*sides[i])) lastView[i] = camera->transform().position();
+        return bothLeft();
+    }));
+    duel.frames(5);
+    EngineSide* sides[] = {&duel.master, &duel.client};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(castles(*sides[i]).empty());
+        const kf::Camera* main = kf::Camera::main(sides[i]->scene());
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->object().name(), "Field camera");
+        EXPECT_EQ(main->transform().position(), lastView[i]);
+        EXPECT_TRUE(shown(ui(*sides[i]).battleResultPanel));
+    }
+    // Each player looked from its own side.
+    EXPECT_NE(lastView[0], lastView[1]);
+}
+
 TEST_F(CastleBattleEnd, BothCastlesFallingInOneCollectionEndTwiceAndTheLastDecidesForBoth) {
     flatten(true);
     flatten(false);
