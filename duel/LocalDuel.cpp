@@ -32,10 +32,14 @@ LocalDuel::LocalDuel(const DuelEngineMaker& makeEngine, LocalDuelOptions options
 }
 
 std::unique_ptr<kf::net::Transport> LocalDuel::makeTransport(std::uint64_t seed) {
-    if (!options_.faults.any()) return hub_.makeTransport();
-    kf::net::NetworkFaults faults = options_.faults;
-    faults.seed ^= seed;  // each player's line its own
-    return std::make_unique<kf::net::FaultyTransport>(hub_.makeTransport(), faults, [this] { return hub_.nowMicros(); });
+    std::unique_ptr<kf::net::Transport> transport = hub_.makeTransport();
+    if (options_.faults.any()) {
+        kf::net::NetworkFaults faults = options_.faults;
+        faults.seed ^= seed;  // each player's line its own
+        transport = std::make_unique<kf::net::FaultyTransport>(std::move(transport), faults,
+                                                               [this] { return hub_.nowMicros(); });
+    }
+    return options_.wrapTransport ? options_.wrapTransport(std::move(transport)) : std::move(transport);
 }
 
 void LocalDuel::frame() {

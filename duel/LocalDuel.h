@@ -22,6 +22,8 @@ struct LocalDuelOptions {
     std::string lobbyScene;   // the waiting room the master opens
     bool builtInPlayers = true;  // off: nobody plays, the sides only run (a bench fills the field itself)
     kf::net::NetworkFaults faults{};  // what the network between each player and the server does
+    // Wraps each player's transport (first the master's), outside the faults: a bench watching what is sent.
+    std::function<std::unique_ptr<kf::net::Transport>(std::unique_ptr<kf::net::Transport>)> wrapTransport{};
 };
 
 // Makes one player's game engine around the room client it is given.

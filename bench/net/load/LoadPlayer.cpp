@@ -17,6 +17,7 @@ namespace {
 const Clock::time_point kEpoch = Clock::now();
 
 Clock::duration every(int perSecond) { return std::chrono::microseconds(1'000'000 / std::max(perSecond, 1)); }
+Clock::duration every(double perSecond) { return std::chrono::microseconds(std::int64_t(1e6 / perSecond)); }
 
 }  // namespace
 
@@ -30,7 +31,8 @@ LoadPlayer::LoadPlayer(bool creator, ENetPeer* peer, const LoadSettings& setting
       settings_(settings),
       rng_(seed),
       unitState_(proto::compactAll(proto::compactValues(
-          std::vector<WireValue>{80.0f, glm::vec3(12.5f, 0.0f, -3.25f), glm::quat(1, 0, 0, 0), true}))) {}
+          std::vector<WireValue>{80.0f, glm::vec3(12.5f, 0.0f, -3.25f), glm::quat(1, 0, 0, 0), true}))),
+      role_(settings.traffic ? (creator ? &settings.traffic->master : &settings.traffic->client) : nullptr) {}
 
 void LoadPlayer::send(Channel channel, const proto::Bytes& bytes) { server::sendEnetPacket(peer_, channel, bytes); }
 
@@ -75,6 +77,10 @@ void LoadPlayer::tick(Clock::time_point now, bool measuring, LoadStats& stats) {
     }
     if (paired_ && !unitsMade_) makeUnits();
     if (!unitsMade_) return;
+    if (role_) {
+        tickRecorded(now, measuring, stats);
+        return;
+    }
     if (now >= nextCall_) {
         sendCall(now);
         nextCall_ += every(settings_.callsPerSecond);
@@ -87,16 +93,69 @@ void LoadPlayer::tick(Clock::time_point now, bool measuring, LoadStats& stats) {
     }
 }
 
+Clock::duration LoadPlayer::jitter(Clock::duration upTo) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(upTo).count();
+    return std::chrono::microseconds(micros > 0 ? std::int64_t(rng_() % std::uint64_t(micros)) : 0);
+}
+
 void LoadPlayer::makeUnits() {
-    for (int i = 1; i <= settings_.units; ++i) {
+    // Played back, a player holds as many units as its largest stream message
+    // names (at least one: the castle its calls go to).
+    const int units = role_ ? std::max(1, role_->streamEntries.empty()
+                                              ? 1
+                                              : *std::max_element(role_->streamEntries.begin(), role_->streamEntries.end()))
+                            : settings_.units;
+    for (int i = 1; i <= units; ++i) {
         const glm::vec3 at(float(i), 0.0f, 0.0f);
-        send(Channel::Reliable, proto::encode(proto::Instantiate{actor_ * proto::kIdsPerActor + i, "Unit", at, {1, 0, 0, 0}}));
+        send(Channel::Reliable, proto::encode(proto::Instantiate{unitId(i), "Unit", at, {1, 0, 0, 0}}));
     }
+    nextUnit_ = units + 1;
     unitsMade_ = true;
     // Spread the players' sends over their intervals, as real games would be.
     const auto now = Clock::now();
-    nextCall_ = now + std::chrono::microseconds(rng_() % 33'333);
-    nextStream_ = now + std::chrono::microseconds(rng_() % 333'333);
+    nextCall_ = now + jitter(every(std::max(settings_.callsPerSecond, 1)));
+    nextStream_ = now + jitter(every(std::max(settings_.streamsPerSecond, 1)));
+    if (!role_) return;
+    for (const auto& [name, rate] : role_->callsPerSecond) nextRecordedCall_[name] = now + jitter(every(rate));
+    if (role_->streamMessagesPerSecond > 0.0) nextStream_ = now + jitter(every(role_->streamMessagesPerSecond));
+    if (role_->createsPerSecond > 0.0) nextChurn_ = now + jitter(every(role_->createsPerSecond));
+    entryIndex_ = role_->streamEntries.empty() ? 0 : rng_() % role_->streamEntries.size();
+}
+
+void LoadPlayer::tickRecorded(Clock::time_point now, bool measuring, LoadStats& stats) {
+    for (auto& [name, next] : nextRecordedCall_) {
+        if (now < next) continue;
+        sendRecordedCall(now, name, role_->callBytes.at(name));
+        next += every(role_->callsPerSecond.at(name));
+        stats.callsSent += measuring;
+    }
+    if (role_->streamMessagesPerSecond > 0.0 && !role_->streamEntries.empty() && now >= nextStream_) {
+        sendStreamOf(now, role_->streamEntries[entryIndex_++ % role_->streamEntries.size()]);
+        nextStream_ += every(role_->streamMessagesPerSecond);
+        stats.streamsSent += measuring;
+    }
+    if (role_->createsPerSecond > 0.0 && now >= nextChurn_) {
+        replaceOldestUnit();
+        nextChurn_ += every(role_->createsPerSecond);
+    }
+}
+
+// A call of the recorded name, as long as the recorded ones on average, the send time in front.
+void LoadPlayer::sendRecordedCall(Clock::time_point now, const std::string& name, double bytes) {
+    const auto encoded = [&](std::size_t padding) {
+        const auto args = proto::pack(std::vector<WireValue>{static_cast<std::int32_t>(stampMicros(now)),
+                                                             std::string(padding, 'x')});
+        return proto::encode(proto::CallRequest{unitId(firstLive_), proto::CallTarget::Others, name, args.view()});
+    };
+    const std::size_t bare = encoded(0).size();
+    send(Channel::Reliable, encoded(bytes > double(bare) ? std::size_t(bytes) - bare : 0));
+}
+
+// A unit dies and another is made, as the duel's deaths and deployments go.
+void LoadPlayer::replaceOldestUnit() {
+    send(Channel::Reliable, proto::encode(proto::Remove{unitId(firstLive_++)}));
+    send(Channel::Reliable, proto::encode(proto::Instantiate{unitId(nextUnit_), "Unit", glm::vec3(float(nextUnit_), 0, 0), {1, 0, 0, 0}}));
+    ++nextUnit_;
 }
 
 // A move order as the duel's client sends it, with the send time in front.
@@ -107,16 +166,18 @@ void LoadPlayer::sendCall(Clock::time_point now) {
     send(Channel::Reliable, proto::encode(proto::CallRequest{firstUnit, proto::CallTarget::Others, "MoveSelectedRPC", args.view()}));
 }
 
-// Every unit's state; the first entry also carries the send time.
-void LoadPlayer::sendStream(Clock::time_point now) {
+// Every unit's state.
+void LoadPlayer::sendStream(Clock::time_point now) { sendStreamOf(now, settings_.units); }
+
+// The first `entries` live units' states; the first entry also carries the send time.
+void LoadPlayer::sendStreamOf(Clock::time_point now, int entries) {
     const auto stamped = proto::compactAll(proto::compactValues(std::vector<WireValue>{
         static_cast<std::int32_t>(stampMicros(now)), 80.0f, glm::vec3(12.5f, 0.0f, -3.25f), glm::quat(1, 0, 0, 0), true}));
     proto::StreamUpdate update;
     update.tick = ++streamTick_;
-    update.entries.reserve(static_cast<std::size_t>(settings_.units));
-    const std::int32_t firstUnit = actor_ * proto::kIdsPerActor + 1;
-    update.entries.push_back({firstUnit, stamped.view()});
-    for (int i = 1; i < settings_.units; ++i) update.entries.push_back({firstUnit + i, unitState_.view()});
+    update.entries.reserve(static_cast<std::size_t>(entries));
+    update.entries.push_back({unitId(firstLive_), stamped.view()});
+    for (int i = 1; i < entries; ++i) update.entries.push_back({unitId(firstLive_ + i), unitState_.view()});
     send(Channel::Stream, proto::encode(update));
 }
 

@@ -10,6 +10,8 @@ void LoadStats::add(const LoadStats& other) {
     callsReceived += other.callsReceived;
     streamsReceived += other.streamsReceived;
     unitStatesReceived += other.unitStatesReceived;
+    datagramsToServer += other.datagramsToServer;
+    datagramsFromServer += other.datagramsFromServer;
     callLatencyMicros.insert(callLatencyMicros.end(), other.callLatencyMicros.begin(), other.callLatencyMicros.end());
     streamLatencyMicros.insert(streamLatencyMicros.end(), other.streamLatencyMicros.begin(),
                                other.streamLatencyMicros.end());

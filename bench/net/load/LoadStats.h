@@ -11,6 +11,8 @@ struct LoadStats {
     std::uint64_t callsReceived = 0;
     std::uint64_t streamsReceived = 0;
     std::uint64_t unitStatesReceived = 0;
+    std::uint64_t datagramsToServer = 0;    // ENet datagrams, acknowledgements and pings included
+    std::uint64_t datagramsFromServer = 0;
     std::vector<std::uint32_t> callLatencyMicros;
     std::vector<std::uint32_t> streamLatencyMicros;
 

@@ -2,6 +2,8 @@
 // process on loopback, at the duel's rates. Reports the server's CPU per room,
 // the messages it relays per second, and the relay latency.
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +38,23 @@ struct Shared {
     std::atomic<int> lostPlayers{0};
 };
 
+// The host's datagrams when the measured window opened.
+struct DatagramWindow {
+    bool open = false;
+    std::uint64_t sent = 0, received = 0;
+};
+
+// What the load players send the server reaches it, and what they receive it
+// sent: their datagrams are the server's, both ways.
+void countDatagrams(const ENetHost& host, bool measuring, DatagramWindow& window, LoadStats& stats) {
+    if (measuring && !window.open) window = {true, host.totalSentPackets, host.totalReceivedPackets};
+    if (!measuring && window.open) {
+        stats.datagramsToServer += host.totalSentPackets - window.sent;
+        stats.datagramsFromServer += host.totalReceivedPackets - window.received;
+        window.open = false;
+    }
+}
+
 // One thread's share of the rooms: both players of each, on one ENet host.
 LoadStats runPlayers(int rooms, std::uint16_t port, const LoadSettings& settings, std::uint32_t seed, Shared& shared) {
     server::EnetLibrary enet;
@@ -55,6 +74,7 @@ LoadStats runPlayers(int rooms, std::uint16_t port, const LoadSettings& settings
     std::vector<LoadPlayer> players;
     players.reserve(peerCount);
     std::vector<bool> counted(peerCount, false);
+    DatagramWindow window;
 
     while (shared.phase != Phase::Stop) {
         // Rooms arrive a few at a time, as players would, not all in one burst.
@@ -68,6 +88,7 @@ LoadStats runPlayers(int rooms, std::uint16_t port, const LoadSettings& settings
             }
         }
         const bool measuring = shared.phase == Phase::Measure;
+        countDatagrams(*host, measuring, window, stats);
         ENetEvent event;
         for (int result = enet_host_service(host, &event, 1); result > 0; result = enet_host_check_events(host, &event)) {
             LoadPlayer& player = players[reinterpret_cast<std::size_t>(event.peer->data)];
@@ -118,8 +139,17 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 200));
     app.add_option("--streams", settings.streamsPerSecond, "stream packets per second per player")->capture_default_str()
         ->check(CLI::Range(1, 60));
+    std::string trafficFile;
+    app.add_option("--traffic", trafficFile,
+                   "play back duels recorded by keepfall-duelrecord instead of --units, --calls and --streams");
     CLI11_PARSE(app, argc, argv);
     threads = std::min(threads, rooms);
+    std::optional<bench::DuelTraffic> traffic;
+    if (!trafficFile.empty()) {
+        traffic = bench::DuelTraffic::load(trafficFile);
+        if (!traffic) return 1;
+        settings.traffic = &*traffic;
+    }
 
     server::ServerConfig config;
     config.port = 0;
@@ -166,9 +196,23 @@ int main(int argc, char** argv) {
     LoadStats total;
     for (const auto& r : results) total.add(r);
     const double perSecond = 1.0 / measured;
-    std::printf("keepfall-netload: %d rooms, %d players on %d load threads; per player %d calls/s and %d stream "
-                "packets/s of %d units\n",
-                rooms, 2 * rooms, threads, settings.callsPerSecond, settings.streamsPerSecond, settings.units);
+    if (traffic) {
+        const auto calls = [](const bench::RoleTraffic& r) {
+            double sum = 0.0;
+            for (const auto& [name, rate] : r.callsPerSecond) sum += rate;
+            return sum;
+        };
+        std::printf("keepfall-netload: %d rooms, %d players on %d load threads; the traffic of %d recorded duels "
+                    "(%.0f s of battle, %.1f units on the field): master %.2f calls/s, %.2f stream messages/s of "
+                    "%.0f bytes, %.2f units made/s; client %.2f calls/s\n",
+                    rooms, 2 * rooms, threads, traffic->duels, traffic->battleSeconds, traffic->unitsOnField,
+                    calls(traffic->master), traffic->master.streamMessagesPerSecond,
+                    traffic->master.streamMessageBytes, traffic->master.createsPerSecond, calls(traffic->client));
+    } else {
+        std::printf("keepfall-netload: %d rooms, %d players on %d load threads; per player %d calls/s and %d stream "
+                    "packets/s of %d units\n",
+                    rooms, 2 * rooms, threads, settings.callsPerSecond, settings.streamsPerSecond, settings.units);
+    }
     std::printf("set-up:        %d of %d players seated with their units in %.1f s; %d connections lost\n", seated,
                 2 * rooms, setupSeconds, shared.lostPlayers.load());
     std::printf("measured:      %.2f s\n", measured);
@@ -180,6 +224,8 @@ int main(int argc, char** argv) {
                 double(total.callsReceived) * perSecond, double(total.streamsReceived) * perSecond,
                 double(total.unitStatesReceived) * perSecond,
                 double(total.callsReceived + total.streamsReceived) * perSecond);
+    std::printf("datagrams:     %.0f to the server + %.0f from it per room per second\n",
+                double(total.datagramsToServer) * perSecond / rooms, double(total.datagramsFromServer) * perSecond / rooms);
     std::printf("delivered:     calls %.1f %%, stream packets %.1f %% of those sent in the window\n",
                 percent(total.callsReceived, total.callsSent), percent(total.streamsReceived, total.streamsSent));
     std::printf("relay latency: calls   p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",

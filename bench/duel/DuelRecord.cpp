@@ -1,0 +1,136 @@
+// keepfall-duelrecord: plays whole duels between built-in players in one
+// process and records what each side sends per second of battle (calls by
+// name, stream messages and their entries, creations and removals) and the
+// units on the field, for keepfall-netload to play back against the server.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <variant>
+
+#include <CLI/CLI.hpp>
+
+#include "bench/net/load/DuelTraffic.h"
+#include "bench/net/wire/CountingTransport.h"
+#include "content/GameEngine.h"
+#include "content/duel/DuelLobbyScene.h"
+#include "duel/DuelQueries.h"
+#include "duel/LocalDuel.h"
+#include "platform/store/MemoryStore.h"
+#include "server/core/protocol/ClientMessageCodec.h"
+
+namespace {
+
+using kf::bench::DuelTraffic;
+using kf::bench::RoleTraffic;
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kSampleEvery = 60;           // frames between counts of the units on the field
+
+// What one side sent while the battle ran, summed over the duels.
+struct Tally {
+    std::map<std::string, std::uint64_t> calls, callBytes;
+    std::uint64_t streams = 0, streamBytes = 0, creates = 0, removes = 0;
+    std::vector<int> streamEntries;
+
+    void count(kf::proto::Channel channel, std::span<const std::uint8_t> bytes) {
+        const auto decoded = kf::proto::decodeClientMessage(bytes, channel);
+        if (!decoded) return;
+        if (const auto* call = std::get_if<kf::proto::CallRequest>(&*decoded.message)) {
+            const std::string name(call->operation);
+            ++calls[name];
+            callBytes[name] += bytes.size();
+        } else if (const auto* stream = std::get_if<kf::proto::StreamUpdate>(&*decoded.message)) {
+            ++streams;
+            streamBytes += bytes.size();
+            streamEntries.push_back(int(stream->entries.size()));
+        } else if (std::holds_alternative<kf::proto::Instantiate>(*decoded.message)) {
+            ++creates;
+        } else if (std::holds_alternative<kf::proto::Remove>(*decoded.message)) {
+            ++removes;
+        }
+    }
+
+    RoleTraffic perSecond(double seconds) const {
+        RoleTraffic r;
+        for (const auto& [name, n] : calls) {
+            r.callsPerSecond[name] = double(n) / seconds;
+            r.callBytes[name] = double(callBytes.at(name)) / double(n);
+        }
+        r.streamMessagesPerSecond = double(streams) / seconds;
+        r.streamMessageBytes = streams ? double(streamBytes) / double(streams) : 0.0;
+        r.streamEntries = streamEntries;
+        r.createsPerSecond = double(creates) / seconds;
+        r.removesPerSecond = double(removes) / seconds;
+        return r;
+    }
+};
+
+std::unique_ptr<kf::Engine> makeEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
+    keepfall::GameOptions options;
+    options.store = std::make_shared<kf::MemoryStore>();
+    options.seed = seed;
+    options.networkClient = std::move(client);
+    return keepfall::makeGameEngine(std::move(options));
+}
+
+bool battleEnded(kf::Engine& engine) { return keepfall::duel::duelState(engine).value("battleEnded", true); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int duels = 8;
+    std::string out;
+    CLI::App app{"Record the traffic of built-in duels for keepfall-netload"};
+    app.add_option("--duels", duels, "duels, seeds 1 to N")->capture_default_str()->check(CLI::Range(1, 100));
+    app.add_option("--out", out, "the file to write (default: standard output)");
+    CLI11_PARSE(app, argc, argv);
+
+    Tally tallies[2];
+    double seconds = 0.0, unitSamples = 0.0, unitSum = 0.0;
+    for (int seed = 1; seed <= duels; ++seed) {
+        bool recording = false;
+        int made = 0;
+        keepfall::duel::LocalDuelOptions options{std::uint64_t(seed), kStep, 1200.0, keepfall::duel::kDuelLobbyScene};
+        // The master's transport is made first, then the client's.
+        options.wrapTransport = [&](std::unique_ptr<kf::net::Transport> inner) -> std::unique_ptr<kf::net::Transport> {
+            auto counting = std::make_unique<kf::bench::CountingTransport>(std::move(inner));
+            Tally& tally = tallies[made++];
+            counting->watchSent([&recording, &tally](kf::proto::Channel channel, std::span<const std::uint8_t> bytes) {
+                if (recording) tally.count(channel, bytes);
+            });
+            return counting;
+        };
+        keepfall::duel::LocalDuel duel(makeEngine, options);
+        if (!duel.meet()) {
+            std::fprintf(stderr, "duel %d did not start\n", seed);
+            return 1;
+        }
+        recording = true;
+        int frames = 0;
+        kf::Engine& master = *duel.master().engine;
+        while (!battleEnded(master) || !battleEnded(*duel.client().engine)) {
+            duel.frame();
+            if (++frames % kSampleEvery == 0) {
+                const nlohmann::json units = keepfall::duel::duelState(master)["units"];
+                unitSum += units.value("master", 0) + units.value("client", 0);
+                ++unitSamples;
+            }
+        }
+        recording = false;
+        seconds += double(frames) * kStep;
+        std::fprintf(stderr, "duel %d: %.0f s of battle\n", seed, double(frames) * kStep);
+    }
+    DuelTraffic traffic;
+    traffic.duels = duels;
+    traffic.battleSeconds = seconds;
+    traffic.unitsOnField = unitSamples > 0 ? unitSum / unitSamples : 0.0;
+    traffic.master = tallies[0].perSecond(seconds);
+    traffic.client = tallies[1].perSecond(seconds);
+    if (out.empty()) {
+        std::cout << traffic.toJson() << std::endl;
+    } else {
+        std::ofstream(out) << traffic.toJson() << std::endl;
+    }
+    return 0;
+}
