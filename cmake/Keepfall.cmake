@@ -19,10 +19,11 @@ function(keepfall_module name)
   target_link_libraries(${name} PUBLIC ${M_LIBS})
 endfunction()
 
-# keepfall_test(NAME DIR LIBS ...): one GoogleTest executable from DIR's .cpp files,
-# its cases registered with CTest.
+# keepfall_test(NAME DIR LIBS ... [SERIAL]): one GoogleTest executable from DIR's .cpp
+# files, its cases registered with CTest; SERIAL cases run with nothing beside them
+# (processes paced to the real clock, which a busy machine would hold back).
 function(keepfall_test name)
-  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "DIR" "LIBS" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -33,7 +34,11 @@ function(keepfall_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   keepfall_program(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(serial)
+  if(T_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${serial})
 endfunction()
 
 # keepfall_program(NAME): what every program of ours links, libraries never:

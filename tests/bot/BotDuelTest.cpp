@@ -51,8 +51,9 @@ TEST(BotDuel, TwoBotsThroughARoomServerReportOneWinnerOneClockAndTheSameKills) {
     const BotRun ann = first.get();
     const BotRun bob = second.get();
     std::filesystem::remove_all(dir);
-    ASSERT_EQ(ann.exitCode, 0) << ann.output;
-    ASSERT_EQ(bob.exitCode, 0) << bob.output;
+    EXPECT_EQ(ann.exitCode, 0) << ann.output;
+    EXPECT_EQ(bob.exitCode, 0) << bob.output;
+    ASSERT_TRUE(ann.exitCode == 0 && bob.exitCode == 0);
     const nlohmann::json& master = ann.report;
     const nlohmann::json& client = bob.report;
     EXPECT_EQ(master["role"], "master");
