@@ -377,8 +377,11 @@ bool CastleMultiplayer::acceptableDeploy(const glm::vec3& position, std::int32_t
         spdlog::warn("\"ClientSpawn\" refused: x = {} is not on the client's half", position.x);
         return false;
     }
+    // One income tick of grace: the two players' clocks and the request's way
+    // across put the client's purse a little ahead of the account at times;
+    // a client can never run further ahead than that.
     const float cost = float(troops[std::size_t(selected)].troopCosts);
-    if (clientGoldAccount_ < cost) {
+    if (clientGoldAccount_ + goldAmount < cost) {
         spdlog::warn("\"ClientSpawn\" refused: a unit of {} gold, with {} gold earned and not yet spent", cost,
                      clientGoldAccount_);
         return false;

@@ -144,19 +144,20 @@ TEST_F(CastleDeploy, TheMasterRefusesEveryDeployRequestItCannotTrust) {
     EXPECT_EQ(masterUnits(), 0u);
     for (const auto& r : refused) EXPECT_THAT(log.text(), HasSubstr(r.reason));
 
-    // Faster than the client's gold: the second soldier is not paid for.
-    for (int i = 0; i < 2; ++i)
+    // Faster than the client's gold: with 200 earned, the second soldier runs
+    // into the one tick of grace the account allows, the third is not paid for.
+    for (int i = 0; i < 3; ++i)
         view.rpc("ClientSpawn", CallTarget::MasterClient, {glm::vec3(20, 0.25f, float(i)), std::int32_t(kSoldier)});
     duel.frames(10);
-    EXPECT_EQ(masterUnits(), 1u);
-    EXPECT_THAT(log.text(), HasSubstr("a unit of 150 gold, with 50 gold earned and not yet spent"));
+    EXPECT_EQ(masterUnits(), 2u);
+    EXPECT_THAT(log.text(), HasSubstr("a unit of 150 gold, with -100 gold earned and not yet spent"));
 
     // A point that is not finite cannot cross the wire; the master refuses it all the same.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<kf::net::WireValue> args{glm::vec3(nan, 0.0f, 0.0f), std::int32_t(kSoldier)};
     viewOf(mastersCopyOfClients()).deliver("ClientSpawn", args, {2, idOf(mastersCopyOfClients().object())});
     EXPECT_THAT(log.text(), HasSubstr("the point is not finite"));
-    EXPECT_EQ(masterUnits(), 1u);
+    EXPECT_EQ(masterUnits(), 2u);
 }
 
 TEST_F(CastleDeploy, ARequestOnACastleItIsNotMeantForIsIgnored) {
