@@ -8,7 +8,7 @@ namespace kf::net {
 spdlog::logger& netLog() {
     static const std::shared_ptr<spdlog::logger> logger = [] {
         if (auto existing = spdlog::get("net")) return existing;
-        return spdlog::stdout_color_mt("net");
+        return spdlog::stderr_color_mt("net");
     }();
     return *logger;
 }

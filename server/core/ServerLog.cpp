@@ -8,7 +8,7 @@ namespace kf::server {
 spdlog::logger& serverLog() {
     static const std::shared_ptr<spdlog::logger> logger = [] {
         if (auto existing = spdlog::get("room-server")) return existing;
-        return spdlog::stdout_color_mt("room-server");
+        return spdlog::stderr_color_mt("room-server");
     }();
     return *logger;
 }
