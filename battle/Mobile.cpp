@@ -1,9 +1,9 @@
-#include "frontend/camera/Mobile.h"
+#include "battle/Mobile.h"
 
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
-#include "battle/SettingsPanelState.h"
 #include "frontend/camera/CamController.h"
+#include "frontend/settings/SettingsPanelState.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "battle/MobileFlags.h"
+#include "frontend/camera/MobileFlags.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 

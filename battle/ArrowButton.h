@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "frontend/camera/Mobile.h"
+#include "battle/Mobile.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/ui/PointerEvents.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/menus/levelmenu.h"
+#include "battle/levelmenu.h"
 
 #include "battle/Manager.h"
 #include "frontend/ads/ReklamScript.h"

@@ -1,4 +1,4 @@
-#include "frontend/behaviours/buttonStats.h"
+#include "battle/buttonStats.h"
 
 #include <charconv>
 
