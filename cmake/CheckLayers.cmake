@@ -1,6 +1,7 @@
 # cmake -DROOT=<tree> -P CheckLayers.cmake: fails when a layer's code includes a
 # layer above it. The layers, bottom up: each may include only those before it.
-#   server     the room server (its wire protocol and rules), below the engine's client
+#   protocol   the room service's wire protocol
+#   server     the room server: rooms, their rules, the ENet host
 #   platform   the engine
 #   keys       the stored-key schema
 #   frontend   menus, settings, camera, music, advertising: the game's shell
@@ -9,7 +10,7 @@
 #   duel       the online duel
 #   content    scenes and templates
 #   app        the keepfall executable
-set(layers server platform keys frontend battle campaign duel content app)
+set(layers protocol server platform keys frontend battle campaign duel content app)
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
 endif()
