@@ -89,10 +89,11 @@ KeyValueStore& storeOf(Engine& engine) {
 
 // A whole number the store can hold, written in full.
 std::int32_t storedInt(const Console::Args& args, std::size_t i) {
+    using Limits = std::numeric_limits<std::int32_t>;
     const double v = number(args, i);
-    if (v != std::floor(v) || v < double(INT32_MIN) || v > double(INT32_MAX))
-        throw ConsoleError("setstore int takes a whole number from " + std::to_string(INT32_MIN) + " to " +
-                           std::to_string(INT32_MAX) + ", not " + args[i]);
+    if (v != std::floor(v) || v < double(Limits::min()) || v > double(Limits::max()))
+        throw ConsoleError("setstore int takes a whole number from " + std::to_string(Limits::min()) + " to " +
+                           std::to_string(Limits::max()) + ", not " + args[i]);
     return std::int32_t(v);
 }
 
