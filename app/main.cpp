@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include <nlohmann/json.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include "app/DuelBotRun.h"
@@ -139,9 +140,16 @@ int runLocalDuel(const keepfall::RunOptions& o) {
 #endif
 }
 
+// Standard output carries a run's results (JSON lines, console answers); the
+// log goes beside them on standard error so the results can be piped.
+void logToStandardError() {
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::stderr_color_sink_mt>()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    logToStandardError();
     keepfall::RunOptions options;
     if (auto exit = keepfall::parseRunOptions(argc, argv, options)) return *exit;
     if (options.duelLocal) return runLocalDuel(options);

@@ -4,7 +4,7 @@
 
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"

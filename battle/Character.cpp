@@ -3,7 +3,7 @@
 #include "battle/Castle.h"
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
-#include "battle/MobileFlags.h"
+#include "frontend/camera/MobileFlags.h"
 #include "battle/UnitAnimators.h"
 #include "battle/UnitRoster.h"
 #include "battle/WalkArea.h"

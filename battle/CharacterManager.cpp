@@ -1,10 +1,10 @@
 #include "battle/CharacterManager.h"
 
 #include "battle/Character.h"
-#include "battle/MobileFlags.h"
+#include "frontend/camera/MobileFlags.h"
 #include "battle/UnitRoster.h"
 #include "battle/UnitText.h"
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"

@@ -2,9 +2,9 @@
 
 #include "battle/CharacterManager.h"
 #include "battle/Castle.h"
-#include "battle/FullScreenAds.h"
-#include "battle/SettingsPanelState.h"
-#include "campaign/StoredKeys.h"
+#include "frontend/ads/FullScreenAds.h"
+#include "frontend/settings/SettingsPanelState.h"
+#include "keys/StoredKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"

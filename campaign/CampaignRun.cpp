@@ -2,7 +2,7 @@
 
 #include "battle/Manager.h"
 #include "campaign/ShopVisit.h"
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 #include "campaign/levelselectmanager.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"

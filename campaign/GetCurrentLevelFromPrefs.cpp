@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace keepfall {

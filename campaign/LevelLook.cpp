@@ -1,6 +1,6 @@
 #include "campaign/LevelLook.h"
 
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 
 namespace keepfall {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 
 namespace keepfall {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 

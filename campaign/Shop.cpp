@@ -6,7 +6,7 @@
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
 #include "battle/UnitText.h"
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
 #include "platform/nav/NavAgent.h"

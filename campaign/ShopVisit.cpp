@@ -6,7 +6,7 @@
 #include "battle/CharacterManager.h"
 #include "campaign/ScriptedPointer.h"
 #include "campaign/Shop.h"
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
 #include "platform/store/KeyValueStore.h"

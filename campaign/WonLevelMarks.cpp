@@ -1,6 +1,6 @@
 #include "campaign/WonLevelMarks.h"
 
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 

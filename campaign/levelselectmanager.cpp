@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 #include "frontend/ads/ReklamScript.h"
 #include "frontend/menus/MenuRoutines.h"
 #include "frontend/menus/TapSound.h"

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/FullScreenAds.h"
+#include "frontend/ads/FullScreenAds.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
 #include "platform/anim/Animator.h"

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/FullScreenAds.h"
+#include "frontend/ads/FullScreenAds.h"
 #include "frontend/ads/ReklamScript.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkSystem.h"

@@ -1,7 +1,7 @@
 #include "duel/MobileMultiplayer.h"
 
-#include "battle/FullScreenAds.h"
-#include "battle/SettingsPanelState.h"
+#include "frontend/ads/FullScreenAds.h"
+#include "frontend/settings/SettingsPanelState.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"

@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "server/core/ServerLog.h"
-#include "server/core/protocol/ClientMessageCodec.h"
-#include "server/core/protocol/ServerMessageCodec.h"
+#include "protocol/ClientMessageCodec.h"
+#include "protocol/ServerMessageCodec.h"
 #include "server/core/room/RoomCore.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "battle/Manager.h"
 #include "content/frontend/HudLook.h"
 #include "frontend/behaviours/EmptyRowHint.h"
-#include "frontend/behaviours/buttonStats.h"
+#include "battle/buttonStats.h"
 #include "frontend/menus/BackClosesPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"

@@ -1,7 +1,7 @@
 #include "content/battle/EffectTemplates.h"
 
 #include "battle/Arrow.h"
-#include "battle/DeleteParticles.h"
+#include "frontend/behaviours/DeleteParticles.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/Rigidbody.h"

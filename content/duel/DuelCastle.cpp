@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/DeleteParticles.h"
 #include "content/MeshParts.h"
 #include "content/battle/BattleTuning.h"
 #include "content/battle/CastleLook.h"
@@ -12,6 +11,7 @@
 #include "content/duel/DuelUnits.h"
 #include "duel/BoxSelectUnits.h"
 #include "duel/CastleMultiplayer.h"
+#include "frontend/behaviours/DeleteParticles.h"
 #include "frontend/camera/CamController.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"

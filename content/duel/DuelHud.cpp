@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "battle/DeleteParticles.h"
 #include "content/battle/BattleHud.h"
 #include "content/frontend/HudLook.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
+#include "frontend/behaviours/DeleteParticles.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"

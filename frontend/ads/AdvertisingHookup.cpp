@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "battle/FullScreenAds.h"
+#include "frontend/ads/FullScreenAds.h"
 #include "frontend/ads/ReklamScript.h"
 #include "platform/core/Engine.h"
 

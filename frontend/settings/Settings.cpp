@@ -5,7 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "campaign/StoredKeys.h"
+#include "keys/StoredKeys.h"
 #include "frontend/camera/CamController.h"
 #include "platform/audio/AudioListenerVolume.h"
 #include "platform/core/Engine.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/SettingsPanelState.h"
+#include "frontend/settings/SettingsPanelState.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "server/core/protocol/ProtocolLimits.h"
+#include "protocol/ProtocolLimits.h"
 
 namespace kf {
 

@@ -1,8 +1,14 @@
 #include "platform/console/Console.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
+#include <toml++/toml.h>
+
+#include "platform/config/GameSettings.h"
+#include "platform/config/SettingsTable.h"
 #include "platform/core/Camera.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -75,11 +81,27 @@ int buttonOf(const Console::Args& args, std::size_t i) {
 
 json vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 
-// Any object by name, hidden ones included, in creation order.
-Object* findAny(Scene& scene, const std::string& name) {
-    for (Object* o : scene.objects())
-        if (o->name() == name && !o->destroyed()) return o;
-    return nullptr;
+KeyValueStore& storeOf(Engine& engine) {
+    auto* store = engine.service<KeyValueStore>();
+    if (!store) throw ConsoleError("no store");
+    return *store;
+}
+
+// A whole number the store can hold, written in full.
+std::int32_t storedInt(const Console::Args& args, std::size_t i) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    const double v = number(args, i);
+    if (v != std::floor(v) || v < double(Limits::min()) || v > double(Limits::max()))
+        throw ConsoleError("setstore int takes a whole number from " + std::to_string(Limits::min()) + " to " +
+                           std::to_string(Limits::max()) + ", not " + args[i]);
+    return std::int32_t(v);
+}
+
+float storedFloat(const Console::Args& args, std::size_t i) {
+    const double v = number(args, i);
+    if (std::abs(v) > double(std::numeric_limits<float>::max()))
+        throw ConsoleError("setstore float takes a number a float can hold, not " + args[i]);
+    return float(v);
 }
 
 }  // namespace
@@ -151,7 +173,7 @@ json Console::dispatch(const Args& args) {
         }
         return json{{"key", keyName(*key)}};
     }
-    if (cmd == "press") return press(restOf(args, 1));
+    if (cmd == "press") return press(args);
     if (cmd == "clickworld") {
         Camera* cam = Camera::main(engine_.scene());
         if (!cam) throw ConsoleError("no main camera");
@@ -161,18 +183,11 @@ json Console::dispatch(const Args& args) {
             throw ConsoleError("that point is off screen");
         return clickAt(glm::vec2(p), buttonOf(args, 4));
     }
-    if (cmd == "get") return get(restOf(args, 1));
+    if (cmd == "get") return get(args);
     if (cmd == "count") return json{{"tag", word(args, 1)}, {"count", engine_.scene().countWithTag(args[1])}};
-    if (cmd == "store") {
-        auto* store = engine_.service<KeyValueStore>();
-        if (!store) throw ConsoleError("no store");
-        const std::string& type = word(args, 1);
-        const std::string& key = word(args, 2);
-        if (type == "int") return json{{"key", key}, {"int", store->getInt(key)}};
-        if (type == "float") return json{{"key", key}, {"float", store->getFloat(key)}};
-        if (type == "string") return json{{"key", key}, {"string", store->getString(key)}};
-        throw ConsoleError("store takes int, float or string");
-    }
+    if (cmd == "store") return readStore(args);
+    if (cmd == "setstore") return writeStore(args);
+    if (cmd == "settings") return settings();
     if (cmd == "scene") return json{{"scene", engine_.activeSceneName()}, {"index", engine_.activeSceneIndex()}};
     if (cmd == "time") {
         const Clock& c = engine_.clock();
@@ -268,9 +283,57 @@ std::optional<glm::vec2> Console::locate(Object& o) const {
     return std::nullopt;
 }
 
-json Console::press(const std::string& name) {
-    Object* o = findAny(engine_.scene(), name);
-    if (!o) throw ConsoleError("no object named " + name);
+json Console::readStore(const Args& args) {
+    const KeyValueStore& store = storeOf(engine_);
+    const std::string& type = word(args, 1);
+    const std::string& key = word(args, 2);
+    if (type == "int") return json{{"key", key}, {"int", store.getInt(key)}};
+    if (type == "float") return json{{"key", key}, {"float", store.getFloat(key)}};
+    if (type == "string") return json{{"key", key}, {"string", store.getString(key)}};
+    throw ConsoleError("store takes int, float or string");
+}
+
+// Sets a state up as the game would have kept it; answers what now reads back.
+json Console::writeStore(const Args& args) {
+    KeyValueStore& store = storeOf(engine_);
+    const std::string& type = word(args, 1);
+    const std::string& key = word(args, 2);
+    if (type == "int") {
+        store.setInt(key, storedInt(args, 3));
+    } else if (type == "float") {
+        store.setFloat(key, storedFloat(args, 3));
+    } else if (type == "string") {
+        // A text may hold spaces: it is the rest of the line (an empty one when nothing follows).
+        store.setString(key, args.size() > 3 ? restOf(args, 3) : std::string());
+    } else {
+        throw ConsoleError("setstore takes int, float or string");
+    }
+    json out = readStore(args);
+    if (!store.unsavedReason().empty()) out["unsaved"] = store.unsavedReason();
+    return out;
+}
+
+// The loaded keepfall.toml as its sections, and where it lives.
+json Console::settings() {
+    const auto* settings = engine_.service<GameSettings>();
+    if (!settings) throw ConsoleError("no settings");
+    std::ostringstream text;
+    text << toml::json_formatter{settingsToToml(*settings)};
+    json out = json::parse(text.str());
+    out["dataDir"] = settings->dataDir.string();
+    return out;
+}
+
+Object& Console::objectNamed(const Args& args, std::size_t first) {
+    const std::string name = restOf(args, first);
+    for (Object* o : engine_.scene().objects())
+        if (o->name() == name && !o->destroyed()) return *o;
+    throw ConsoleError("no object named " + name);
+}
+
+json Console::press(const Args& args) {
+    Object* o = &objectNamed(args, 1);
+    const std::string& name = o->name();
     if (!o->activeInHierarchy()) throw ConsoleError(name + " is hidden");
     const auto p = locate(*o);
     const Screen& s = engine_.screen();
@@ -281,11 +344,10 @@ json Console::press(const std::string& name) {
     return out;
 }
 
-json Console::get(const std::string& name) {
-    Object* o = findAny(engine_.scene(), name);
-    if (!o) throw ConsoleError("no object named " + name);
+json Console::get(const Args& args) {
+    Object* o = &objectNamed(args, 1);
     const Transform& t = o->transform();
-    json out{{"name", name},
+    json out{{"name", o->name()},
              {"active", o->activeInHierarchy()},
              {"activeSelf", o->activeSelf()},
              {"tag", o->tag()},

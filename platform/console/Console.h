@@ -46,6 +46,10 @@ public:
     void run(std::istream& in, std::ostream& out);
     bool quit() const { return quit_; }
 
+    // The object a command names with the rest of its line from `first` on, hidden
+    // ones included (the first in creation order); a ConsoleError when there is none.
+    Object& objectNamed(const Args& args, std::size_t first);
+
     // Steps frames at the fixed step (also used by game commands).
     void stepFrames(std::uint64_t n);
     Engine& engine() { return engine_; }
@@ -56,8 +60,11 @@ private:
     nlohmann::json dispatch(const Args& args);
     nlohmann::json wait(double seconds);
     nlohmann::json pointer(const Args& args);
-    nlohmann::json press(const std::string& name);
-    nlohmann::json get(const std::string& name);
+    nlohmann::json press(const Args& args);
+    nlohmann::json get(const Args& args);
+    nlohmann::json readStore(const Args& args);
+    nlohmann::json writeStore(const Args& args);
+    nlohmann::json settings();
     nlohmann::json clickAt(glm::vec2 pixel, int button);
     std::optional<glm::vec2> locate(Object& o) const;
 

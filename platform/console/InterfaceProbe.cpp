@@ -13,7 +13,21 @@ namespace kf {
 
 namespace {
 nlohmann::json colour(const glm::vec4& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
+
+// A button or label shows its caption either itself or in a child named "Text".
+const ui::Text* captionOf(const Object& o) {
+    if (const auto* own = o.get<ui::Text>()) return own;
+    const Object* child = o.transform().findChild("Text");
+    return child ? child->get<ui::Text>() : nullptr;
+}
 }  // namespace
+
+nlohmann::json readText(Console& console, const Console::Args& args) {
+    const Object& o = console.objectNamed(args, 1);
+    const ui::Text* caption = captionOf(o);
+    if (!caption) throw ConsoleError(o.name() + " shows no text");
+    return {{"name", o.name()}, {"text", caption->text}};
+}
 
 void describeInterface(Object& o, nlohmann::json& out) {
     if (auto* text = o.get<ui::Text>()) out["text"] = text->text;
@@ -41,6 +55,7 @@ std::optional<glm::vec2> interfacePoint(Object& o) {
 void addInterfaceProbes(Console& console) {
     console.addInspector(describeInterface);
     console.addLocator(interfacePoint);
+    console.addCommand("text", [&console](const Console::Args& args) { return readText(console, args); });
 }
 
 }  // namespace kf

@@ -104,11 +104,13 @@ void DrawList::visit(const Object& o, const glm::mat4& parentWorld, PoseState po
     for (const Object* child : o.transform().children()) visit(*child, world, pose);
 }
 
+// Every component of every object, every frame: the cast cache answers each class
+// after its first real cast.
 void DrawList::addMeshes(const Object& o, const glm::mat4& world, PoseState pose) {
     for (const auto& c : o.components()) {
-        if (const auto* model = dynamic_cast<const MeshModel*>(c.get())) {
+        if (const auto* model = componentCast<MeshModel>(c.get())) {
             if (model->visible && model->enabled()) addModel(*model, world, pose);
-        } else if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+        } else if (const auto* mr = componentCast<MeshRenderer>(c.get())) {
             if (!mr->visible || !mr->enabled()) continue;
             for (const Material& m : mr->materials) {
                 if (m.colour.a <= 0.0f) continue;
@@ -116,9 +118,9 @@ void DrawList::addMeshes(const Object& o, const glm::mat4& world, PoseState pose
                              mr->castShadows && pose.castShadows};
                 batch(key).instances.push_back({world, m.colour, {m.textureOffset(), m.textureScale}});
             }
-        } else if (const auto* light = dynamic_cast<const Light*>(c.get()); light && light->enabled()) {
+        } else if (const auto* light = componentCast<Light>(c.get()); light && light->enabled()) {
             addLight(*light, world);
-        } else if (const auto* pe = dynamic_cast<const ParticleEffect*>(c.get()); pe && pe->enabled()) {
+        } else if (const auto* pe = componentCast<ParticleEffect>(c.get()); pe && pe->enabled()) {
             addParticles(*pe, world);
         }
     }

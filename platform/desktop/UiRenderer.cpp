@@ -125,8 +125,8 @@ void UiRenderer::drawItem(const ui::DrawItem& item, const Mapping& m) {
     glm::vec4 colour = item.graphic->drawColour();
     colour.a *= item.alpha;
     if (colour.a <= 0.0f) return;
-    const auto* image = dynamic_cast<const ui::Image*>(item.graphic);
-    const auto* text = dynamic_cast<const ui::Text*>(item.graphic);
+    const auto* image = componentCast<ui::Image>(item.graphic);
+    const auto* text = componentCast<ui::Text>(item.graphic);
     const auto draw = [&](glm::vec4 c, glm::vec2 shift) {
         if (image) drawImage(*image, rect, m, c, shift);
         else if (text) drawText(*text, rect, m, c, shift);

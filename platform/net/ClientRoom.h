@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/net/Player.h"
-#include "server/core/protocol/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 
 namespace kf::net {
 

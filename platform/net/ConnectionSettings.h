@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "server/core/protocol/ProtocolLimits.h"
+#include "protocol/ProtocolLimits.h"
 
 namespace kf::net {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "server/core/protocol/DisconnectCode.h"
+#include "protocol/DisconnectCode.h"
 
 namespace kf::net {
 

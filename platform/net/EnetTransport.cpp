@@ -4,7 +4,7 @@
 
 #include "platform/net/NetLog.h"
 #include "server/core/host/EnetPacket.h"
-#include "server/core/protocol/ProtocolLimits.h"
+#include "protocol/ProtocolLimits.h"
 
 namespace kf::net {
 

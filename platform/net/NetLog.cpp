@@ -1,15 +1,11 @@
 #include "platform/net/NetLog.h"
 
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
+#include "server/core/NamedLog.h"
 
 namespace kf::net {
 
 spdlog::logger& netLog() {
-    static const std::shared_ptr<spdlog::logger> logger = [] {
-        if (auto existing = spdlog::get("net")) return existing;
-        return spdlog::stdout_color_mt("net");
-    }();
+    static const std::shared_ptr<spdlog::logger> logger = namedLog("net");
     return *logger;
 }
 

@@ -3,7 +3,7 @@
 
 namespace kf::net {
 
-// The multiplayer client's log ("net").
+// The multiplayer client's log ("net"), on standard error beside the program's own.
 spdlog::logger& netLog();
 
 }  // namespace kf::net

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "server/core/protocol/CallTarget.h"
-#include "server/core/protocol/WireValue.h"
+#include "protocol/CallTarget.h"
+#include "protocol/WireValue.h"
 
 namespace kf::net {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/net/NetLog.h"
-#include "server/core/protocol/ClientMessageCodec.h"
-#include "server/core/protocol/ServerMessageCodec.h"
-#include "server/core/protocol/StreamMessageWriter.h"
-#include "server/core/protocol/Utf8.h"
+#include "protocol/ClientMessageCodec.h"
+#include "protocol/ServerMessageCodec.h"
+#include "protocol/StreamMessageWriter.h"
+#include "protocol/Utf8.h"
 
 namespace kf::net {
 

@@ -21,8 +21,8 @@
 #include "platform/net/RateTimer.h"
 #include "platform/net/SceneBridge.h"
 #include "platform/net/Transport.h"
-#include "server/core/protocol/ClientMessages.h"
-#include "server/core/protocol/ServerMessages.h"
+#include "protocol/ClientMessages.h"
+#include "protocol/ServerMessages.h"
 #include "server/core/room/TokenBucket.h"
 
 namespace kf::net {

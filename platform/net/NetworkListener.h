@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/net/DisconnectCause.h"
 #include "platform/net/Player.h"
-#include "server/core/protocol/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 
 namespace kf::net {
 

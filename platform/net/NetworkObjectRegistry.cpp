@@ -1,6 +1,6 @@
 #include "platform/net/NetworkObjectRegistry.h"
 
-#include "server/core/protocol/ProtocolLimits.h"
+#include "protocol/ProtocolLimits.h"
 
 namespace kf::net {
 

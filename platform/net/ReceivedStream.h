@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/net/NetTypes.h"
-#include "server/core/protocol/CompactValues.h"
+#include "protocol/CompactValues.h"
 
 namespace kf::net {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/net/NetTypes.h"
-#include "server/core/protocol/CompactValue.h"
+#include "protocol/CompactValue.h"
 
 namespace kf::net {
 

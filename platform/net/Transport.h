@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/net/DisconnectCause.h"
-#include "server/core/protocol/Channel.h"
-#include "server/core/protocol/WireWriter.h"
+#include "protocol/Channel.h"
+#include "protocol/WireWriter.h"
 
 namespace kf::net {
 

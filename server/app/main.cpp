@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include "server/app/StatusLine.h"
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
     app.add_option("--status-interval", statusSeconds, "seconds between status lines")->capture_default_str()
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
+
+    // The standalone server's log is its output; inside the game it goes to standard error.
+    spdlog::stdout_color_mt("room-server");
 
     spdlog::flush_on(spdlog::level::info);
     kf::server::serverLog().flush_on(spdlog::level::info);

@@ -1,15 +1,11 @@
 #include "server/core/ServerLog.h"
 
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
+#include "server/core/NamedLog.h"
 
 namespace kf::server {
 
 spdlog::logger& serverLog() {
-    static const std::shared_ptr<spdlog::logger> logger = [] {
-        if (auto existing = spdlog::get("room-server")) return existing;
-        return spdlog::stdout_color_mt("room-server");
-    }();
+    static const std::shared_ptr<spdlog::logger> logger = namedLog("room-server");
     return *logger;
 }
 

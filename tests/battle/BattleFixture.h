@@ -7,7 +7,7 @@
 
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
-#include "battle/MobileFlags.h"
+#include "frontend/camera/MobileFlags.h"
 #include "content/GameEngine.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"

@@ -4,7 +4,7 @@
 
 #include "battle/Castle.h"
 #include "battle/Character.h"
-#include "battle/FullScreenAds.h"
+#include "frontend/ads/FullScreenAds.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/battle/BattleFixture.h"

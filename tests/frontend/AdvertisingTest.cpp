@@ -2,7 +2,7 @@
 // interstitial fallback with its wait on the game clock, videos, reloads.
 #include <gtest/gtest.h>
 
-#include "battle/FullScreenAds.h"
+#include "frontend/ads/FullScreenAds.h"
 #include "frontend/ads/ReklamScript.h"
 #include "frontend/ads/ScriptedAdvertising.h"
 #include "tests/frontend/FrontEndFixture.h"

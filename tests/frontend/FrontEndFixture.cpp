@@ -2,8 +2,8 @@
 
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
-#include "battle/MobileFlags.h"
-#include "battle/SettingsPanelState.h"
+#include "frontend/camera/MobileFlags.h"
+#include "frontend/settings/SettingsPanelState.h"
 #include "content/GameEngine.h"
 #include "frontend/ads/ReklamScript.h"
 #include "frontend/camera/CamController.h"

@@ -16,8 +16,8 @@
 #include "server/core/host/GateMessage.h"
 #include "server/core/host/RoomServer.h"
 #include "server/core/host/SipHash.h"
-#include "server/core/protocol/ClientMessageCodec.h"
-#include "server/core/protocol/ServerMessageCodec.h"
+#include "protocol/ClientMessageCodec.h"
+#include "protocol/ServerMessageCodec.h"
 #include "tests/server/support/RawUdp.h"
 
 namespace kf::server {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "server/core/protocol/ClientMessageCodec.h"
-#include "server/core/protocol/ServerMessageCodec.h"
+#include "protocol/ClientMessageCodec.h"
+#include "protocol/ServerMessageCodec.h"
 #include "server/core/room/RoomCore.h"
 #include "tests/server/support/ServerChecks.h"
 #include "tests/server/support/StreamValueChecks.h"

@@ -4,9 +4,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "server/core/protocol/ClientMessageCodec.h"
-#include "server/core/protocol/MessageType.h"
-#include "server/core/protocol/ServerMessageCodec.h"
+#include "protocol/ClientMessageCodec.h"
+#include "protocol/MessageType.h"
+#include "protocol/ServerMessageCodec.h"
 #include "tests/server/support/ServerChecks.h"
 #include "tests/server/support/StreamValueChecks.h"
 

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "server/core/protocol/ClientMessageCodec.h"
-#include "server/core/protocol/MessageType.h"
+#include "protocol/ClientMessageCodec.h"
+#include "protocol/MessageType.h"
 #include "server/core/room/RoomCore.h"
 #include "tests/server/support/ServerChecks.h"
 #include "tests/server/support/StreamValueChecks.h"

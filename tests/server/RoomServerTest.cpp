@@ -10,8 +10,8 @@
 #include "server/core/host/EnetPacket.h"
 #include "server/core/host/GateClient.h"
 #include "server/core/host/RoomServer.h"
-#include "server/core/protocol/ClientMessageCodec.h"
-#include "server/core/protocol/ServerMessageCodec.h"
+#include "protocol/ClientMessageCodec.h"
+#include "protocol/ServerMessageCodec.h"
 
 namespace kf::server {
 namespace {

@@ -5,7 +5,7 @@
 #include <enet/enet.h>
 
 #include "server/core/host/EnetPacket.h"
-#include "server/core/protocol/ClientMessageCodec.h"
+#include "protocol/ClientMessageCodec.h"
 
 namespace kf::bench {
 

@@ -7,9 +7,9 @@
 
 #include "bench/net/load/DuelTraffic.h"
 #include "bench/net/load/LoadStats.h"
-#include "server/core/protocol/Channel.h"
-#include "server/core/protocol/CompactValues.h"
-#include "server/core/protocol/ServerMessages.h"
+#include "protocol/Channel.h"
+#include "protocol/CompactValues.h"
+#include "protocol/ServerMessages.h"
 
 struct _ENetPeer;
 

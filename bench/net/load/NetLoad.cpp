@@ -17,7 +17,7 @@
 #include "bench/net/load/ServerChild.h"
 #include "server/core/host/EnetLibrary.h"
 #include "server/core/host/GateClient.h"
-#include "server/core/protocol/ServerMessageCodec.h"
+#include "protocol/ServerMessageCodec.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "server/core/protocol/WireValue.h"
+#include "protocol/WireValue.h"
 
 namespace kf::bench {
 

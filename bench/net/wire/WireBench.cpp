@@ -30,9 +30,9 @@
 #include "platform/net/NetworkClient.h"
 #include "server/core/ServerLog.h"
 #include "server/core/host/RoomServer.h"
-#include "server/core/protocol/ClientMessageCodec.h"
-#include "server/core/protocol/PackedValues.h"
-#include "server/core/protocol/StreamMessageWriter.h"
+#include "protocol/ClientMessageCodec.h"
+#include "protocol/PackedValues.h"
+#include "protocol/StreamMessageWriter.h"
 
 namespace {
 

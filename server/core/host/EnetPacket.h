@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "server/core/protocol/Channel.h"
+#include "protocol/Channel.h"
 
 struct _ENetPacket;
 struct _ENetPeer;

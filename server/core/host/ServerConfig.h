@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "server/core/protocol/ProtocolLimits.h"
+#include "protocol/ProtocolLimits.h"
 #include "server/core/room/RoomCoreConfig.h"
 
 namespace kf::server {

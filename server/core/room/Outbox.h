@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <span>
 
-#include "server/core/protocol/Channel.h"
-#include "server/core/protocol/DisconnectCode.h"
+#include "protocol/Channel.h"
+#include "protocol/DisconnectCode.h"
 
 namespace kf::server {
 

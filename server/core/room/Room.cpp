@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "server/core/protocol/ProtocolLimits.h"
+#include "protocol/ProtocolLimits.h"
 
 namespace kf::server {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "server/core/protocol/ServerMessages.h"
+#include "protocol/ServerMessages.h"
 #include "server/core/room/LobbyKey.h"
 #include "server/core/room/Outbox.h"
 

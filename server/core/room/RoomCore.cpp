@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "server/core/ServerLog.h"
-#include "server/core/protocol/ClientMessageCodec.h"
-#include "server/core/protocol/ServerMessageCodec.h"
+#include "protocol/ClientMessageCodec.h"
+#include "protocol/ServerMessageCodec.h"
 
 namespace kf::server {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "server/core/protocol/ClientMessages.h"
-#include "server/core/protocol/WireWriter.h"
+#include "protocol/ClientMessages.h"
+#include "protocol/WireWriter.h"
 #include "server/core/room/CoreStats.h"
 #include "server/core/room/Outbox.h"
 #include "server/core/room/PeerSession.h"

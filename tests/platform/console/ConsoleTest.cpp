@@ -5,6 +5,7 @@
 
 #include "platform/console/Console.h"
 #include "platform/console/InterfaceProbe.h"
+#include "platform/config/GameSettings.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -156,6 +157,39 @@ TEST_F(ConsoleTest, CountsAndTimesOutsideTheirBoundsAreRefusedBeforeAnyFrame) {
     EXPECT_EQ(run("drag 1 1 5 5 2")["frames"], 4);
 }
 
+TEST_F(ConsoleTest, SetstoreWritesWhatTheGameReadsAndRefusesWhatTheTypeCannotHold) {
+    const json level = run("setstore int CurrentLevell 12");
+    EXPECT_EQ(level["int"], 12) << level.dump();
+    EXPECT_EQ(engine.service<KeyValueStore>()->getInt("CurrentLevell"), 12);
+    EXPECT_EQ(run("setstore float volume 0.25")["float"], 0.25);
+    EXPECT_EQ(run("setstore string Username Ada of the Hills")["string"], "Ada of the Hills") << "a text is the rest of the line";
+    EXPECT_EQ(run("setstore string Username")["string"], "");
+    engine.service<KeyValueStore>()->setInt("gems", 7);
+    for (const char* line : {"setstore int gems 2.5", "setstore int gems 3000000000", "setstore int gems x",
+                             "setstore float gems 1e39", "setstore float gems nan", "setstore bool gems 1",
+                             "setstore int gems", "setstore int"}) {
+        const json a = run(line);
+        EXPECT_FALSE(a["ok"]) << line;
+        EXPECT_TRUE(a.contains("error")) << line;
+    }
+    EXPECT_EQ(engine.service<KeyValueStore>()->getInt("gems"), 7) << "a refused write keeps the old value";
+}
+
+TEST_F(ConsoleTest, SettingsAnswerTheLoadedFileAsItsSections) {
+    EXPECT_FALSE(run("settings")["ok"]) << "no settings loaded";
+    GameSettings loaded;
+    loaded.roomServerHost = "rooms.example.com";
+    loaded.roomServerPort = 6001;
+    loaded.dataDir = "/tmp/keepfall-data";
+    engine.provide<GameSettings>(std::make_shared<GameSettings>(loaded));
+    const json a = run("settings");
+    ASSERT_TRUE(a["ok"]) << a.dump();
+    EXPECT_EQ(a["room"]["host"], "rooms.example.com");
+    EXPECT_EQ(a["room"]["port"], 6001);
+    EXPECT_EQ(a["links"]["store_page"], kDefaultStorePageUrl);
+    EXPECT_EQ(a["dataDir"], "/tmp/keepfall-data");
+}
+
 TEST_F(ConsoleTest, LayersAddTheirOwnCommands) {
     console.addCommand("battle", [](const Console::Args&) { return json{{"gold", 500}}; });
     EXPECT_EQ(run("battle")["gold"], 500);
@@ -219,6 +253,17 @@ TEST_F(ConsoleInterfaceTest, PressGoesThroughThePointerToTheButtonAndGetReadsInt
     EXPECT_EQ(starts, 1) << "a button that cannot be pressed ignores the click";
     EXPECT_EQ(run("get Title")["text"], "Keepfall");
     EXPECT_EQ(run("get Locked")["interactable"], false);
+}
+
+TEST_F(ConsoleInterfaceTest, TextReadsAnElementsOwnCaptionOrItsChildsNamedText) {
+    EXPECT_EQ(run("text Title")["text"], "Keepfall") << "a label's own text";
+    EXPECT_EQ(run("text Start")["text"], "Start") << "a button's caption child";
+    EXPECT_EQ(run("text Go")["text"], "Go") << "hidden elements are read too";
+    const json panel = run("text Start panel");
+    EXPECT_FALSE(panel["ok"]) << panel.dump();
+    EXPECT_EQ(panel["error"], "Start panel shows no text");
+    EXPECT_FALSE(run("text nobody")["ok"]);
+    EXPECT_FALSE(run("text")["ok"]);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "platform/net/EnetTransport.h"
 #include "server/core/host/GateClient.h"
-#include "server/core/protocol/ProtocolLimits.h"
+#include "protocol/ProtocolLimits.h"
 #include "tests/platform/net/support/ServerProcess.h"
 #include "tests/platform/net/support/TestWorld.h"
 #include "tests/server/support/RawUdp.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/LoopbackHub.h"
-#include "server/core/protocol/ProtocolLimits.h"
+#include "protocol/ProtocolLimits.h"
 #include "tests/platform/net/support/LossyTransport.h"
 #include "tests/platform/net/support/TestWorld.h"
 #include "tests/server/support/StreamValueChecks.h"

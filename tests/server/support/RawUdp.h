@@ -16,7 +16,7 @@
 #include <enet/enet.h>
 
 #include "server/core/host/EnetLibrary.h"
-#include "server/core/protocol/Channel.h"
+#include "protocol/Channel.h"
 
 namespace kf::server::test {
 

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "server/core/protocol/ClientMessageCodec.h"
-#include "server/core/protocol/ServerMessageCodec.h"
+#include "protocol/ClientMessageCodec.h"
+#include "protocol/ServerMessageCodec.h"
 #include "server/core/room/Outbox.h"
 
 namespace kf::server::test {

@@ -12,7 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/geometric.hpp>
 
-#include "server/core/protocol/CompactValues.h"
+#include "protocol/CompactValues.h"
 
 namespace kf::server::test {
 

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "protocol/CallTarget.h"
+#include "protocol/CompactValues.h"
+#include "protocol/PackedValues.h"
+#include "protocol/ProtocolLimits.h"
+
+namespace kf::proto {
+
+// Messages a client sends to the room server. Texts and value lists are views:
+// into the sender's own data when encoding, into the packet when decoded.
+// None of them names its sender; the server knows who sent what.
+
+struct Hello {
+    std::uint16_t protocolVersion = kProtocolVersion;
+    std::string_view appId;
+    std::string_view gameVersion;
+    std::string_view region;
+    std::string_view nickname;
+};
+
+struct JoinRandomRoom {};
+
+struct CreateRoom {
+    std::uint8_t maxPlayers = kMaxSeats;
+};
+
+struct LeaveRoom {};
+
+struct SetNickname {
+    std::string_view nickname;
+};
+
+// The master's scene load, followed by every other player in the room.
+struct LoadScene {
+    std::string_view scene;
+};
+
+struct Instantiate {
+    std::int32_t networkId = 0;
+    std::string_view templateName;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct Remove {
+    std::int32_t networkId = 0;
+};
+
+struct CallRequest {
+    std::int32_t networkId = 0;
+    CallTarget target = CallTarget::All;
+    std::string_view operation;
+    PackedValues args;
+};
+
+struct StreamEntry {
+    std::int32_t networkId = 0;
+    CompactValues values;
+};
+
+// Streamed objects' values of one of the sender's stream ticks (numbered so that
+// a receiver knows which ticks a repeated value stands for). A tick's entries may
+// be spread over several messages, each small enough for one datagram.
+struct StreamUpdate {
+    std::uint16_t tick = 0;
+    std::vector<StreamEntry> entries;
+};
+
+using ClientMessage = std::variant<Hello, JoinRandomRoom, CreateRoom, LeaveRoom, SetNickname, LoadScene,
+                                   Instantiate, Remove, CallRequest, StreamUpdate>;
+
+}  // namespace kf::proto

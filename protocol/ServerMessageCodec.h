@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "protocol/Channel.h"
+#include "protocol/ClientMessages.h"
+#include "protocol/Decoded.h"
+#include "protocol/ServerMessages.h"
+#include "protocol/WireWriter.h"
+
+namespace kf::proto {
+
+// Server-to-client messages: encoded by the server, decoded by the client.
+Bytes encode(const Welcome& message);
+Bytes encode(const JoinRandomFailed& message);
+Bytes encode(const CreateRoomFailed& message);
+Bytes encode(const JoinedRoom& message);
+Bytes encode(const PlayerEntered& message);
+Bytes encode(const PlayerLeft& message);
+Bytes encode(const NicknameChanged& message);
+Bytes encode(const SceneChanged& message);
+Bytes encode(const ObjectCreated& message);
+Bytes encode(const ObjectRemoved& message);
+Bytes encode(const LeftRoom& message);
+
+// Relays: the checked request with the sender's actor number stamped in front;
+// the value lists are copied as they came, not re-encoded. A stream relay may
+// carry fewer entries than the request; leaving entries out never lengthens the
+// rest (a rise between two ids is no longer than the ids it replaces), so a
+// relay is never longer than its request plus the stamp.
+Bytes encodeCallDelivered(std::int32_t sender, const CallRequest& call);
+Bytes encodeStreamDelivered(std::int32_t sender, std::uint16_t tick, std::span<const StreamEntry> entries);
+
+Decoded<ServerMessage> decodeServerMessage(std::span<const std::uint8_t> packet, Channel channel);
+
+}  // namespace kf::proto

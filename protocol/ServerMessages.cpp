@@ -1,0 +1,14 @@
+#include "protocol/ServerMessages.h"
+
+namespace kf::proto {
+
+const char* roomRefusalName(RoomRefusal reason) {
+    switch (reason) {
+    case RoomRefusal::ServerFull: return "the server holds its maximum of rooms";
+    case RoomRefusal::AlreadyInRoom: return "already in a room";
+    case RoomRefusal::InvalidSeatCount: return "a room holds 1 or 2 players";
+    }
+    return "unknown reason";
+}
+
+}  // namespace kf::proto

@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "protocol/CompactValues.h"
+#include "protocol/WireValue.h"
+
+namespace kf::proto {
+
+// Messages the room server sends to a client. They own their data: a client may
+// hold them while its scene loads.
+
+struct PlayerInfo {
+    std::int32_t actor = 0;
+    std::string nickname;
+
+    bool operator==(const PlayerInfo&) const = default;
+};
+
+// Answer to Hello: the client is on the server and may look for a room.
+struct Welcome {};
+
+struct JoinRandomFailed {};
+
+enum class RoomRefusal : std::uint8_t {
+    ServerFull = 1,
+    AlreadyInRoom = 2,
+    InvalidSeatCount = 3,
+};
+
+const char* roomRefusalName(RoomRefusal reason);
+
+struct CreateRoomFailed {
+    RoomRefusal reason = RoomRefusal::ServerFull;
+};
+
+// The room as the joining player finds it; its live objects follow as ObjectCreated.
+struct JoinedRoom {
+    std::string roomName;
+    std::int32_t actor = 0;
+    std::int32_t masterActor = 0;
+    std::uint8_t maxPlayers = 0;
+    std::string scene;  // empty until the master loads one through the room
+    std::vector<PlayerInfo> players;
+};
+
+struct PlayerEntered {
+    PlayerInfo player;
+};
+
+// masterActor is the room's master after the departure.
+struct PlayerLeft {
+    std::int32_t actor = 0;
+    std::int32_t masterActor = 0;
+};
+
+struct NicknameChanged {
+    PlayerInfo player;
+};
+
+struct SceneChanged {
+    std::string scene;
+};
+
+struct ObjectCreated {
+    std::int32_t networkId = 0;
+    std::int32_t owner = 0;
+    std::string templateName;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct ObjectRemoved {
+    std::int32_t networkId = 0;
+};
+
+struct CallDelivered {
+    std::int32_t sender = 0;
+    std::int32_t networkId = 0;
+    std::string operation;
+    std::vector<WireValue> args;
+};
+
+struct StreamData {
+    std::int32_t networkId = 0;
+    std::vector<StreamValue> values;
+};
+
+struct StreamDelivered {
+    std::int32_t sender = 0;
+    std::uint16_t tick = 0;  // the sender's stream tick
+    std::vector<StreamData> entries;
+};
+
+struct LeftRoom {};
+
+using ServerMessage =
+    std::variant<Welcome, JoinRandomFailed, CreateRoomFailed, JoinedRoom, PlayerEntered, PlayerLeft,
+                 NicknameChanged, SceneChanged, ObjectCreated, ObjectRemoved, CallDelivered, StreamDelivered,
+                 LeftRoom>;
+
+}  // namespace kf::proto

@@ -1,0 +1,67 @@
+// A headless run's standard output is its results alone, so that it can be piped
+// into a JSON reader; the logs of the game, the room service client and an
+// embedded room server go to standard error.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+GameRun runGame(const std::string& arguments, const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    const auto errFile = dir / "stderr.txt";
+    const std::string command = std::string(KEEPFALL_GAME_PATH) + " " + arguments + " --store " + (dir / "store").string() +
+                                " 2>" + errFile.string();
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), int(buffer.size()), pipe)) run.out += buffer.data();
+    run.exitCode = pclose(pipe);
+    std::ostringstream err;
+    err << std::ifstream(errFile).rdbuf();
+    run.err = err.str();
+    return run;
+}
+
+struct Case {
+    const char* arguments;
+    const char* logged;  // a log line the run writes, found on standard error
+};
+
+TEST(HeadlessOutput, StandardOutputHoldsOnlyJsonLinesAndTheLogGoesToStandardError) {
+    const Case cases[] = {
+        {"--headless --frames 30", "store: "},
+        {"--headless --autoplay --level 1 --seed 3 --seconds 5", "settings: "},
+        {"--headless --duel-local --seed 3 --seconds 5", "[room-server]"},
+        {"--headless --duel-local --seed 3 --seconds 5", "[net]"},
+    };
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-headless-output-" + std::to_string(getpid()));
+    int n = 0;
+    for (const Case& c : cases) {
+        const GameRun run = runGame(c.arguments, root / std::to_string(n++));
+        ASSERT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.logged), std::string::npos) << c.arguments << "\n" << run.err;
+        std::istringstream lines(run.out);
+        int jsonLines = 0;
+        for (std::string line; std::getline(lines, line); ++jsonLines)
+            EXPECT_TRUE(nlohmann::json::accept(line)) << c.arguments << ": " << line;
+        EXPECT_GT(jsonLines, 0) << c.arguments;
+    }
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+// The battle reaching into the campaign: the layer check must refuse this tree.
+#include "campaign/Shop.h"

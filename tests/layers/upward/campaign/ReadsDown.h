@@ -1,0 +1,3 @@
+#pragma once
+// The campaign reading the battle below it is allowed.
+#include "battle/Manager.h"
