@@ -17,7 +17,7 @@
 #include "duel/DuelQueries.h"
 #include "duel/LocalDuel.h"
 #include "platform/store/MemoryStore.h"
-#include "server/core/protocol/ClientMessageCodec.h"
+#include "protocol/ClientMessageCodec.h"
 
 namespace {
 

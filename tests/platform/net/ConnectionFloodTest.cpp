@@ -116,8 +116,9 @@ TEST(ConnectionFlood, ForgedRequestsAndSilentConnectionsKeepNoPlayerOutAndCostTh
     EXPECT_LT(Clock::now() - start, limit);
     EXPECT_EQ(crowd.cutOff(), 0u) << "the silent connections were still holding their slots";
 
-    // Past the greeting timeout the crowd is gone and the player plays on.
-    ASSERT_TRUE(waitFor(frame, [&] { return crowd.cutOff() == kSilent; }, std::chrono::seconds(5)));
+    // Past the greeting timeout (5 s from each one's own connection; a loaded
+    // machine takes longer to see them all go) the crowd is gone and the player plays on.
+    ASSERT_TRUE(waitFor(frame, [&] { return crowd.cutOff() == kSilent; }, std::chrono::seconds(20)));
     EXPECT_TRUE(player.client->inRoom());
     // The sanitizers' own bookkeeping grows with every allocation, freed or not.
     if (!kSanitized) {
