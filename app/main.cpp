@@ -107,20 +107,13 @@ kf::DesktopOptions desktopOptions(const keepfall::RunOptions& o) {
 }
 #endif
 
-std::unique_ptr<kf::Engine> makeDuelEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
-    keepfall::GameOptions game;
-    game.store = std::make_shared<kf::MemoryStore>();
-    game.seed = seed;
-    game.networkClient = std::move(client);
-    return keepfall::makeGameEngine(std::move(game));
-}
 
 // Two games in this process, each with a store of its own in memory, duel
 // over an in-process room server. Headless, built-in players take both sides
 // and each side's report is a line; in a window, the person there is the
 // first player and the built-in player the second.
 int runLocalDuel(const keepfall::RunOptions& o) {
-    keepfall::duel::LocalDuel duel(makeDuelEngine, {o.seed, kFixedStep, o.seconds, keepfall::duel::kDuelLobbyScene});
+    keepfall::duel::LocalDuel duel(keepfall::makeDuelPlayerEngine, {o.seed, kFixedStep, o.seconds, keepfall::duel::kDuelLobbyScene});
     if (o.headless) {
         const nlohmann::json lines = duel.play();
         for (const auto& line : lines) std::cout << line.dump() << std::endl;

@@ -4,6 +4,7 @@
 
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
+#include "battle/ScreenPoint.h"
 #include "keys/StoredKeys.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -48,15 +49,7 @@ void AutoPlayer::clickObject(const kf::Object& element) {
 }
 
 std::optional<glm::vec2> AutoPlayer::freeScreenPoint(const glm::vec3& world) const {
-    const kf::Camera* camera = kf::Camera::main(engine_.scene());
-    if (!camera) return std::nullopt;
-    const glm::vec3 p = camera->worldToScreenPoint(world);
-    const kf::Screen& screen = engine_.screen();
-    if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x > float(screen.width) || p.y > float(screen.height))
-        return std::nullopt;
-    const auto* events = engine_.service<kf::ui::EventSystem>();
-    if (events && !events->raycastAll(glm::vec2(p)).empty()) return std::nullopt;  // the interface covers it
-    return glm::vec2(p);
+    return keepfall::freeScreenPoint(engine_, world);
 }
 
 void AutoPlayer::clickWorld(const glm::vec3& point) {

@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/store/StoreNotice.h"
 #include "platform/ui/EventSystem.h"
 
@@ -43,6 +44,14 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     AdvertisingHookup::install(*engine);
     registerContent(*engine);
     return engine;
+}
+
+std::unique_ptr<kf::Engine> makeDuelPlayerEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
+    GameOptions options;
+    options.store = std::make_shared<kf::MemoryStore>();
+    options.seed = seed;
+    options.networkClient = std::move(client);
+    return makeGameEngine(std::move(options));
 }
 
 }  // namespace keepfall

@@ -30,4 +30,9 @@ struct GameOptions {
 // benchmarks all start from here, so they run the same engine.
 std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options);
 
+// One player of a duel played in this process (local duels, their tests and
+// benchmarks): the game's engine around the room client it is given, with a
+// store of its own in memory.
+std::unique_ptr<kf::Engine> makeDuelPlayerEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed);
+
 }  // namespace keepfall

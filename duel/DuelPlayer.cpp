@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/ScreenPoint.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -52,15 +52,7 @@ bool DuelPlayer::clickObject(const kf::Object* element) {
 }
 
 std::optional<glm::vec2> DuelPlayer::freeScreenPoint(const glm::vec3& world) const {
-    const kf::Camera* camera = kf::Camera::main(engine_.scene());
-    if (!camera) return std::nullopt;
-    const glm::vec3 p = camera->worldToScreenPoint(world);
-    const kf::Screen& screen = engine_.screen();
-    if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x > float(screen.width) || p.y > float(screen.height))
-        return std::nullopt;
-    const auto* events = engine_.service<kf::ui::EventSystem>();
-    if (events && !events->raycastAll(glm::vec2(p)).empty()) return std::nullopt;  // the interface covers it
-    return glm::vec2(p);
+    return keepfall::freeScreenPoint(engine_, world);
 }
 
 bool DuelPlayer::clickWorld(const glm::vec3& point, int button) {

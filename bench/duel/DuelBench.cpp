@@ -14,7 +14,6 @@
 #include "duel/Unit.h"
 #include "platform/core/Prefab.h"
 #include "platform/netscene/NetworkSystem.h"
-#include "platform/store/MemoryStore.h"
 
 namespace {
 
@@ -26,16 +25,9 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr int kMeasuredFrames = 180;  // three seconds: nine stream packets
 
 std::unique_ptr<LocalDuel> duelWith(int units) {
-    const auto makeEngine = [](std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
-        keepfall::GameOptions options;
-        options.store = std::make_shared<kf::MemoryStore>();
-        options.seed = seed;
-        options.networkClient = std::move(client);
-        return keepfall::makeGameEngine(std::move(options));
-    };
     keepfall::duel::LocalDuelOptions options{1, kStep, 1200.0, keepfall::duel::kDuelLobbyScene};
     options.builtInPlayers = false;
-    auto duel = std::make_unique<LocalDuel>(makeEngine, options);
+    auto duel = std::make_unique<LocalDuel>(keepfall::makeDuelPlayerEngine, options);
     if (!duel->meet()) return nullptr;
     // Ranks on each half, walking toward each other: every unit moves, so every one streams changes.
     // Skeleton raisers are left out, so that the count stays what was asked.

@@ -16,7 +16,6 @@
 #include "content/duel/DuelLobbyScene.h"
 #include "duel/DuelQueries.h"
 #include "duel/LocalDuel.h"
-#include "platform/store/MemoryStore.h"
 #include "protocol/ClientMessageCodec.h"
 
 namespace {
@@ -66,13 +65,6 @@ struct Tally {
     }
 };
 
-std::unique_ptr<kf::Engine> makeEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
-    keepfall::GameOptions options;
-    options.store = std::make_shared<kf::MemoryStore>();
-    options.seed = seed;
-    options.networkClient = std::move(client);
-    return keepfall::makeGameEngine(std::move(options));
-}
 
 bool battleEnded(kf::Engine& engine) { return keepfall::duel::duelState(engine).value("battleEnded", true); }
 
@@ -101,7 +93,7 @@ int main(int argc, char** argv) {
             });
             return counting;
         };
-        keepfall::duel::LocalDuel duel(makeEngine, options);
+        keepfall::duel::LocalDuel duel(keepfall::makeDuelPlayerEngine, options);
         if (!duel.meet()) {
             std::fprintf(stderr, "duel %d did not start\n", seed);
             return 1;

@@ -5,20 +5,12 @@
 #include "content/GameEngine.h"
 #include "content/duel/DuelLobbyScene.h"
 #include "duel/LocalDuel.h"
-#include "platform/store/MemoryStore.h"
 
 namespace keepfall::duel::test {
 namespace {
 
 nlohmann::json playDuel(std::uint64_t seed) {
-    const auto makeEngine = [](std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t engineSeed) {
-        GameOptions options;
-        options.store = std::make_shared<kf::MemoryStore>();
-        options.seed = engineSeed;
-        options.networkClient = std::move(client);
-        return makeGameEngine(std::move(options));
-    };
-    LocalDuel duel(makeEngine, {seed, 1.0 / 60.0, 1200.0, kDuelLobbyScene});
+    LocalDuel duel(makeDuelPlayerEngine, {seed, 1.0 / 60.0, 1200.0, kDuelLobbyScene});
     return duel.play();
 }
 

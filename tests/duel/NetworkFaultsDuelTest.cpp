@@ -5,24 +5,16 @@
 #include "content/GameEngine.h"
 #include "content/duel/DuelLobbyScene.h"
 #include "duel/LocalDuel.h"
-#include "platform/store/MemoryStore.h"
 
 namespace keepfall::duel::test {
 namespace {
 
-std::unique_ptr<kf::Engine> makeEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
-    GameOptions options;
-    options.store = std::make_shared<kf::MemoryStore>();
-    options.seed = seed;
-    options.networkClient = std::move(client);
-    return makeGameEngine(std::move(options));
-}
 
 TEST(NetworkFaultsDuel, AtAHundredMillisecondsRoundTripWithJitterAndLossBothSeeTheSameResult) {
     LocalDuelOptions options{5, 1.0 / 60.0, 1200.0, kDuelLobbyScene};
     // 100 ms round trip, each way 50 ms give or take 20, 2 % lost, 2 % of the stream overtaken.
     options.faults = {0.05, 0.02, 0.02, 0.02, 77};
-    LocalDuel duel(makeEngine, options);
+    LocalDuel duel(makeDuelPlayerEngine, options);
     const nlohmann::json lines = duel.play();
     ASSERT_EQ(lines.size(), 2u);
     const nlohmann::json& master = lines[0];
