@@ -30,6 +30,21 @@ std::optional<std::pair<int, int>> pairValue(std::string_view text, char separat
     return std::pair{int(*first), int(*second)};
 }
 
+std::optional<std::array<double, 3>> tripleValue(std::string_view text, const std::array<double, 3>& max) {
+    std::array<double, 3> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::size_t comma = text.find(',');
+        const bool last = i + 1 == values.size();
+        if (last != (comma == std::string_view::npos)) return std::nullopt;  // exactly two commas
+        const std::string_view part = text.substr(0, comma);
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), values[i]);
+        if (part.empty() || error != std::errc() || end != part.data() + part.size()) return std::nullopt;
+        if (!std::isfinite(values[i]) || values[i] < 0.0 || values[i] > max[i]) return std::nullopt;
+        text.remove_prefix(last ? text.size() : comma + 1);
+    }
+    return values;
+}
+
 std::optional<std::pair<std::string, std::uint16_t>> hostPortValue(std::string_view text) {
     const std::size_t at = text.rfind(':');
     if (at == std::string_view::npos || at == 0) return std::nullopt;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ std::optional<std::uint64_t> countValue(std::string_view text, std::uint64_t max
 std::optional<double> secondsValue(std::string_view text, double max);
 // "AxB" with both counts from `min` to `max`, e.g. a window size or a level range.
 std::optional<std::pair<int, int>> pairValue(std::string_view text, char separator, int min, int max);
+// "A,B,C": three finite numbers, each from 0 to its own maximum.
+std::optional<std::array<double, 3>> tripleValue(std::string_view text, const std::array<double, 3>& max);
 // "HOST:PORT": a host that is not empty and a port from 1 to 65535.
 std::optional<std::pair<std::string, std::uint16_t>> hostPortValue(std::string_view text);
 

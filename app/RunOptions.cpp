@@ -90,6 +90,13 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--server", server, "The room server HOST:PORT (default: keepfall.toml's [room], where the game "
                                        "starts its own when none answers on this machine)")
         ->check(strict(hostPortValue, "expected HOST:PORT with a port from 1 to 65535"));
+    std::string faults;
+    constexpr std::array<double, 3> kFaultLimits{2000.0, 1000.0, 50.0};
+    const auto faultValue = [&](std::string_view s) { return tripleValue(s, kFaultLimits); };
+    app.add_option("--net-faults", faults,
+                   "RTT,JITTER,LOSS: put the room service behind a bad network (round trip and jitter in ms, loss "
+                   "in percent), to try the duel as players far away see it")
+        ->check(strict(faultValue, "expected RTT,JITTER,LOSS with RTT 0-2000 ms, JITTER 0-1000 ms, LOSS 0-50 %"));
     app.add_option("--levels", levels, "Campaign: the levels A-B to play (1 to 75)")->check(strict([&](std::string_view s) {
         const auto range = levelRange(s);
         return range && range->first <= range->second ? range : std::nullopt;
@@ -108,6 +115,13 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     if (!speed.empty()) o.speed = *speedValue(speed);
     if (!server.empty()) std::tie(o.serverHost, o.serverPort) = *hostPortValue(server);
     if (!strategy.empty()) o.strategy = *strategyFromName(strategy);
+    if (!faults.empty()) {
+        const auto [roundTripMs, jitterMs, lossPercent] = *tripleValue(faults, kFaultLimits);
+        o.netFaults.delaySeconds = roundTripMs / 2000.0;
+        o.netFaults.jitterSeconds = jitterMs / 1000.0;
+        o.netFaults.loss = lossPercent / 100.0;
+        o.netFaults.seed = o.seed;
+    }
     if (!o.script.empty() || o.tour) o.headless = true;
     o.threads = kf::WorkerPool::clampToMachine(o.threads);
     if (o.bot && !(o.headless && o.duel)) {

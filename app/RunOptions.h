@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/Strategy.h"
+#include "platform/net/FaultyTransport.h"
 #include "platform/core/WorkerPool.h"
 
 namespace keepfall {
@@ -36,6 +37,7 @@ struct RunOptions {
     double speed = 1.0;       // the bot's game seconds per real second (0: as fast as it runs)
     std::string serverHost;   // --server HOST:PORT; empty: keepfall.toml's room server (or the game's own)
     std::uint16_t serverPort = 0;
+    kf::net::NetworkFaults netFaults;  // --net-faults: the room service behind a simulated bad network
     Strategy strategy = Strategy::Careful;  // autoplay: which built-in player
     std::optional<int> gems;  // stores this gem balance before the run
     int threads = kf::WorkerPool::defaultThreads();  // share the crowd's and physics' work; never changes a result

@@ -22,6 +22,7 @@
 #include "platform/console/Console.h"
 #include "platform/console/InterfaceProbe.h"
 #include "platform/device/DesktopDevice.h"
+#include "platform/net/OnlineClient.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/OpenStore.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
         game.settings.roomServerHost = options.serverHost;
         game.settings.roomServerPort = options.serverPort;
     }
+    if (options.netFaults.any()) game.networkClient = kf::net::makeOnlineClient({}, options.netFaults);
     game.touchScreen = options.touch;
     game.threads = options.threads;
     game.headless = options.headless;

@@ -43,6 +43,9 @@ TEST(RunOptions, RefusesNonFiniteOutOfRangeAndTrailingJunkWithAMessage) {
         {"--server", "localhost"},  {"--server", ":29070"},     {"--server", "host:0"},
         {"--server", "host:65536"}, {"--server", "host:29o70"}, {"--matches", "0"},
         {"--speed", "-1"},          {"--speed", "nan"},         {"--bot", "--headless"},
+        {"--net-faults", "100,20"}, {"--net-faults", "100,20,2,1"}, {"--net-faults", "100,,2"},
+        {"--net-faults", "-1,0,0"}, {"--net-faults", "0,0,51"},  {"--net-faults", "nan,0,0"},
+        {"--net-faults", "100,20,2%"},
     };
     for (const auto& args : refused) {
         const Parsed p = parse(args);
@@ -75,6 +78,16 @@ TEST(RunOptions, ReadsTheDuelBotAndItsRoomServer) {
     EXPECT_EQ(p.options.speed, 0.0);
     EXPECT_EQ(p.options.serverHost, "10.0.0.5");
     EXPECT_EQ(p.options.serverPort, 29070);
+    EXPECT_FALSE(p.options.netFaults.any());
+}
+
+TEST(RunOptions, ReadsABadNetworkAsRoundTripJitterAndLoss) {
+    const Parsed p = parse({"--seed", "9", "--net-faults", "100,20,2.5"});
+    ASSERT_FALSE(p.exit) << p.errors;
+    EXPECT_DOUBLE_EQ(p.options.netFaults.delaySeconds, 0.05);  // one way: half the round trip
+    EXPECT_DOUBLE_EQ(p.options.netFaults.jitterSeconds, 0.02);
+    EXPECT_DOUBLE_EQ(p.options.netFaults.loss, 0.025);
+    EXPECT_EQ(p.options.netFaults.seed, 9u);
 }
 
 }  // namespace
