@@ -14,6 +14,7 @@
 #include "campaign/CampaignRun.h"
 #include "campaign/ShopVisit.h"
 #include "content/GameEngine.h"
+#include "content/battle/BattleScene.h"
 #include "content/duel/DuelLobbyScene.h"
 #include "content/duel/DuelMenuScene.h"
 #include "duel/DuelQueries.h"
@@ -182,8 +183,12 @@ int main(int argc, char** argv) {
         spdlog::error("no scenes are registered");
         return 1;
     }
+    // A battle played by the built-in player starts in the battle itself;
+    // the campaign run walks there through level select.
+    const bool battle = options.autoplay && !options.campaign;
     const std::string first = !options.scene.empty() ? options.scene
                               : options.duel         ? std::string(keepfall::duel::kDuelMenuScene)
+                              : battle               ? std::string(keepfall::kBattleScene)
                                                      : engine->scenes().nameAt(0);
     if (!engine->loadSceneNow(first)) return 2;
 

@@ -89,7 +89,7 @@ void buildBattleScene(kf::Engine& engine, const BattleTemplates& t) {
 void registerBattleScene(kf::Engine& engine) {
     CharacterManager::startGold = tuning::battle().startGold;
     auto templates = std::make_shared<BattleTemplates>(makeTemplates(engine));
-    engine.scenes().add("scene1", [templates](kf::Engine& e) { buildBattleScene(e, *templates); });
+    engine.scenes().add(kBattleScene, [templates](kf::Engine& e) { buildBattleScene(e, *templates); });
 }
 
 }  // namespace keepfall

@@ -64,4 +64,16 @@ TEST(HeadlessOutput, StandardOutputHoldsOnlyJsonLinesAndTheLogGoesToStandardErro
     std::filesystem::remove_all(root);
 }
 
+TEST(HeadlessOutput, AutoplayPlaysTheBattleWithoutBeingToldItsScene) {
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-autoplay-" + std::to_string(getpid()));
+    const GameRun run = runGame("--headless --autoplay --level 1 --seed 3 --seconds 20", root);
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << run.out;
+    EXPECT_EQ(report["level"], 1);
+    EXPECT_GE(report["battleTime"].get<double>(), 20.0) << report;
+    EXPECT_GT(report["playerUnits"].get<int>() + report["enemyUnits"].get<int>(), 0) << report;
+}
+
 }  // namespace
