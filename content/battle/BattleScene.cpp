@@ -35,10 +35,10 @@ BattleTemplates makeTemplates(kf::Engine& engine) {
         makeUnitTemplate(engine, b.playerSkeleton, true, {t.effects.playerDeath, nullptr, nullptr});
     const kf::Prefab& enemySkeleton =
         makeUnitTemplate(engine, b.enemySkeleton, false, {t.effects.enemyDeath, nullptr, nullptr});
-    for (const tuning::UnitSpec& unitType : b.playerUnits)
+    for (const tuning::UnitValues& unitType : b.playerUnits)
         t.playerUnits.push_back(
             &makeUnitTemplate(engine, unitType, true, {t.effects.playerDeath, &playerSkeleton, t.effects.arrow}));
-    for (const tuning::UnitSpec& unitType : b.enemies)
+    for (const tuning::UnitValues& unitType : b.enemies)
         t.enemies.push_back(&makeUnitTemplate(engine, unitType, false, {t.effects.enemyDeath, &enemySkeleton, t.effects.arrow}));
     t.unitButton = &makeUnitButtonTemplate(engine);
     return t;

@@ -14,7 +14,7 @@ enum class Gear {
     LightTank, HeavyTank, SiegeTank
 };
 
-struct UnitSpec {
+struct UnitValues {
     std::string name;      // template name
     int price;             // gold (player units); 0 for enemies
     float damage;          // hit points per second
@@ -37,7 +37,7 @@ struct UnitSpec {
 // How a castle part is drawn.
 enum class PartLook { Wall, Tower, Keep, Gate };
 
-struct CastlePartSpec {
+struct CastlePartValues {
     std::string name;      // "Castle gate" for the gate
     glm::vec3 offset;      // from the castle's centre; x points toward the enemy
     glm::vec3 size;
@@ -62,12 +62,12 @@ struct Battle {
     float bombLoadingSpeed;
     float bombRange;
     float fadeSpeed;
-    std::vector<UnitSpec> playerUnits;  // button order: 0-10 soldiers, 11 on tanks
-    std::vector<UnitSpec> enemies;      // enemy, enemy2 ... enemy9
-    UnitSpec playerSkeleton, enemySkeleton;
+    std::vector<UnitValues> playerUnits;  // button order: 0-10 soldiers, 11 on tanks
+    std::vector<UnitValues> enemies;      // enemy, enemy2 ... enemy9
+    UnitValues playerSkeleton, enemySkeleton;
 
     // Castles.
-    std::vector<CastlePartSpec> castle;
+    std::vector<CastlePartValues> castle;
     glm::vec4 playerCastleColour, enemyCastleColour;   // stone
     glm::vec4 playerSideColour, enemySideColour;       // roofs and banners
 

@@ -64,7 +64,7 @@ void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
                                 player ? b.playerSideColour : b.enemySideColour};
     kf::Object& root = scene.create(owner + " castle");
     root.transform().setPosition({side * b.castleX, 0, 0});
-    for (const tuning::CastlePartSpec& plan : b.castle) {
+    for (const tuning::CastlePartValues& plan : b.castle) {
         kf::Object& part = scene.create(plan.name, &root);
         part.setTag(owner + " Castle");
         // The part stands on its foot: attackers walk to its position, which must

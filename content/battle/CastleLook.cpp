@@ -104,7 +104,7 @@ void gate(kf::Object& frame, glm::vec3 size, const CastleColours& c) {
 }
 }  // namespace
 
-void buildCastlePartLook(kf::Object& part, const tuning::CastlePartSpec& plan, const CastleColours& colours) {
+void buildCastlePartLook(kf::Object& part, const tuning::CastlePartValues& plan, const CastleColours& colours) {
     // The part is scaled to its size; undo that so the pieces below measure in metres.
     kf::Object& frame = part.createChild(plan.name + " look");
     frame.transform().setLocalScale(1.0f / plan.size);

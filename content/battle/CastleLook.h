@@ -18,6 +18,6 @@ struct CastleColours {
 // Builds what a castle part looks like (a wall with battlements, a round tower
 // under a roof, the keep, a gatehouse) under the part, which is scaled to its
 // size. Only meshes: the part keeps its own collider and obstacle.
-void buildCastlePartLook(kf::Object& part, const tuning::CastlePartSpec& plan, const CastleColours& colours);
+void buildCastlePartLook(kf::Object& part, const tuning::CastlePartValues& plan, const CastleColours& colours);
 
 }  // namespace keepfall

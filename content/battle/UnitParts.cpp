@@ -41,7 +41,7 @@ void piece(kf::MeshModel& body, const std::string& name, Shape shape, glm::vec3 
 
 bool isTank(Gear g) { return g == Gear::LightTank || g == Gear::HeavyTank || g == Gear::SiegeTank; }
 
-void soldierBody(kf::MeshModel& body, const tuning::UnitSpec& s) {
+void soldierBody(kf::MeshModel& body, const tuning::UnitValues& s) {
     const bool robe = s.gear == Gear::Staff;
     if (robe) piece(body, "Robe", Shape::Cone, {0, 0.6f, 0}, {0.8f, 0.6f, 0.8f}, s.colour);
     else piece(body, "Torso", Shape::Capsule, {0, 0.62f, 0}, {0.7f, 0.6f, 0.55f}, s.colour);
@@ -106,7 +106,7 @@ void soldierBody(kf::MeshModel& body, const tuning::UnitSpec& s) {
     }
 }
 
-void tankBody(kf::MeshModel& body, const tuning::UnitSpec& s) {
+void tankBody(kf::MeshModel& body, const tuning::UnitValues& s) {
     const bool heavy = s.gear == Gear::HeavyTank, siege = s.gear == Gear::SiegeTank;
     piece(body, "Hull", Shape::Box, {0, 0.7f, 0}, {2.0f, 0.7f, 3.0f}, s.colour);
     piece(body, "Left track", Shape::Box, {-1.15f, 0.45f, 0}, {0.45f, 0.7f, 3.3f}, kDark);
@@ -134,30 +134,30 @@ std::shared_ptr<const kf::AnimatorController> unitController(float attackCycle) 
 
 }  // namespace
 
-UnitParts::UnitParts(const tuning::UnitSpec& spec)
-    : spec_(spec),
-      tank_(isTank(spec.gear)),
-      radius_((tank_ ? 1.4f : 0.45f) * spec.scale),
+UnitParts::UnitParts(const tuning::UnitValues& values)
+    : values_(values),
+      tank_(isTank(values.gear)),
+      radius_((tank_ ? 1.4f : 0.45f) * values.scale),
       lookScale_(tank_ ? kTankLook : kSoldierLook),
-      size_(spec.scale * lookScale_),
+      size_(values.scale * lookScale_),
       ring_(radius_ * 2.6f * lookScale_) {}
 
-bool UnitParts::shooter() const { return spec_.gear == Gear::Bow || spec_.gear == Gear::Crossbow; }
+bool UnitParts::shooter() const { return values_.gear == Gear::Bow || values_.gear == Gear::Crossbow; }
 
 float UnitParts::healthBarHeight() const { return (tank_ ? 2.6f : 2.3f) * size_; }
 float UnitParts::healthBarWidth() const { return (tank_ ? 2.2f : 1.1f) * lookScale_; }
 
 void UnitParts::addAgent(kf::Object& root) const {
     auto& agent = root.add<kf::NavAgent>();
-    agent.speed = spec_.speed;
-    agent.stoppingDistance = spec_.stopping;
+    agent.speed = values_.speed;
+    agent.stoppingDistance = values_.stopping;
     agent.radius = radius_;
     agent.acceleration = 12.0f;
     agent.angularSpeed = 360.0f;
 }
 
 void UnitParts::addAnimator(kf::Object& root) const {
-    root.add<kf::Animator>().controller = unitController(spec_.attackCycle);
+    root.add<kf::Animator>().controller = unitController(values_.attackCycle);
 }
 
 void UnitParts::addBody(kf::Object& root) const {
@@ -166,7 +166,7 @@ void UnitParts::addBody(kf::Object& root) const {
     body.useGravity = false;
     auto& collider = root.add<kf::CapsuleCollider>();
     collider.radius = radius_;
-    collider.height = (tank_ ? 2.0f : 2.2f) * spec_.scale;
+    collider.height = (tank_ ? 2.0f : 2.2f) * values_.scale;
     collider.center = {0, collider.height / 2.0f, 0};
 }
 
@@ -174,8 +174,8 @@ kf::MeshModel& UnitParts::addLook(kf::Object& root) const {
     kf::Object& look = root.createChild("Body");
     look.transform().setLocalScale(glm::vec3(size_));
     auto& model = look.add<kf::MeshModel>();
-    if (tank_) tankBody(model, spec_);
-    else soldierBody(model, spec_);
+    if (tank_) tankBody(model, values_);
+    else soldierBody(model, values_);
     // Far from the camera the unit casts this soft disc instead of its body's shadow.
     root.add<kf::BlobShadow>().radius = ring_ * 0.55f;
     return model;
@@ -205,7 +205,7 @@ void UnitParts::addRaiseEffect(kf::Object& root) const {
     raise.kind = "raise";
     raise.loop = true;
     raise.playOnAwake = false;
-    raise.colour = spec_.accent;
+    raise.colour = values_.accent;
     raise.size = 2.0f;
 }
 

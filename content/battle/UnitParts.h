@@ -20,7 +20,7 @@ public:
     static constexpr glm::vec4 kPlayerHealth{0.3f, 0.8f, 1.0f, 1.0f};
     static constexpr glm::vec4 kEnemyHealth{1.0f, 0.3f, 0.2f, 1.0f};
 
-    explicit UnitParts(const tuning::UnitSpec& spec);
+    explicit UnitParts(const tuning::UnitValues& values);
 
     bool tank() const { return tank_; }
     bool shooter() const;
@@ -44,7 +44,7 @@ public:
     void addRaiseEffect(kf::Object& root) const;
 
 private:
-    tuning::UnitSpec spec_;
+    tuning::UnitValues values_;
     bool tank_;
     float radius_, lookScale_, size_, ring_;
 };

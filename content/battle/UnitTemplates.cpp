@@ -39,7 +39,7 @@ kf::AudioClipPtr clip(kf::Engine& engine, std::string_view name) {
 }
 }  // namespace
 
-const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitSpec& s, bool player, const UnitLinks& links) {
+const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitValues& s, bool player, const UnitLinks& links) {
     kf::Prefab& prefab = engine.templates().add(s.name);
     kf::Object& root = prefab.root();
     if (!root.components().empty()) return prefab;  // registered before

@@ -20,6 +20,6 @@ struct UnitLinks {
 
 // Registers the template of one unit, composed of a few primitives so that it
 // looks like what it is: a soldier with its gear, or a tank.
-const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitSpec& s, bool player, const UnitLinks& links);
+const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitValues& s, bool player, const UnitLinks& links);
 
 }  // namespace keepfall

@@ -43,7 +43,7 @@ const kf::Prefab& spawnCircleTemplate(kf::Engine& engine) {
 // turned 180 degrees on the left of the field, and the client's, unturned on
 // the right, face each other.
 void parts(kf::Engine& engine, kf::Object& root, CastleMultiplayer& castle) {
-    for (const tuning::CastlePartSpec& plan : tuning::battle().castle) {
+    for (const tuning::CastlePartValues& plan : tuning::battle().castle) {
         kf::Object& part = root.createChild(plan.name);
         part.transform().setLocalPosition({-plan.offset.x, 0.0f, plan.offset.z});
         part.transform().setLocalEulerAngles({0, plan.yaw, 0});

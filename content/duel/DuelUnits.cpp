@@ -43,8 +43,8 @@ constexpr float kPartReach = 5.0f;
 constexpr BurstLook kDeathLook{"death", {0.85f, 0.85f, 0.8f, 1.0f}, 1.2f, 1.5f};
 constexpr BurstLook kTankDeathLook{"explosion", {1.0f, 0.55f, 0.1f, 1.0f}, 4.0f, 1.5f};
 
-const tuning::UnitSpec& campaignSpec(const std::string& name) {
-    for (const tuning::UnitSpec& s : tuning::battle().playerUnits)
+const tuning::UnitValues& campaignValues(const std::string& name) {
+    for (const tuning::UnitValues& s : tuning::battle().playerUnits)
         if (s.name == name) return s;
     return tuning::battle().playerSkeleton;
 }
@@ -76,7 +76,7 @@ struct Links {
     const kf::Prefab* arrow;
 };
 
-const kf::Prefab& unitTemplate(kf::Engine& engine, const std::string& name, const tuning::UnitSpec& s,
+const kf::Prefab& unitTemplate(kf::Engine& engine, const std::string& name, const tuning::UnitValues& s,
                                const std::string& unitType, const Links& links) {
     kf::Prefab& prefab = engine.templates().add(name);
     kf::Object& root = prefab.root();
@@ -127,7 +127,7 @@ DuelUnits registerDuelUnits(kf::Engine& engine) {
     units.bombExplosion = &networkedBurst(engine, "Duel Bomb Explosion", kExplosionLook);
     units.skeleton = &unitTemplate(engine, "Duel Skeleton", tuning::battle().playerSkeleton, "Skeleton", soldierLinks);
     for (const DuelType& type : kTypes) {
-        const tuning::UnitSpec& s = campaignSpec(type.campaignUnit);
+        const tuning::UnitValues& s = campaignValues(type.campaignUnit);
         const Links& links = UnitParts(s).tank() ? tankLinks : soldierLinks;
         units.troops.push_back({&unitTemplate(engine, type.templateName, s, type.unitType, links), s.price, s.name, {}});
     }
