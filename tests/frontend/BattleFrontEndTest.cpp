@@ -16,12 +16,7 @@ using Kind = ScriptedAdvertising::AdEvent::Kind;
 
 class BattleFrontEndTest : public GameTest {
 protected:
-    void pressBack() {
-        input.next(kf::ScriptedInput::keyDown(kf::Key::Escape));
-        frames(1);
-        input.next(kf::ScriptedInput::keyUp(kf::Key::Escape));
-        frames(1);
-    }
+    void pressBack() { pressKey(kf::Key::Escape); }
     bool paused() { return find("Pause panel")->activeSelf(); }
     float volume() { return engine->service<kf::AudioListenerVolume>()->value(); }
 };

@@ -39,12 +39,6 @@ protected:
         click("Start");
         simulate(2.0);
     }
-    void pressKey(kf::Key key) {
-        input.next(kf::ScriptedInput::keyDown(key));
-        frames(1);
-        input.next(kf::ScriptedInput::keyUp(key));
-        frames(1);
-    }
 };
 
 TEST_F(FeedbackTest, ButtonsAndMenuTilesShowWhereThePointerIs) {

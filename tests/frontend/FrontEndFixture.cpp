@@ -50,6 +50,13 @@ void GameTest::frames(int n) {
     for (int i = 0; i < n; ++i) engine->frame(kStep);
 }
 
+void GameTest::pressKey(kf::Key key) {
+    input.next(kf::ScriptedInput::keyDown(key));
+    frames(1);
+    input.next(kf::ScriptedInput::keyUp(key));
+    frames(1);
+}
+
 void GameTest::simulate(double seconds) {
     const std::int64_t target = engine->clock().scaledTicks + kf::Clock::toTicks(seconds);
     while (engine->clock().scaledTicks < target) engine->frame(kStep);

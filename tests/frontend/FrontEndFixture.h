@@ -25,6 +25,8 @@ protected:
 
     void load(const std::string& scene);
     void frames(int n);
+    // A key down for one frame and up for the next, as a quick press.
+    void pressKey(kf::Key key);
     // Steps until at least `seconds` of game time have passed.
     void simulate(double seconds);
     // Steps (at most `limit` seconds of frames) until the active scene is `scene`; false if it never came.

@@ -14,12 +14,7 @@ namespace {
 
 class PanelTest : public GameTest {
 protected:
-    void pressBack() {
-        input.next(kf::ScriptedInput::keyDown(kf::Key::Escape));
-        frames(1);
-        input.next(kf::ScriptedInput::keyUp(kf::Key::Escape));
-        frames(1);
-    }
+    void pressBack() { pressKey(kf::Key::Escape); }
     bool shown(const std::string& name) {
         const kf::Object* o = find(name);
         return o && o->activeInHierarchy();
