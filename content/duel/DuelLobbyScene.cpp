@@ -7,6 +7,7 @@
 #include "content/frontend/MenuLook.h"
 #include "duel/Lobby.h"
 #include "frontend/menus/SplashScreen1.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
@@ -30,9 +31,11 @@ kf::Object& waitingIndicator(kf::Scene& scene) {
 
 void buildDuelLobby(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
-    look::camera(scene, 6.0f);
+    // Drawn after the castles' battle cameras, which the castles bring into the
+    // waiting room: otherwise the room is seen from the far end of the field.
+    look::camera(scene, 6.0f).get<kf::Camera>()->depth = 1;
     look::board(scene, {24.0f, 13.0f});
-    look::caption(scene, "Title", "Waiting for an opponent...", {0.0f, 0.0f, 2.0f}, {16.0f, 2.0f}, 110);
+    look::caption(scene, "Title", "Waiting for an opponent...", {0.0f, 0.0f, 2.0f}, {16.0f, 2.0f}, 80);
     waitingIndicator(scene);
     kf::Object& o = scene.create("Lobby");
     auto& lobby = o.add<Lobby>();

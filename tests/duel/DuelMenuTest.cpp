@@ -12,6 +12,7 @@
 #include "duel/DuelShared.h"
 #include "duel/InitializeGame.h"
 #include "duel/MainMenu.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Prefab.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -176,6 +177,23 @@ TEST_F(DuelMenu, LeavingTheWaitingRoomReturnsToTheMenuAndTheNextSearchNeedsNoNew
     EXPECT_EQ(status(duel.master), MainMenu::kSearching);
     ASSERT_TRUE(duel.stepUntil([&] { return duel.master.started(kDuelLobbyScene); }));
     EXPECT_EQ(duel.master.scene().findObjectsOfType<CastleMultiplayer>().size(), 1u);
+}
+
+// The castle comes into the waiting room with its battle camera; the room must
+// still be seen through its own camera, drawn last, not from the field's far end.
+TEST_F(DuelMenu, TheWaitingRoomIsDrawnThroughItsOwnCameraOverTheCastles) {
+    firstPlayerWaits();
+    ASSERT_TRUE(duel.stepUntil([&] { return DuelShared::of(*duel.master.engine).localCastle() != nullptr; }));
+    const kf::Camera* last = nullptr;
+    int castleCameras = 0;
+    for (const kf::Camera* camera : duel.master.scene().findObjectsOfType<kf::Camera>()) {
+        if (!camera->object().activeInHierarchy()) continue;
+        if (camera->object().name() == "Castle camera") ++castleCameras;
+        if (!last || camera->depth >= last->depth) last = camera;
+    }
+    EXPECT_EQ(castleCameras, 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->object().name(), "Main Camera");
 }
 
 TEST_F(DuelMenu, AServiceThatCannotBeReachedIsSaidAndTheMenuReturns) {
