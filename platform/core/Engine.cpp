@@ -15,9 +15,11 @@ Engine::~Engine() {
     routines_.reset();
 }
 
+// By index: a hook may add a system (the first unit a remote call creates
+// brings the roster), which grows the list; the newcomer joins the pass.
 template <typename Hook>
 void Engine::eachSystem(Hook hook) {
-    for (EngineSystem* s : systems_) hook(*s);
+    for (std::size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i]);
 }
 
 void Engine::loadScene(const std::string& name) {

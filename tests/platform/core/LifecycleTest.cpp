@@ -1,5 +1,6 @@
 // Hook order, creation of scene objects and copies, and deferred destruction.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Camera.h"
@@ -197,6 +198,41 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentObjectsAndReportsItsNameAndInd
 
 namespace kf {
 namespace {
+
+// A system that brings others while the frame runs its systems, as network
+// delivery does when a remote call creates the first unit of a battle.
+template <int N>
+class Newcomer final : public EngineSystem {
+public:
+    void beforeUpdate(Engine&) override { journal.push_back("new" + std::to_string(N) + ".before"); }
+    void endFrame(Engine&) override { journal.push_back("new" + std::to_string(N) + ".end"); }
+};
+
+class Announcer final : public EngineSystem {
+public:
+    void beforeUpdate(Engine& engine) override {
+        journal.push_back("net.before");
+        if (brought) return;
+        brought = true;
+        // Enough newcomers that the list of systems must grow while it is walked.
+        [&]<int... N>(std::integer_sequence<int, N...>) {
+            (engine.addSystem(std::make_shared<Newcomer<N>>()), ...);
+        }(std::make_integer_sequence<int, 8>{});
+    }
+    void endFrame(Engine&) override { journal.push_back("net.end"); }
+    bool brought = false;
+};
+
+TEST_F(LifecycleTest, ASystemAddedWhileTheFrameRunsItsSystemsJoinsThatPass) {
+    engine.addSystem(std::make_shared<Announcer>());
+    frames(1);
+    ASSERT_EQ(journal.size(), 18u);
+    EXPECT_EQ(journal[0], "net.before");
+    EXPECT_EQ(journal[1], "new0.before");
+    EXPECT_EQ(journal[8], "new7.before");
+    EXPECT_EQ(journal[9], "net.end");
+    EXPECT_EQ(journal[17], "new7.end");
+}
 
 TEST(ObjectRefTest, AHandleThatOutlivesItsEngineReadsAbsent) {
     static ObjectRef classWide;  // like a class-wide field of the game
