@@ -11,6 +11,7 @@
 #include "server/core/host/GateClient.h"
 #include "server/core/host/RoomServer.h"
 #include "protocol/ClientMessageCodec.h"
+#include "protocol/CompactValues.h"
 #include "protocol/ServerMessageCodec.h"
 
 namespace kf::server {
@@ -45,6 +46,7 @@ public:
             enet_packet_destroy(event.packet);
         }
     }
+    ENetPeer* enetPeer() const { return peer_; }
     template <class M> std::size_t count() const {
         return static_cast<std::size_t>(std::count_if(received.begin(), received.end(),
                                                       [](const auto& m) { return std::holds_alternative<M>(m); }));
@@ -105,6 +107,32 @@ TEST_F(RoomServerTest, APeerSendingGarbageIsCutOffWhileTheRoomNextToItPlaysOn) {
     ASSERT_TRUE(runUntil({&host, &guest}, [&] { return host.count<CallDelivered>() == 1; }));
     EXPECT_EQ(server_->core().stats().peersCutOff, 1u);
     EXPECT_EQ(server_->core().playerCount(), 2u);
+}
+
+// A round trip far above the last ones, as a loaded machine or network gives now
+// and then, once made ENet drop nearly all of a player's stream packets until
+// enough acknowledgements came back fast: a quiet duel has few of those.
+TEST_F(RoomServerTest, ARoundTripSpikeDropsNoStreamPacket) {
+    RawPeer host(server_->port());
+    RawPeer guest(server_->port());
+    greet(host, encode(CreateRoom{2}));
+    ASSERT_TRUE(runUntil({&host}, [&] { return host.count<JoinedRoom>() == 1; }));
+    greet(guest, encode(JoinRandomRoom{}));
+    constexpr std::int32_t unit = kIdsPerActor + 1;
+    host.send(encode(Instantiate{unit, "Unit", {0, 0, 0}, {1, 0, 0, 0}}));
+    ASSERT_TRUE(runUntil({&host, &guest}, [&] { return guest.count<ObjectCreated>() == 1; }));
+
+    ENetPeer* peer = host.enetPeer();
+    peer->lastRoundTripTime = 10;
+    peer->lastRoundTripTimeVariance = 1;
+    for (int spike = 0; spike < 20; ++spike) enet_peer_throttle(peer, 500);
+    const CompactBuffer values = compactAll(compactValues(std::vector<WireValue>{100.0f}));
+    constexpr int kPackets = 20;
+    for (int tick = 1; tick <= kPackets; ++tick) {
+        host.send(encode(StreamUpdate{std::uint16_t(tick), {{unit, values.view()}}}), Channel::Stream);
+    }
+    EXPECT_TRUE(runUntil({&host, &guest}, [&] { return guest.count<StreamDelivered>() == kPackets; }))
+        << guest.count<StreamDelivered>() << " of " << kPackets << " stream packets arrived";
 }
 
 TEST_F(RoomServerTest, ShuttingDownTellsEveryPeerWhy) {

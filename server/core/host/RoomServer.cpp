@@ -23,6 +23,16 @@ constexpr std::uint32_t kIdleWaitMs = 5;
 // overflows); the system caps it at its own maximum.
 constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 
+// ENet drops a share of unreliable packets after a round trip above the last
+// ones, and wins the share back only on later, faster acknowledgements. A duel
+// sends few reliable messages, so a few milliseconds of jitter cost it one unit
+// stream packet in ten or twenty, each a stretch of the opponent's units not
+// moving; and its streams are too few and small for dropping them to relieve
+// anything. The setting also travels to the player's end, for its own streams.
+void keepStreamsUnthrottled(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+}
+
 PeerId peerIdOf(const ENetPeer* peer) {
     return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
 }
@@ -94,6 +104,7 @@ void RoomServer::handle(const ENetEvent& event) {
         const PeerId id = nextPeer_++;
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         enet_peer_timeout(event.peer, ENET_PEER_TIMEOUT_LIMIT, config_.peerTimeoutMs, 2 * config_.peerTimeoutMs);
+        keepStreamsUnthrottled(event.peer);
         peers_.emplace(id, event.peer);
         core_.connect(id, nowMs());
         break;
