@@ -77,10 +77,8 @@ kf::Object* UnitRoster::nearestTagged(kf::Scene& scene, const std::string& tag, 
 
 void UnitRoster::retargetAll(const Character* except) {
     if (units_.size() > kChoicesPerFrame) {
-        // A share already taken in this state of the field chose as it would now.
-        const bool shareTaken = shareVersion_ == version_;
-        sweepLeft_ = units_.size() - (shareTaken ? shareCount_ : 0);
-        if (!shareTaken) sweepShare(except);
+        // From the next frame on, a share a frame; the unit that asked is gone by then.
+        sweepLeft_ = units_.size();
         return;
     }
     if (passVersion_ != version_) {
@@ -111,7 +109,7 @@ void UnitRoster::fullPass(const Character* except) {
     });
 }
 
-void UnitRoster::sweepShare(const Character* except) {
+void UnitRoster::sweepShare() {
     if (units_.empty()) {
         sweepLeft_ = 0;
         return;
@@ -119,16 +117,14 @@ void UnitRoster::sweepShare(const Character* except) {
     const std::size_t count = std::min({kChoicesPerFrame, sweepLeft_, units_.size()});
     const std::size_t first = sweepCursor_ < units_.size() ? sweepCursor_ : 0;
     buildGridsFor(first, count);
-    engine_->workers().run(count, [this, except, first](std::size_t begin, std::size_t end, int) {
+    engine_->workers().run(count, [this, first](std::size_t begin, std::size_t end, int) {
         for (std::size_t k = begin; k < end; ++k) {
             Character* unit = units_[(first + k) % units_.size()];
-            if (unit != except && unit->object().activeInHierarchy()) unit->findCurrentTarget();
+            if (unit->object().activeInHierarchy()) unit->findCurrentTarget();
         }
     });
     sweepCursor_ = (first + count) % units_.size();
     sweepLeft_ -= count;
-    shareVersion_ = version_;
-    shareCount_ = count;
 }
 
 void UnitRoster::buildGridsFor(std::size_t first, std::size_t count) {
@@ -146,7 +142,7 @@ void UnitRoster::buildGridsFor(std::size_t first, std::size_t count) {
 
 void UnitRoster::beforeUpdate(kf::Engine&) {
     fieldChanged();
-    if (sweepLeft_ > 0) sweepShare(nullptr);
+    if (sweepLeft_ > 0) sweepShare();
 }
 
 kf::Camera* UnitRoster::mainCamera(kf::Scene& scene) {
@@ -172,7 +168,7 @@ kf::Object* UnitRoster::manager(kf::Scene& scene) {
 void UnitRoster::sceneUnloaded(kf::Engine&) {
     grids_.clear();
     passSkipped_.clear();
-    sweepLeft_ = sweepCursor_ = shareCount_ = 0;
+    sweepLeft_ = sweepCursor_ = 0;
     cameraLooked_ = cameraFound_ = managerLooked_ = false;
     camera_ = manager_ = kf::ObjectRef();
     fieldChanged();

@@ -30,8 +30,8 @@ class Character;
 // field is skipped. Units that die in one frame stay in the scene until its
 // end, which is why a death storm re-targets each unit only once.
 //
-// A battle of more units than one frame's share of choices re-targets that
-// share at once and the rest over the next frames, a share a frame, so a
+// A battle of more units than one frame's share of choices re-targets over
+// the frames after the change, a share a frame at the frame's start, so a
 // death never stalls a crowded frame: every unit has chosen again within a
 // few frames of the latest death.
 class UnitRoster : public kf::EngineSystem {
@@ -55,7 +55,7 @@ public:
     kf::Object* nearestTagged(kf::Scene& scene, const std::string& tag, const glm::vec3& from,
                               float within = std::numeric_limits<float>::infinity());
     // Every unit but `except` chooses its target again: at once, or in a
-    // crowded battle over the next frames (see above).
+    // crowded battle every unit over the next frames (see above).
     void retargetAll(const Character* except);
     // The grid of the active objects tagged `tag`, as the field stands now.
     const TargetGrid& grid(kf::Scene& scene, const std::string& tag);
@@ -75,7 +75,7 @@ public:
 private:
     void fullPass(const Character* except);
     // Re-targets the next share of a sweep, from the cursor on in roster order.
-    void sweepShare(const Character* except);
+    void sweepShare();
     void buildGridsFor(std::size_t first, std::size_t count);
 
     struct TagGrid {
@@ -90,10 +90,8 @@ private:
     std::uint64_t passVersion_ = 0;      // the field state of the last full re-targeting pass
     std::vector<Character*> passSkipped_;  // units that pass left out
     // A sweep spread over frames: how many units are still to choose since the
-    // latest change that asked for it, where the next share starts, and the
-    // field state and size of the last share.
-    std::size_t sweepLeft_ = 0, sweepCursor_ = 0, shareCount_ = 0;
-    std::uint64_t shareVersion_ = 0;
+    // latest change that asked for it, and where the next share starts.
+    std::size_t sweepLeft_ = 0, sweepCursor_ = 0;
     kf::ObjectRef camera_, manager_;
     bool cameraLooked_ = false, cameraFound_ = false, managerLooked_ = false;
 };
