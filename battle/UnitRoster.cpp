@@ -76,6 +76,11 @@ kf::Object* UnitRoster::nearestTagged(kf::Scene& scene, const std::string& tag, 
 }
 
 void UnitRoster::retargetAll(const Character* except) {
+    if (units_.size() > kChoicesPerFrame) {
+        // From the next frame on, a share a frame; the unit that asked is gone by then.
+        sweepLeft_ = units_.size();
+        return;
+    }
     if (passVersion_ != version_) {
         passVersion_ = version_;
         passSkipped_.clear();
@@ -93,22 +98,51 @@ void UnitRoster::retargetAll(const Character* except) {
 }
 
 void UnitRoster::fullPass(const Character* except) {
-    // Every grid a choice reads is built first: the choices then only read
-    // the field and each writes its own unit's target, side by side on the
-    // engine's threads.
-    kf::Scene& scene = engine_->scene();
-    const std::string* lastTag = nullptr;
-    for (const Character* unit : units_)
-        if (!lastTag || *lastTag != unit->attackTag) {
-            lastTag = &unit->attackTag;
-            grid(scene, *lastTag);
-        }
+    // The choices only read the field and each writes its own unit's target,
+    // side by side on the engine's threads.
+    buildGridsFor(0, units_.size());
     engine_->workers().run(units_.size(), [this, except](std::size_t begin, std::size_t end, int) {
         for (std::size_t i = begin; i < end; ++i) {
             Character* unit = units_[i];
             if (unit != except && unit->object().activeInHierarchy()) unit->findCurrentTarget();
         }
     });
+}
+
+void UnitRoster::sweepShare() {
+    if (units_.empty()) {
+        sweepLeft_ = 0;
+        return;
+    }
+    const std::size_t count = std::min({kChoicesPerFrame, sweepLeft_, units_.size()});
+    const std::size_t first = sweepCursor_ < units_.size() ? sweepCursor_ : 0;
+    buildGridsFor(first, count);
+    engine_->workers().run(count, [this, first](std::size_t begin, std::size_t end, int) {
+        for (std::size_t k = begin; k < end; ++k) {
+            Character* unit = units_[(first + k) % units_.size()];
+            if (unit->object().activeInHierarchy()) unit->findCurrentTarget();
+        }
+    });
+    sweepCursor_ = (first + count) % units_.size();
+    sweepLeft_ -= count;
+}
+
+void UnitRoster::buildGridsFor(std::size_t first, std::size_t count) {
+    // Every grid the choices read is built before they run side by side.
+    kf::Scene& scene = engine_->scene();
+    const std::string* lastTag = nullptr;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Character* unit = units_[(first + k) % units_.size()];
+        if (!lastTag || *lastTag != unit->attackTag) {
+            lastTag = &unit->attackTag;
+            grid(scene, *lastTag);
+        }
+    }
+}
+
+void UnitRoster::beforeUpdate(kf::Engine&) {
+    fieldChanged();
+    if (sweepLeft_ > 0) sweepShare();
 }
 
 kf::Camera* UnitRoster::mainCamera(kf::Scene& scene) {
@@ -134,6 +168,7 @@ kf::Object* UnitRoster::manager(kf::Scene& scene) {
 void UnitRoster::sceneUnloaded(kf::Engine&) {
     grids_.clear();
     passSkipped_.clear();
+    sweepLeft_ = sweepCursor_ = 0;
     cameraLooked_ = cameraFound_ = managerLooked_ = false;
     camera_ = manager_ = kf::ObjectRef();
     fieldChanged();

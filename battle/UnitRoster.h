@@ -29,9 +29,15 @@ class Character;
 // choice is settled once made, so a second request in the same state of the
 // field is skipped. Units that die in one frame stay in the scene until its
 // end, which is why a death storm re-targets each unit only once.
+//
+// A battle of more units than one frame's share of choices re-targets over
+// the frames after the change, a share a frame at the frame's start, so a
+// death never stalls a crowded frame: every unit has chosen again within a
+// few frames of the latest death.
 class UnitRoster : public kf::EngineSystem {
 public:
     static constexpr float kHoldDistance = 2.0f;
+    static constexpr std::size_t kChoicesPerFrame = 256;
 
     // The engine's roster, added on first use.
     static UnitRoster& of(kf::Engine& engine);
@@ -48,7 +54,8 @@ public:
     // first in scene order on ties; null when none lies that near.
     kf::Object* nearestTagged(kf::Scene& scene, const std::string& tag, const glm::vec3& from,
                               float within = std::numeric_limits<float>::infinity());
-    // Every unit but `except` chooses its target again.
+    // Every unit but `except` chooses its target again: at once, or in a
+    // crowded battle every unit over the next frames (see above).
     void retargetAll(const Character* except);
     // The grid of the active objects tagged `tag`, as the field stands now.
     const TargetGrid& grid(kf::Scene& scene, const std::string& tag);
@@ -61,12 +68,15 @@ public:
     std::uint64_t version() const { return version_; }
     void fieldChanged() { ++version_; }
 
-    void beforeUpdate(kf::Engine&) override { fieldChanged(); }
+    void beforeUpdate(kf::Engine&) override;
     void afterUpdate(kf::Engine&) override { fieldChanged(); }
     void sceneUnloaded(kf::Engine&) override;
 
 private:
     void fullPass(const Character* except);
+    // Re-targets the next share of a sweep, from the cursor on in roster order.
+    void sweepShare();
+    void buildGridsFor(std::size_t first, std::size_t count);
 
     struct TagGrid {
         std::string tag;
@@ -79,6 +89,9 @@ private:
     std::uint64_t version_ = 1;
     std::uint64_t passVersion_ = 0;      // the field state of the last full re-targeting pass
     std::vector<Character*> passSkipped_;  // units that pass left out
+    // A sweep spread over frames: how many units are still to choose since the
+    // latest change that asked for it, and where the next share starts.
+    std::size_t sweepLeft_ = 0, sweepCursor_ = 0;
     kf::ObjectRef camera_, manager_;
     bool cameraLooked_ = false, cameraFound_ = false, managerLooked_ = false;
 };

@@ -122,6 +122,38 @@ TEST_F(TargetChoice, WithNoEnemyLeftTheCurrentTargetStays) {
     EXPECT_EQ(me.currentTarget.get(), &other.object());
 }
 
+// In a crowded battle a death re-targets the units a share a frame from the
+// next frame on; more deaths in the same frame ask for nothing more.
+TEST_F(TargetChoice, ACrowdedFieldChoosesAgainAShareAFrame) {
+    for (int i = 0; i < 200; ++i) {
+        unit("Knight", {-10.0f - float(i % 20), 0.0f, float(i / 20) * 3.0f});
+        unit("Enemy", {10.0f + float(i % 20), 0.0f, float(i / 20) * 3.0f});
+    }
+    engine.frame(0.02);
+    // Every unit starts aimed at its farthest foe: never the one a scan picks.
+    for (Character* c : all()) {
+        float farthest = -1.0f;
+        for (kf::Object* foe : engine.scene().findWithTag(c->attackTag))
+            if (const float d = glm::distance(c->transform().position(), foe->transform().position()); d > farthest) {
+                farthest = d;
+                c->currentTarget = foe;
+            }
+    }
+    auto chosenAsAScanWould = [&] {
+        std::size_t n = 0;
+        for (Character* c : all()) n += c->currentTarget.get() == referenceChoice(engine.scene(), *c);
+        return n;
+    };
+    ASSERT_EQ(chosenAsAScanWould(), 0u);
+    roster().retargetAll(all().front());
+    roster().retargetAll(all().back());
+    EXPECT_EQ(chosenAsAScanWould(), 0u);
+    engine.frame(0.02);
+    EXPECT_EQ(chosenAsAScanWould(), UnitRoster::kChoicesPerFrame);
+    engine.frame(0.02);
+    EXPECT_EQ(chosenAsAScanWould(), all().size());
+}
+
 TEST_F(TargetChoice, GridMatchesAPlainScanOverRandomLayoutsAndEvents) {
     for (int trial = 0; trial < 80; ++trial) {
         SCOPED_TRACE(trial);
