@@ -23,7 +23,7 @@
 #include "platform/console/Console.h"
 #include "platform/console/InterfaceProbe.h"
 #include "platform/device/DesktopDevice.h"
-#include "platform/net/OnlineClient.h"
+#include "platform/localserver/OnlineClient.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/OpenStore.h"

@@ -6,7 +6,7 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/nav/NavWorld.h"
-#include "platform/net/OnlineClient.h"
+#include "platform/localserver/OnlineClient.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/QualitySettings.h"

@@ -10,7 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/net/FaultyTransport.h"
-#include "platform/net/LoopbackHub.h"
+#include "platform/localserver/LoopbackHub.h"
 #include "platform/net/NetworkClient.h"
 
 namespace keepfall::duel {

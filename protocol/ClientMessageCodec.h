@@ -5,20 +5,12 @@
 #include "protocol/Channel.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/Decoded.h"
-#include "protocol/WireWriter.h"
+#include "protocol/MessageCodec.h"
 
 namespace kf::proto {
 
-// Client-to-server messages: encoded by the client, decoded by the server.
-Bytes encode(const Hello& message);
-Bytes encode(const JoinRandomRoom& message);
-Bytes encode(const CreateRoom& message);
-Bytes encode(const LeaveRoom& message);
-Bytes encode(const SetNickname& message);
-Bytes encode(const LoadScene& message);
-Bytes encode(const Instantiate& message);
-Bytes encode(const Remove& message);
-Bytes encode(const CallRequest& message);
+// Client-to-server messages: encoded by the client (encode, by each message's
+// description), decoded by the server. A Stream message packs its entries into runs.
 Bytes encode(const StreamUpdate& message);
 
 // Checks the packet against the message table (type, direction, channel,

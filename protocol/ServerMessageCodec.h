@@ -5,23 +5,13 @@
 #include "protocol/Channel.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/Decoded.h"
+#include "protocol/MessageCodec.h"
 #include "protocol/ServerMessages.h"
-#include "protocol/WireWriter.h"
 
 namespace kf::proto {
 
-// Server-to-client messages: encoded by the server, decoded by the client.
-Bytes encode(const Welcome& message);
-Bytes encode(const JoinRandomFailed& message);
-Bytes encode(const CreateRoomFailed& message);
-Bytes encode(const JoinedRoom& message);
-Bytes encode(const PlayerEntered& message);
-Bytes encode(const PlayerLeft& message);
-Bytes encode(const NicknameChanged& message);
-Bytes encode(const SceneChanged& message);
-Bytes encode(const ObjectCreated& message);
-Bytes encode(const ObjectRemoved& message);
-Bytes encode(const LeftRoom& message);
+// Server-to-client messages: encoded by the server (encode, by each message's
+// description), decoded by the client.
 
 // Relays: the checked request with the sender's actor number stamped in front;
 // the value lists are copied as they came, not re-encoded. A stream relay may

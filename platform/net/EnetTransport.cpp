@@ -3,7 +3,7 @@
 #include <enet/enet.h>
 
 #include "platform/net/NetLog.h"
-#include "server/core/host/EnetPacket.h"
+#include "link/EnetPacket.h"
 #include "protocol/ProtocolLimits.h"
 
 namespace kf::net {
@@ -25,7 +25,7 @@ EnetTransport::EnetTransport() {
         return;
     }
     host_->maximumPacketSize = proto::kMaxPacketBytes;
-    gate_ = std::make_unique<server::GateClient>(*host_);
+    gate_ = std::make_unique<link::GateClient>(*host_);
 }
 
 EnetTransport::~EnetTransport() {
@@ -73,7 +73,7 @@ void EnetTransport::disconnect() {
 }
 
 void EnetTransport::send(proto::Channel channel, std::span<const std::uint8_t> bytes) {
-    if (peer_ && connected_ && !closing_) server::sendEnetPacket(peer_, channel, bytes);
+    if (peer_ && connected_ && !closing_) link::sendEnetPacket(peer_, channel, bytes);
 }
 
 void EnetTransport::flush() {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/net/Transport.h"
-#include "server/core/host/EnetLibrary.h"
-#include "server/core/host/GateClient.h"
+#include "link/EnetLibrary.h"
+#include "link/GateClient.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -37,9 +37,9 @@ private:
     // A Disconnected event for the next service().
     void closed(DisconnectCause cause);
 
-    server::EnetLibrary enet_;
+    link::EnetLibrary enet_;
     _ENetHost* host_ = nullptr;
-    std::unique_ptr<server::GateClient> gate_;
+    std::unique_ptr<link::GateClient> gate_;
     bool awaitingCookie_ = false;
     std::uint32_t askedAtMs_ = 0;
     _ENetPeer* peer_ = nullptr;

@@ -1,6 +1,6 @@
 #include "platform/net/NetLog.h"
 
-#include "server/core/NamedLog.h"
+#include "link/NamedLog.h"
 
 namespace kf::net {
 

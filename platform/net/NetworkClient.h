@@ -23,7 +23,7 @@
 #include "platform/net/Transport.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/ServerMessages.h"
-#include "server/core/room/TokenBucket.h"
+#include "link/TokenBucket.h"
 
 namespace kf::net {
 
@@ -201,8 +201,8 @@ private:
     RateTimer sendTimer_;
     RateTimer streamTimer_;
     std::int64_t clockMicros_ = 0;  // the sum of poll()'s times
-    server::TokenBucket messageBudget_;
-    server::TokenBucket byteBudget_;
+    link::TokenBucket messageBudget_;
+    link::TokenBucket byteBudget_;
     std::uint16_t streamTick_ = 0;  // numbers this player's stream ticks, for the receivers' repeats
 };
 

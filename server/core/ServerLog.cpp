@@ -1,6 +1,6 @@
 #include "server/core/ServerLog.h"
 
-#include "server/core/NamedLog.h"
+#include "link/NamedLog.h"
 
 namespace kf::server {
 

@@ -11,9 +11,9 @@
 
 #include "server/core/host/ConnectCookies.h"
 #include "server/core/host/ConnectRequest.h"
-#include "server/core/host/EnetPacket.h"
-#include "server/core/host/GateClient.h"
-#include "server/core/host/GateMessage.h"
+#include "link/EnetPacket.h"
+#include "link/GateClient.h"
+#include "link/GateMessage.h"
 #include "server/core/host/RoomServer.h"
 #include "server/core/host/SipHash.h"
 #include "protocol/ClientMessageCodec.h"
@@ -24,6 +24,7 @@ namespace kf::server {
 namespace {
 
 using namespace proto;
+using namespace link;
 using test::Datagram;
 using test::UdpSocket;
 

@@ -7,8 +7,8 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
-#include "server/core/host/EnetPacket.h"
-#include "server/core/host/GateClient.h"
+#include "link/EnetPacket.h"
+#include "link/GateClient.h"
 #include "server/core/host/RoomServer.h"
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/CompactValues.h"
@@ -18,6 +18,7 @@ namespace kf::server {
 namespace {
 
 using namespace proto;
+using namespace link;
 
 // One ENet connection, through the server's gate, that sends raw bytes and keeps
 // what the server sends back.

@@ -7,7 +7,7 @@
 #include "content/GameEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
-#include "platform/net/LoopbackHub.h"
+#include "platform/localserver/LoopbackHub.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/store/MemoryStore.h"
 

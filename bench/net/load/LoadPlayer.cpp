@@ -4,7 +4,7 @@
 
 #include <enet/enet.h>
 
-#include "server/core/host/EnetPacket.h"
+#include "link/EnetPacket.h"
 #include "protocol/ClientMessageCodec.h"
 
 namespace kf::bench {
@@ -34,7 +34,7 @@ LoadPlayer::LoadPlayer(bool creator, ENetPeer* peer, const LoadSettings& setting
           std::vector<WireValue>{80.0f, glm::vec3(12.5f, 0.0f, -3.25f), glm::quat(1, 0, 0, 0), true}))),
       role_(settings.traffic ? (creator ? &settings.traffic->master : &settings.traffic->client) : nullptr) {}
 
-void LoadPlayer::send(Channel channel, const proto::Bytes& bytes) { server::sendEnetPacket(peer_, channel, bytes); }
+void LoadPlayer::send(Channel channel, const proto::Bytes& bytes) { link::sendEnetPacket(peer_, channel, bytes); }
 
 void LoadPlayer::onConnected() {
     send(Channel::Reliable, proto::encode(proto::Hello{proto::kProtocolVersion, "keepfall-netload", "1", "local", "load"}));

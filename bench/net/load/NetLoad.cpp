@@ -15,8 +15,8 @@
 
 #include "bench/net/load/LoadPlayer.h"
 #include "bench/net/load/ServerChild.h"
-#include "server/core/host/EnetLibrary.h"
-#include "server/core/host/GateClient.h"
+#include "link/EnetLibrary.h"
+#include "link/GateClient.h"
 #include "protocol/ServerMessageCodec.h"
 
 namespace {
@@ -57,7 +57,7 @@ void countDatagrams(const ENetHost& host, bool measuring, DatagramWindow& window
 
 // One thread's share of the rooms: both players of each, on one ENet host.
 LoadStats runPlayers(int rooms, std::uint16_t port, const LoadSettings& settings, std::uint32_t seed, Shared& shared) {
-    server::EnetLibrary enet;
+    link::EnetLibrary enet;
     LoadStats stats;
     const auto peerCount = static_cast<std::size_t>(2 * rooms);
     ENetHost* host = enet_host_create(nullptr, peerCount, proto::kChannelCount, 0, 0);
@@ -68,7 +68,7 @@ LoadStats runPlayers(int rooms, std::uint16_t port, const LoadSettings& settings
     address.port = port;
     // One cookie serves every player of the thread: they share the host's address. It
     // stays good for longer than the set-up takes.
-    server::GateClient gate(*host);
+    link::GateClient gate(*host);
     gate.ask(address);
 
     std::vector<LoadPlayer> players;

@@ -25,7 +25,7 @@
 #include "bench/net/wire/DuelStreamScript.h"
 #include "bench/net/wire/WireBridge.h"
 #include "platform/net/EnetTransport.h"
-#include "platform/net/LoopbackHub.h"
+#include "platform/localserver/LoopbackHub.h"
 #include "platform/net/NetLog.h"
 #include "platform/net/NetworkClient.h"
 #include "server/core/ServerLog.h"

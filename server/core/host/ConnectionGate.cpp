@@ -40,18 +40,18 @@ PeerCensus census(const ENetHost& host, const ENetAddress& from, const ConnectRe
 
 bool ConnectionGate::screen(ENetHost& host) {
     const std::span<const std::uint8_t> datagram(host.receivedData, host.receivedDataLength);
-    if (isGateDatagram(datagram)) {
-        if (const auto message = decodeGateMessage(datagram)) answerGateMessage(host, *message);
+    if (link::isGateDatagram(datagram)) {
+        if (const auto message = link::decodeGateMessage(datagram)) answerGateMessage(host, *message);
         return true;
     }
     const auto request = ConnectRequest::parse(datagram);
     return request && !admit(host, *request);
 }
 
-void ConnectionGate::answerGateMessage(ENetHost& host, const GateMessage& message) {
-    if (message.type != GateMessageType::CookieRequest) return;
+void ConnectionGate::answerGateMessage(ENetHost& host, const link::GateMessage& message) {
+    if (message.type != link::GateMessageType::CookieRequest) return;
     ++stats_.cookiesIssued;
-    send(host, host.receivedAddress, {GateMessageType::Cookie, cookies_.issue(host.receivedAddress, host.serviceTime)});
+    send(host, host.receivedAddress, {link::GateMessageType::Cookie, cookies_.issue(host.receivedAddress, host.serviceTime)});
 }
 
 bool ConnectionGate::admit(ENetHost& host, const ConnectRequest& request) {
@@ -64,7 +64,7 @@ bool ConnectionGate::admit(ENetHost& host, const ConnectRequest& request) {
     if (c.resend) return true;
     if (!c.freeSlot) {
         ++stats_.refusedFull;
-        send(host, from, {GateMessageType::ServerFull, 0});
+        send(host, from, {link::GateMessageType::ServerFull, 0});
         return false;
     }
     if (c.handshakes >= kMaxPendingHandshakes) {
@@ -85,8 +85,8 @@ void ConnectionGate::limitHandshakes(ENetHost& host) {
     }
 }
 
-void ConnectionGate::send(ENetHost& host, const ENetAddress& to, const GateMessage& message) {
-    const std::vector<std::uint8_t> bytes = encodeGateMessage(message);
+void ConnectionGate::send(ENetHost& host, const ENetAddress& to, const link::GateMessage& message) {
+    const std::vector<std::uint8_t> bytes = link::encodeGateMessage(message);
     ENetBuffer buffer{const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
     enet_socket_send(host.socket, &to, &buffer, 1);
 }

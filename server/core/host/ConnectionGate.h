@@ -4,8 +4,8 @@
 
 #include "server/core/host/ConnectCookies.h"
 #include "server/core/host/ConnectRequest.h"
-#include "server/core/host/DatagramScreen.h"
-#include "server/core/host/GateMessage.h"
+#include "link/DatagramScreen.h"
+#include "link/GateMessage.h"
 
 struct _ENetAddress;
 
@@ -23,7 +23,7 @@ struct GateStats {
 // only with a cookie proving its sender receives at its address, only while fewer than
 // a bound of handshakes are under way, and only while a slot is free; a request that
 // finds every slot taken is answered "server full". Costs nothing per sender it refuses.
-class ConnectionGate final : public DatagramScreen {
+class ConnectionGate final : public link::DatagramScreen {
 public:
     static constexpr std::size_t kMaxPendingHandshakes = 64;
 
@@ -39,10 +39,10 @@ protected:
     bool screen(_ENetHost& host) override;
 
 private:
-    void answerGateMessage(_ENetHost& host, const GateMessage& message);
+    void answerGateMessage(_ENetHost& host, const link::GateMessage& message);
     // False when the request must not reach ENet (after answering it, when it deserves an answer).
     bool admit(_ENetHost& host, const ConnectRequest& request);
-    void send(_ENetHost& host, const _ENetAddress& to, const GateMessage& message);
+    void send(_ENetHost& host, const _ENetAddress& to, const link::GateMessage& message);
 
     ConnectCookies cookies_;
     std::uint32_t handshakeTimeoutMs_;

@@ -8,7 +8,7 @@
 #include <enet/enet.h>
 
 #include "server/core/ServerLog.h"
-#include "server/core/host/EnetPacket.h"
+#include "link/EnetPacket.h"
 
 namespace kf::server {
 
@@ -129,7 +129,7 @@ void RoomServer::handle(const ENetEvent& event) {
 
 void RoomServer::send(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) {
     const auto it = peers_.find(peer);
-    if (it != peers_.end()) sendEnetPacket(it->second, channel, bytes);
+    if (it != peers_.end()) link::sendEnetPacket(it->second, channel, bytes);
 }
 
 void RoomServer::disconnect(PeerId peer, proto::DisconnectCode code) {

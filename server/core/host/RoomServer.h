@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "server/core/host/ConnectionGate.h"
-#include "server/core/host/EnetLibrary.h"
+#include "link/EnetLibrary.h"
 #include "server/core/host/ServerConfig.h"
 #include "server/core/room/Outbox.h"
 #include "server/core/room/RoomCore.h"
@@ -52,7 +52,7 @@ private:
     std::uint64_t nowMs() const;
 
     ServerConfig config_;
-    EnetLibrary enet_;
+    link::EnetLibrary enet_;
     _ENetHost* host_ = nullptr;
     ConnectionGate gate_;
     RoomCore core_;

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "server/core/room/TokenBucket.h"
+#include "link/TokenBucket.h"
 
 namespace kf::server {
 
@@ -28,9 +28,9 @@ public:
     Admission admit(std::size_t bytes, std::uint64_t nowMs);
 
 private:
-    TokenBucket messages_;
-    TokenBucket bytes_;
-    TokenBucket tolerance_;
+    link::TokenBucket messages_;
+    link::TokenBucket bytes_;
+    link::TokenBucket tolerance_;
 };
 
 }  // namespace kf::server

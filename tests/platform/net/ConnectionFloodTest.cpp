@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/EnetTransport.h"
-#include "server/core/host/GateClient.h"
+#include "link/GateClient.h"
 #include "protocol/ProtocolLimits.h"
 #include "tests/platform/net/support/ServerProcess.h"
 #include "tests/platform/net/support/TestWorld.h"
@@ -82,9 +82,9 @@ public:
     std::size_t cutOff() const { return cutOff_; }
 
 private:
-    server::EnetLibrary enet_;
+    link::EnetLibrary enet_;
     ENetHost* host_;
-    server::GateClient gate_;
+    link::GateClient gate_;
     std::size_t connected_ = 0;
     std::size_t cutOff_ = 0;
 };

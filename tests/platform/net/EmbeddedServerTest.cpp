@@ -7,10 +7,10 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
-#include "platform/net/EmbeddedServer.h"
+#include "platform/localserver/EmbeddedServer.h"
 #include "platform/net/EnetTransport.h"
-#include "platform/net/OnlineClient.h"
-#include "server/core/host/EnetLibrary.h"
+#include "platform/localserver/OnlineClient.h"
+#include "link/EnetLibrary.h"
 #include "tests/platform/net/support/ServerProcess.h"
 #include "tests/platform/net/support/TestWorld.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 // A loopback port nothing listens on (it was free a moment ago).
 std::uint16_t freePort() {
-    server::EnetLibrary enet;
+    link::EnetLibrary enet;
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = 0;

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/net/LoopbackHub.h"
+#include "platform/localserver/LoopbackHub.h"
 #include "tests/platform/net/support/TestWorld.h"
 
 namespace kf::net::test {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/net/LoopbackHub.h"
+#include "platform/localserver/LoopbackHub.h"
 #include "protocol/ProtocolLimits.h"
 #include "tests/platform/net/support/LossyTransport.h"
 #include "tests/platform/net/support/TestWorld.h"

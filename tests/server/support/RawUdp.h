@@ -15,7 +15,7 @@
 
 #include <enet/enet.h>
 
-#include "server/core/host/EnetLibrary.h"
+#include "link/EnetLibrary.h"
 #include "protocol/Channel.h"
 
 namespace kf::server::test {
@@ -65,7 +65,7 @@ private:
 
 // The datagram ENet sends to open a connection carrying `data`, caught on a raw socket.
 inline Datagram enetConnectDatagram(std::uint32_t data) {
-    EnetLibrary enet;
+    link::EnetLibrary enet;
     UdpSocket catcher;
     ENetHost* host = enet_host_create(nullptr, 1, proto::kChannelCount, 0, 0);
     ENetAddress address{};

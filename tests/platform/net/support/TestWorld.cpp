@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/net/EnetTransport.h"
-#include "platform/net/LoopbackHub.h"
+#include "platform/localserver/LoopbackHub.h"
 #include "tests/platform/net/support/ServerProcess.h"
 
 namespace kf::net::test {

@@ -1,12 +1,12 @@
-#include "server/core/host/EnetLibrary.h"
+#include "link/EnetLibrary.h"
 
 #include <mutex>
 
 #include <enet/enet.h>
 
-#include "server/core/ServerLog.h"
+#include "link/NamedLog.h"
 
-namespace kf::server {
+namespace kf::link {
 
 namespace {
 std::mutex gMutex;
@@ -16,7 +16,7 @@ int gHolders = 0;
 EnetLibrary::EnetLibrary() {
     const std::lock_guard lock(gMutex);
     if (gHolders == 0 && enet_initialize() != 0) {
-        serverLog().error("ENet failed to initialise");
+        namedLog("enet")->error("ENet failed to initialise");
         return;
     }
     ++gHolders;
@@ -29,4 +29,4 @@ EnetLibrary::~EnetLibrary() {
     if (--gHolders == 0) enet_deinitialize();
 }
 
-}  // namespace kf::server
+}  // namespace kf::link

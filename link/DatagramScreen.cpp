@@ -1,4 +1,4 @@
-#include "server/core/host/DatagramScreen.h"
+#include "link/DatagramScreen.h"
 
 #include <algorithm>
 #include <mutex>
@@ -7,7 +7,7 @@
 
 #include <enet/enet.h>
 
-namespace kf::server {
+namespace kf::link {
 
 namespace {
 
@@ -48,4 +48,4 @@ void DatagramScreen::detach() {
     host_ = nullptr;
 }
 
-}  // namespace kf::server
+}  // namespace kf::link

@@ -5,9 +5,9 @@
 
 #include <enet/enet.h>
 
-#include "server/core/host/DatagramScreen.h"
+#include "link/DatagramScreen.h"
 
-namespace kf::server {
+namespace kf::link {
 
 // The client's half of the connection gate (see ConnectionGate): asks the server for a
 // cookie, has ENet's connection request carry it, and notices a "server full" answer.
@@ -42,4 +42,4 @@ private:
     bool serverFull_ = false;
 };
 
-}  // namespace kf::server
+}  // namespace kf::link

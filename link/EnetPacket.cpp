@@ -1,8 +1,8 @@
-#include "server/core/host/EnetPacket.h"
+#include "link/EnetPacket.h"
 
 #include <enet/enet.h>
 
-namespace kf::server {
+namespace kf::link {
 
 ENetPacket* makeEnetPacket(proto::Channel channel, std::span<const std::uint8_t> bytes) {
     const enet_uint32 flags =
@@ -15,4 +15,4 @@ void sendEnetPacket(ENetPeer* peer, proto::Channel channel, std::span<const std:
     if (packet && enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
 }
 
-}  // namespace kf::server
+}  // namespace kf::link

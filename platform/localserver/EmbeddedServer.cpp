@@ -1,4 +1,4 @@
-#include "platform/net/EmbeddedServer.h"
+#include "platform/localserver/EmbeddedServer.h"
 
 namespace kf::net {
 

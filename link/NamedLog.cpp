@@ -1,4 +1,4 @@
-#include "server/core/NamedLog.h"
+#include "link/NamedLog.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>

@@ -3,7 +3,7 @@
 struct _ENetHost;
 struct _ENetEvent;
 
-namespace kf::server {
+namespace kf::link {
 
 // Sees every datagram a host receives before ENet does (ENet's intercept hook).
 // ENet hands the hook only the host, so screens are found by their host here.
@@ -30,4 +30,4 @@ private:
     _ENetHost* host_ = nullptr;
 };
 
-}  // namespace kf::server
+}  // namespace kf::link

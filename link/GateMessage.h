@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace kf::server {
+namespace kf::link {
 
 // The datagrams of the connection gate, exchanged outside ENet before its handshake:
 // a client asks for a cookie, the server answers with one bound to the client's
@@ -33,4 +33,4 @@ bool isGateDatagram(std::span<const std::uint8_t> datagram);
 // The message, or nothing when the datagram is not exactly one.
 std::optional<GateMessage> decodeGateMessage(std::span<const std::uint8_t> datagram);
 
-}  // namespace kf::server
+}  // namespace kf::link

@@ -1,8 +1,8 @@
-#include "platform/net/OnlineClient.h"
+#include "platform/localserver/OnlineClient.h"
 
 #include <chrono>
 
-#include "platform/net/EmbeddedServer.h"
+#include "platform/localserver/EmbeddedServer.h"
 #include "platform/net/EnetTransport.h"
 
 namespace kf::net {

@@ -1,6 +1,6 @@
-#include "platform/net/LoopbackTransport.h"
+#include "platform/localserver/LoopbackTransport.h"
 
-#include "platform/net/LoopbackHub.h"
+#include "platform/localserver/LoopbackHub.h"
 
 namespace kf::net {
 

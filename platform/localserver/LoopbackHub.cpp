@@ -1,8 +1,8 @@
-#include "platform/net/LoopbackHub.h"
+#include "platform/localserver/LoopbackHub.h"
 
 #include <cmath>
 
-#include "platform/net/LoopbackTransport.h"
+#include "platform/localserver/LoopbackTransport.h"
 
 namespace kf::net {
 

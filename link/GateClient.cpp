@@ -1,11 +1,11 @@
-#include "server/core/host/GateClient.h"
+#include "link/GateClient.h"
 
 #include <span>
 #include <vector>
 
-#include "server/core/host/GateMessage.h"
+#include "link/GateMessage.h"
 
-namespace kf::server {
+namespace kf::link {
 
 GateClient::GateClient(ENetHost& host) : host_(host) { attach(&host); }
 
@@ -44,4 +44,4 @@ void GateClient::sendRequest() {
     askedAtMs_ = enet_time_get();
 }
 
-}  // namespace kf::server
+}  // namespace kf::link

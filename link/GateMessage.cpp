@@ -1,9 +1,9 @@
-#include "server/core/host/GateMessage.h"
+#include "link/GateMessage.h"
 
 #include <algorithm>
 #include <array>
 
-namespace kf::server {
+namespace kf::link {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::optional<GateMessage> decodeGateMessage(std::span<const std::uint8_t> datag
     return message;
 }
 
-}  // namespace kf::server
+}  // namespace kf::link

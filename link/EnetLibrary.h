@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kf::server {
+namespace kf::link {
 
 // Keeps ENet initialised while any holder lives: the game may run a client and an
 // embedded server in one process, and the load bench many hosts on many threads.
@@ -17,4 +17,4 @@ private:
     bool ready_ = false;
 };
 
-}  // namespace kf::server
+}  // namespace kf::link

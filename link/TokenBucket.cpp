@@ -1,8 +1,8 @@
-#include "server/core/room/TokenBucket.h"
+#include "link/TokenBucket.h"
 
 #include <algorithm>
 
-namespace kf::server {
+namespace kf::link {
 
 TokenBucket::TokenBucket(double ratePerSecond, double capacity, std::uint64_t nowMs)
     : ratePerMs_(ratePerSecond / 1000.0), capacity_(capacity), tokens_(capacity), lastMs_(nowMs) {}
@@ -20,4 +20,4 @@ void TokenBucket::refill(std::uint64_t nowMs) {
     lastMs_ = nowMs;
 }
 
-}  // namespace kf::server
+}  // namespace kf::link

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace kf::server {
+namespace kf::link {
 
 // A budget that refills at a steady rate up to a cap; it starts full.
 class TokenBucket {
@@ -20,4 +20,4 @@ private:
     std::uint64_t lastMs_;
 };
 
-}  // namespace kf::server
+}  // namespace kf::link
