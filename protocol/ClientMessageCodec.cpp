@@ -18,7 +18,12 @@ Hello readHello(WireReader& r) {
     return m;
 }
 
-CreateRoom readCreateRoom(WireReader& r) { return {r.u8()}; }
+CreateRoom readCreateRoom(WireReader& r) {
+    CreateRoom m;
+    m.maxPlayers = r.u8();
+    m.joinOpenRoom = r.boolean();
+    return m;
+}
 
 Instantiate readInstantiate(WireReader& r) {
     Instantiate m;
@@ -85,7 +90,10 @@ Bytes encode(const Hello& m) {
 Bytes encode(const JoinRandomRoom&) { return buildMessage(MessageType::JoinRandomRoom, [](WireWriter&) {}); }
 
 Bytes encode(const CreateRoom& m) {
-    return buildMessage(MessageType::CreateRoom, [&](WireWriter& w) { w.u8(m.maxPlayers); });
+    return buildMessage(MessageType::CreateRoom, [&](WireWriter& w) {
+        w.u8(m.maxPlayers);
+        w.boolean(m.joinOpenRoom);
+    });
 }
 
 Bytes encode(const LeaveRoom&) { return buildMessage(MessageType::LeaveRoom, [](WireWriter&) {}); }
