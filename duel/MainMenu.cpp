@@ -136,7 +136,9 @@ void MainMenu::onDisconnected(kf::net::DisconnectCause cause) {
 
 void MainMenu::onJoinRandomFailed() {
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
-    if (!net || !net->client().createRoom(kf::proto::kMaxSeats)) giveUp(kNoRoom);
+    // Not a plain create: another player's search may have failed at the same
+    // moment and made its room since; then this one joins it.
+    if (!net || !net->client().createOrJoinRoom()) giveUp(kNoRoom);
 }
 
 void MainMenu::onCreateRoomFailed(kf::proto::RoomRefusal reason) {

@@ -28,8 +28,12 @@ struct Hello {
 
 struct JoinRandomRoom {};
 
+// With joinOpenRoom, the server seats the sender in an open room of its lobby if
+// one has a free seat by the time it reads this, and makes a room only if none
+// has: two players whose random joins both failed at once meet in one room.
 struct CreateRoom {
     std::uint8_t maxPlayers = kMaxSeats;
+    bool joinOpenRoom = false;
 };
 
 struct LeaveRoom {};

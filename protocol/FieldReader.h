@@ -21,6 +21,7 @@ public:
     explicit FieldReader(WireReader& reader) : reader_(reader) {}
 
     void u8(std::uint8_t& value) { value = reader_.u8(); }
+    void boolean(bool& value) { value = reader_.boolean(); }
     void u16(std::uint16_t& value) { value = reader_.u16(); }
     void i32(std::int32_t& value) { value = reader_.i32(); }
     void vec3(glm::vec3& value) { value = reader_.vec3(); }

@@ -18,6 +18,7 @@ public:
     explicit FieldWriter(WireWriter& writer) : writer_(writer) {}
 
     void u8(std::uint8_t value) { writer_.u8(value); }
+    void boolean(bool value) { writer_.boolean(value); }
     void u16(std::uint16_t value) { writer_.u16(value); }
     void i32(std::int32_t value) { writer_.i32(value); }
     void vec3(const glm::vec3& value) { writer_.vec3(value); }

@@ -29,7 +29,7 @@ constexpr std::array kTable = {
                 kHelloMin + kMaxAppIdBytes + kMaxGameVersionBytes + kMaxRegionBytes + kMaxNicknameBytes,
                 "Hello"},
     MessageRow{MessageType::JoinRandomRoom, Direction::ToServer, Channel::Reliable, 1, 1, "JoinRandomRoom"},
-    MessageRow{MessageType::CreateRoom, Direction::ToServer, Channel::Reliable, 2, 2, "CreateRoom"},
+    MessageRow{MessageType::CreateRoom, Direction::ToServer, Channel::Reliable, 3, 3, "CreateRoom"},
     MessageRow{MessageType::LeaveRoom, Direction::ToServer, Channel::Reliable, 1, 1, "LeaveRoom"},
     MessageRow{MessageType::SetNickname, Direction::ToServer, Channel::Reliable, 2, 2 + kMaxNicknameBytes,
                 "SetNickname"},

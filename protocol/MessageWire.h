@@ -58,7 +58,10 @@ template <> struct MessageWire<JoinRandomRoom> {
 
 template <> struct MessageWire<CreateRoom> {
     static constexpr MessageType type = MessageType::CreateRoom;
-    static void fields(auto& io, auto& m) { io.u8(m.maxPlayers); }
+    static void fields(auto& io, auto& m) {
+        io.u8(m.maxPlayers);
+        io.boolean(m.joinOpenRoom);
+    }
 };
 
 template <> struct MessageWire<LeaveRoom> {

@@ -85,13 +85,21 @@ bool NetworkClient::joinRandomRoom() {
 }
 
 bool NetworkClient::createRoom(int maxPlayers) {
-    if (state_ != ConnectionState::ConnectedToMaster) {
-        netLog().warn("createRoom: {}", connectionStateName(state_));
-        return false;
-    }
     // The server judges the seat count; out-of-range values reach it as 0 and are refused there.
     const auto seats = static_cast<std::uint8_t>(maxPlayers >= 0 && maxPlayers <= 255 ? maxPlayers : 0);
-    queue(Channel::Reliable, proto::encode(proto::CreateRoom{seats}));
+    return requestRoom(proto::CreateRoom{seats, false}, "createRoom");
+}
+
+bool NetworkClient::createOrJoinRoom() {
+    return requestRoom(proto::CreateRoom{proto::kMaxSeats, true}, "createOrJoinRoom");
+}
+
+bool NetworkClient::requestRoom(const proto::CreateRoom& request, const char* call) {
+    if (state_ != ConnectionState::ConnectedToMaster) {
+        netLog().warn("{}: {}", call, connectionStateName(state_));
+        return false;
+    }
+    queue(Channel::Reliable, proto::encode(request));
     state_ = ConnectionState::Joining;
     return true;
 }

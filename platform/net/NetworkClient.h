@@ -76,6 +76,11 @@ public:
     bool joinRandomRoom();
     // The server names the room; it seats 1 or 2 players.
     bool createRoom(int maxPlayers = proto::kMaxSeats);
+    // After a failed random join: the server seats this player in a room that has
+    // opened since (its creator stays master), or else makes a two-seat room, so
+    // that two players searching at the same moment meet instead of each waiting
+    // alone. onJoinedRoom reports either; players() tells which.
+    bool createOrJoinRoom();
     bool leaveRoom();
     const std::string& roomName() const { return room_.name(); }
     int maxPlayers() const { return room_.maxPlayers(); }
@@ -133,6 +138,7 @@ private:
     };
     using Inbound = std::variant<proto::ServerMessage, TransportUp, TransportDown>;
 
+    bool requestRoom(const proto::CreateRoom& request, const char* call);
     void receiveFromTransport();
     void probeForLocalServer(std::int64_t elapsedMicros);
     void deliverInbound();

@@ -46,6 +46,18 @@ private:
     bool failed_ = false;
 };
 
+// Counts one player's failed random joins while it lives.
+struct JoinFailures final : kf::net::NetworkListener {
+    explicit JoinFailures(kf::net::NetworkClient& c) : client(c) { client.addListener(*this); }
+    ~JoinFailures() override { client.removeListener(*this); }
+    JoinFailures(const JoinFailures&) = delete;
+    JoinFailures& operator=(const JoinFailures&) = delete;
+    void onJoinRandomFailed() override { ++count; }
+
+    kf::net::NetworkClient& client;
+    int count = 0;
+};
+
 class DuelMenu : public ::testing::Test {
 protected:
     static MainMenu& menu(const EngineSide& side) { return *side.scene().findObjectOfType<MainMenu>(); }
@@ -141,6 +153,34 @@ TEST_F(DuelMenu, TheFirstPlayerMakesTheRoomAndTheSecondFollowsItToTheBattle) {
             EXPECT_EQ(game.enemyPlayerName[i]->text, other);
         }
     }
+}
+
+// Both press BATTLE in the same frame: both random joins fail before either
+// room exists, and the later create is seated in the earlier creator's room.
+TEST_F(DuelMenu, TwoPlayersWhoPressBattleTogetherMeetInOneRoomAndGoToTheBattle) {
+    openMenu(duel.master, "Ann");
+    openMenu(duel.client, "Bob");
+    JoinFailures masterFailed(duel.master.client());
+    JoinFailures clientFailed(duel.client.client());
+    clickElement(duel.master, MainMenu::kBattleButton);
+    clickElement(duel.client, MainMenu::kBattleButton);
+    ASSERT_TRUE(duel.stepUntil([&] {
+        return duel.master.client().players().size() == 2 && duel.client.client().players().size() == 2;
+    }));
+    // The worst order really happened: neither search found a room to join.
+    EXPECT_EQ(masterFailed.count, 1);
+    EXPECT_EQ(clientFailed.count, 1);
+    EXPECT_EQ(duel.master.client().roomName(), duel.client.client().roomName());
+
+    ASSERT_TRUE(duel.stepUntil([&] { return inBattle(duel.master) && inBattle(duel.client); }));
+    // Who created first is master and has the template's own castle place; the other the mirrored one.
+    EngineSide& master = duel.master.client().isMasterClient() ? duel.master : duel.client;
+    EngineSide& second = &master == &duel.master ? duel.client : duel.master;
+    EXPECT_FALSE(second.client().isMasterClient());
+    const float x = master.engine->templates().find(kDuelCastleTemplate)->root().transform().localPosition().x;
+    EXPECT_FLOAT_EQ(DuelShared::of(*master.engine).localCastle()->object().transform().position().x, x);
+    EXPECT_FLOAT_EQ(DuelShared::of(*second.engine).localCastle()->object().transform().position().x, -x);
+    EXPECT_EQ(master.scene().findObjectsOfType<CastleMultiplayer>().size(), 2u);
 }
 
 TEST_F(DuelMenu, AThirdPlayerNeverJoinsAFullRoomAndWaitsInARoomOfItsOwn) {

@@ -33,8 +33,7 @@ enum Phase { Menu, WaitingRoom, Loading, Banner, Battle, Result, kPhases };
 const char* const kPhaseNames[kPhases] = {"menu", "waiting room", "loading", "banner", "battle", "result"};
 
 // Two players, each a built-in opponent going through the menu; the second
-// searches once the first waits in its room (searching at the same moment,
-// each would make a room of its own).
+// searches once the first waits in its room, so that the first is master.
 class Match {
 public:
     Match() {

@@ -40,6 +40,7 @@ std::vector<Packet> validClientMessages() {
         {encode(Hello{kProtocolVersion, "app", "1", "eu", "Ann"}), Channel::Reliable},
         {encode(JoinRandomRoom{}), Channel::Reliable},
         {encode(CreateRoom{2}), Channel::Reliable},
+        {encode(CreateRoom{2, true}), Channel::Reliable},
         {encode(LeaveRoom{}), Channel::Reliable},
         {encode(SetNickname{"Bob"}), Channel::Reliable},
         {encode(LoadScene{"Battle"}), Channel::Reliable},

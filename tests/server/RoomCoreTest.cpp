@@ -25,9 +25,9 @@ protected:
         core_.connect(peer, now_);
         send(peer, encode(Hello{kProtocolVersion, appId, version, "eu", nickname}));
     }
-    void host(PeerId peer, std::uint8_t seats = 2) {
+    void host(PeerId peer, std::uint8_t seats = 2, bool joinOpenRoom = false) {
         greet(peer, "host" + std::to_string(peer));
-        send(peer, encode(CreateRoom{seats}));
+        send(peer, encode(CreateRoom{seats, joinOpenRoom}));
     }
     void join(PeerId peer) {
         greet(peer, "guest" + std::to_string(peer));
@@ -93,6 +93,66 @@ TEST_F(RoomCoreTest, RandomJoinsStayWithinTheApplicationAndGameVersion) {
         EXPECT_EQ(out_.to<JoinRandomFailed>(peer).size(), c.joins ? 0u : 1u);
         ++peer;
     }
+}
+
+// Two players press battle together: both random joins fail before either room
+// exists, then both ask to create one. The later create is seated in the earlier
+// room, and its creator stays master.
+TEST_F(RoomCoreTest, TwoSearchesThatFailTogetherMeetInTheFirstCreatorsRoom) {
+    greet(1, "Ann");
+    greet(2, "Bob");
+    send(1, encode(JoinRandomRoom{}));
+    send(2, encode(JoinRandomRoom{}));
+    ASSERT_EQ(out_.to<JoinRandomFailed>(1).size(), 1u);
+    ASSERT_EQ(out_.to<JoinRandomFailed>(2).size(), 1u);
+    send(1, encode(CreateRoom{2, true}));
+    send(2, encode(CreateRoom{2, true}));
+
+    const auto first = out_.to<JoinedRoom>(1);
+    const auto second = out_.to<JoinedRoom>(2);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].roomName, first[0].roomName);
+    EXPECT_EQ(first[0].masterActor, 1);
+    EXPECT_EQ(second[0].actor, 2);
+    EXPECT_EQ(second[0].masterActor, 1);
+    EXPECT_THAT(second[0].players, ::testing::ElementsAre(PlayerInfo{1, "Ann"}, PlayerInfo{2, "Bob"}));
+    EXPECT_EQ(out_.to<PlayerEntered>(1).size(), 1u);
+    EXPECT_TRUE(out_.to<CreateRoomFailed>(2).empty());
+    EXPECT_EQ(core_.roomCount(), 1u);
+}
+
+// Such a create takes only a free seat a random join could take, and otherwise
+// makes a room of its own; a plain create always makes one. In order: the host's
+// room is open until the second case fills it.
+TEST_F(RoomCoreTest, ACreateThatMayJoinTakesOnlyAFreeSeatOfItsOwnLobby) {
+    host(1);
+    const std::string hosted = out_.to<JoinedRoom>(1).at(0).roomName;
+    struct Case {
+        const char* name;
+        const char* version;
+        bool joinOpenRoom;
+        bool joinsHost;
+    };
+    const Case cases[] = {
+        {"another game version", "2", true, false},
+        {"same game version", "1", true, true},
+        {"the room has filled", "1", true, false},
+        {"a plain create beside that open room", "1", false, false},
+    };
+    PeerId peer = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        greet(peer, "", "app", c.version);
+        send(peer, encode(CreateRoom{2, c.joinOpenRoom}));
+        const auto joined = out_.to<JoinedRoom>(peer);
+        ASSERT_EQ(joined.size(), 1u);
+        EXPECT_EQ(joined[0].roomName == hosted, c.joinsHost);
+        EXPECT_EQ(joined[0].masterActor == joined[0].actor, !c.joinsHost);
+        ++peer;
+    }
+    EXPECT_EQ(out_.to<PlayerEntered>(1).size(), 1u);
+    EXPECT_EQ(core_.roomCount(), 4u);
 }
 
 TEST_F(RoomCoreTest, WhenTheMasterLeavesTheOtherBecomesMasterAndTheLeaversObjectsGo) {
@@ -248,13 +308,18 @@ TEST_F(RoomCoreTest, RoomRequestsOutsideTheRulesAreRefused) {
     struct Case {
         const char* name;
         std::uint8_t seats;
+        bool joinOpenRoom;
         RoomRefusal reason;
     };
-    const Case cases[] = {{"no seats", 0, RoomRefusal::InvalidSeatCount}, {"three seats", 3, RoomRefusal::InvalidSeatCount}};
+    const Case cases[] = {{"no seats", 0, false, RoomRefusal::InvalidSeatCount},
+                          {"three seats", 3, false, RoomRefusal::InvalidSeatCount},
+                          {"three seats, may join", 3, true, RoomRefusal::InvalidSeatCount},
+                          // a one-seat room could never take the player it was matched with
+                          {"one seat, may join", 1, true, RoomRefusal::InvalidSeatCount}};
     PeerId peer = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        host(peer, c.seats);
+        host(peer, c.seats, c.joinOpenRoom);
         const auto failed = out_.to<CreateRoomFailed>(peer);
         ASSERT_EQ(failed.size(), 1u);
         EXPECT_EQ(failed[0].reason, c.reason);
@@ -353,7 +418,9 @@ TEST_F(SmallServerTest, RoomAndObjectLimitsRefuseOnlyWhatIsOverThem) {
     const auto refused = out_.to<CreateRoomFailed>(3);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].reason, RoomRefusal::ServerFull);
-    join(2);
+    // A full server still seats a search in a room that has a free seat.
+    greet(2);
+    send(2, encode(CreateRoom{2, true}));
     EXPECT_EQ(out_.to<JoinedRoom>(2).size(), 1u);
 
     for (std::int32_t id : {1'000'001, 1'000'002, 1'000'003}) create(1, id);

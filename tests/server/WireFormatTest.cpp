@@ -39,11 +39,13 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
         const char* expected;
     } cases[] = {
         {"Hello", encode(Hello{kProtocolVersion, "keepfall", "1", "eu", "Ann"}), 
-         "010200086b65657066616c6c013102657503416e6e"},
+         "010300086b65657066616c6c013102657503416e6e"},
         {"JoinRandomRoom", encode(JoinRandomRoom{}), 
          "02"},
         {"CreateRoom", encode(CreateRoom{2}), 
-         "0302"},
+         "030200"},
+        {"CreateRoom that may join", encode(CreateRoom{2, true}), 
+         "030201"},
         {"LeaveRoom", encode(LeaveRoom{}), 
          "04"},
         {"SetNickname", encode(SetNickname{"Bob"}), 

@@ -96,6 +96,13 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreateRoom& m) {
     };
     if (s.room) return refuse(proto::RoomRefusal::AlreadyInRoom);
     if (m.maxPlayers < 1 || m.maxPlayers > proto::kMaxSeats) return refuse(proto::RoomRefusal::InvalidSeatCount);
+    if (m.joinOpenRoom) {
+        // A smaller room could never take the player it would be matched with.
+        if (m.maxPlayers != proto::kMaxSeats) return refuse(proto::RoomRefusal::InvalidSeatCount);
+        // Messages are handled one at a time: a room opened since this peer's random
+        // join failed is found here, and the later of two such peers joins the earlier.
+        if (Room* open = rooms_.findOpen(s.lobby)) return seatInRoom(peer, s, *open);
+    }
     if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
     seatInRoom(peer, s, rooms_.create(s.lobby, m.maxPlayers));
 }
