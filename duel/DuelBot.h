@@ -33,8 +33,8 @@ struct DuelBotOptions {
 // match. Each match ends in one report line (duelReport's, with the frames
 // since the battle scene came): a result, or "broken off" when the match
 // ended without one (from the battle scene's loading on), with what the menu
-// then says ("message"). Its log says each
-// phase it enters ("duel bot: waiting room"), for whoever watches it.
+// then says ("message"). Its log names each phase it enters ("duel bot:
+// waiting room"), for whoever watches it.
 class DuelBot {
 public:
     static constexpr double kResultSeconds = 2.0;  // the result stays on screen this long
