@@ -5,9 +5,11 @@
 #include <spdlog/spdlog.h>
 
 #include "duel/CastleMultiplayer.h"
+#include "duel/DuelQueries.h"
 #include "duel/DuelReport.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
+#include "duel/InitializeGame.h"
 #include "duel/MainMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -36,6 +38,7 @@ DuelBot::DuelBot(kf::Engine& engine, kf::ScriptedInput& input, DuelBotOptions op
 std::vector<nlohmann::json> DuelBot::takeReports() { return std::exchange(reports_, {}); }
 
 void DuelBot::think() {
+    notePhase();
     if (done_ || player_->busy()) return;
     // A scene just loaded has not started: what it shows is not what the player will see.
     if (engine_.scenesLoaded() != scenesSeen_) {
@@ -46,6 +49,7 @@ void DuelBot::think() {
         thinkInMenu(*menu);
         return;
     }
+    if (phase_ == Phase::Searching && engine_.scene().findObjectOfType<InitializeGame>()) beginMatch();
     if (phase_ == Phase::Result) {
         if (const GameUI* ui = engine_.scene().findObjectOfType<GameUI>()) pressResultButton(*ui);
         return;
@@ -58,6 +62,8 @@ void DuelBot::thinkInMenu(MainMenu& menu) {
         // Back without a result: the match broke off.
         nlohmann::json line = report();
         line["result"] = "broken off";
+        const kf::ui::Text* status = menu.statusLabel.get();
+        line["message"] = status ? status->text : std::string();
         reports_.push_back(std::move(line));
     }
     if (phase_ == Phase::Battle || phase_ == Phase::Result) {
@@ -69,9 +75,14 @@ void DuelBot::thinkInMenu(MainMenu& menu) {
         const kf::Object* ui = menu.mainUI.get();
         if (!ui || !ui->activeInHierarchy()) return;  // still on its way to the waiting room
         const kf::ui::Text* status = menu.statusLabel.get();
-        spdlog::error("duel bot: no match ({})", status ? status->text : std::string());
-        failed_ = done_ = true;
-        return;
+        if (status && !status->text.empty()) {
+            spdlog::error("duel bot: no match ({})", status->text);
+            failed_ = done_ = true;
+            return;
+        }
+        // Back without a word: the opponent left the waiting room before the match.
+        spdlog::info("duel bot: the room broke up before the match; searching again");
+        phase_ = Phase::Menu;
     }
     if (played_ >= options_.matches) {
         done_ = true;
@@ -108,14 +119,22 @@ void DuelBot::startSearch(MainMenu& menu) {
     phase_ = Phase::Searching;
 }
 
+void DuelBot::notePhase() {
+    std::string phase = duelPhase(engine_);
+    if (phase.empty() || phase == phaseLogged_) return;
+    spdlog::info("duel bot: {}", phase);
+    phaseLogged_ = std::move(phase);
+}
+
+void DuelBot::beginMatch() {
+    phase_ = Phase::Battle;
+    const kf::NetworkSystem* net = kf::NetworkSystem::of(engine_);
+    master_ = net && net->client().isMasterClient();
+    battleStartFrame_ = engine_.clock().frameCount;
+    player_ = std::make_unique<DuelPlayer>(engine_, input_, options_.seed + kSeedStride * std::uint64_t(played_));
+}
+
 void DuelBot::thinkInBattle(CastleMultiplayer& own) {
-    if (phase_ == Phase::Searching) {
-        phase_ = Phase::Battle;
-        const kf::NetworkSystem* net = kf::NetworkSystem::of(engine_);
-        master_ = net && net->client().isMasterClient();
-        battleStartFrame_ = engine_.clock().frameCount;
-        player_ = std::make_unique<DuelPlayer>(engine_, input_, options_.seed + kSeedStride * std::uint64_t(played_));
-    }
     if (phase_ != Phase::Battle) return;
     if (!own.battleEnded) {
         player_->think();

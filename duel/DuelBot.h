@@ -30,8 +30,11 @@ struct DuelBotOptions {
 // the duel menu, the waiting room and the battle: it enters its name on the
 // name screen, presses the battle button, plays the battle (DuelPlayer) and,
 // a moment after its result, presses the result panel's button for the next
-// match. Each match ends in one report line (duelReport's, with the battle's
-// frames): a result, or "broken off" when the match ended without one.
+// match. Each match ends in one report line (duelReport's, with the frames
+// since the battle scene came): a result, or "broken off" when the match
+// ended without one (from the battle scene's loading on), with what the menu
+// then says ("message"). Its log names each phase it enters ("duel bot:
+// waiting room"), for whoever watches it.
 class DuelBot {
 public:
     static constexpr double kResultSeconds = 2.0;  // the result stays on screen this long
@@ -50,6 +53,9 @@ public:
 private:
     enum class Phase { Menu, Searching, Battle, Result };
 
+    void notePhase();
+    // The battle scene has come: the match is on, whatever happens next.
+    void beginMatch();
     void thinkInMenu(MainMenu& menu);
     void enterName(MainMenu& menu);
     void startSearch(MainMenu& menu);
@@ -70,6 +76,7 @@ private:
     std::uint64_t battleStartFrame_ = 0;
     double resultTime_ = 0.0;
     std::uint64_t scenesSeen_ = 0;
+    std::string phaseLogged_;
     std::vector<nlohmann::json> reports_;
 };
 

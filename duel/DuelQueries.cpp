@@ -3,6 +3,9 @@
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
+#include "duel/InitializeGame.h"
+#include "duel/Lobby.h"
+#include "duel/MainMenu.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkSystem.h"
@@ -38,12 +41,26 @@ nlohmann::json resultPanel(const GameUI& ui) {
 
 }  // namespace
 
+std::string duelPhase(kf::Engine& engine) {
+    kf::Scene& scene = engine.scene();
+    if (scene.findObjectOfType<MainMenu>()) return "menu";
+    if (scene.findObjectOfType<Lobby>()) return "waiting room";
+    const InitializeGame* match = scene.findObjectOfType<InitializeGame>();
+    if (!match) return {};
+    if (!match->started()) return "loading";
+    const CastleMultiplayer* own = DuelShared::of(engine).localCastle();
+    if (own && own->battleEnded) return "result";
+    const kf::Object* banner = match->startUI.get();
+    return banner && banner->activeInHierarchy() ? "banner" : "battle";
+}
+
 nlohmann::json duelState(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     const kf::NetworkSystem* network = kf::NetworkSystem::of(engine);
     const bool inRoom = network && network->client().inRoom();
     const bool master = inRoom && network->client().isMasterClient();
-    nlohmann::json out{{"role", !inRoom ? "none" : master ? "master" : "client"},
+    nlohmann::json out{{"phase", duelPhase(engine)},
+                       {"role", !inRoom ? "none" : master ? "master" : "client"},
                        {"connected", network && network->client().isConnected()},
                        {"inRoom", inRoom}};
     const CastleMultiplayer* own = DuelShared::of(engine).localCastle();

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace kf {
@@ -8,7 +10,12 @@ class Engine;
 
 namespace keepfall::duel {
 
-// The duel as this player sees it: role, both castles' strengths, gold, bomb,
+// Where this player is in the duel: "menu", "waiting room", "loading" (the
+// battle scene before "StartGame"), "banner", "battle" or "result"; empty
+// outside the duel's scenes.
+std::string duelPhase(kf::Engine& engine);
+
+// The duel as this player sees it: phase, role, both castles' strengths, gold, bomb,
 // selection mode, kills, units per side, whether the battle ended and the
 // result panel's texts.
 nlohmann::json duelState(kf::Engine& engine);

@@ -50,6 +50,11 @@ void Lobby::onPlayerEntered(const kf::net::Player& player) {
     if (master) kf::NetworkSystem::of(engine())->client().loadScene(gameScene);
 }
 
+void Lobby::onPlayerLeft(const kf::net::Player& player) {
+    spdlog::info("{} left the waiting room", player.nickname);
+    LeaveRoom();
+}
+
 void Lobby::onLeftRoom() { engine().loadScene(menuScene); }
 
 void Lobby::LeaveRoom() {

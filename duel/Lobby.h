@@ -17,7 +17,9 @@ namespace keepfall::duel {
 // The waiting room: each player makes its own duel castle here (the master's
 // at the template's place turned half round, the client's mirrored across
 // x = 0), and when the second player arrives the master takes both players
-// to the battle scene.
+// to the battle scene. Should the other player leave before that (its game
+// gone), this one leaves the room too and is back in the menu: its castle
+// stands where the room's first castle does not, so it could not host the next.
 class Lobby : public kf::ComponentOf<Lobby>, public kf::net::NetworkListener {
 public:
     std::string menuScene;
@@ -37,6 +39,7 @@ public:
     void onDestroy() override;
 
     void onPlayerEntered(const kf::net::Player& player) override;
+    void onPlayerLeft(const kf::net::Player& player) override;
     void onLeftRoom() override;
 
 private:

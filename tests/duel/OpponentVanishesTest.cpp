@@ -2,11 +2,13 @@
 // of every phase of a match, and the room server going away mid-match: the
 // player left is never stuck.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "content/duel/DuelBattleScene.h"
+#include "content/duel/DuelCastle.h"
 #include "content/duel/DuelLobbyScene.h"
 #include "content/duel/DuelMenuScene.h"
 #include "duel/CastleMultiplayer.h"
@@ -14,8 +16,10 @@
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
 #include "duel/MainMenu.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Text.h"
+#include "tests/duel/support/MenuInput.h"
 #include "tests/support/TwoEngines.h"
 
 namespace keepfall::duel::test {
@@ -152,6 +156,41 @@ TEST(OpponentVanishes, TheRoomServerGoingAwayMidMatchSaysSoAndTakesBothToTheMenu
         EXPECT_TRUE(menu.mainUI->activeInHierarchy());
         EXPECT_EQ(DuelShared::of(*side.engine).localCastle(), nullptr);
     }
+}
+
+// The master's game gone the moment the second player joined, before it could
+// take both to the battle: the second, in the waiting room with a castle on the
+// client's side, goes back to the menu and its next room is its own, as master.
+TEST(OpponentVanishes, BeforeTheBattleTheOneLeftInTheWaitingRoomIsBackInTheMenuAndHostsTheNext) {
+    TwoEngines duel;
+    for (auto [side, name] : {std::pair{&duel.master, "Ann"}, std::pair{&duel.client, "Bob"}}) {
+        side->store->setString(MainMenu::kNameKey, name);
+        ASSERT_TRUE(side->engine->loadSceneNow(kDuelMenuScene));
+    }
+    duel.frame();
+    clickElement(duel.master, MainMenu::kBattleButton);
+    ASSERT_TRUE(duel.stepUntil([&] { return duel.master.started(kDuelLobbyScene); }));
+    EngineSide& bob = duel.client;
+    const auto bobAlone = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < kSettleFrames && !done(); ++i) {
+            duel.hub().advance(kStep);
+            bob.engine->frame(kStep);
+        }
+        return done();
+    };
+    clickElement(bob, MainMenu::kBattleButton);
+    ASSERT_TRUE(bobAlone([&] { return bob.started(kDuelLobbyScene) && DuelShared::of(*bob.engine).localCastle(); }));
+    duel.master.engine.reset();
+
+    ASSERT_TRUE(bobAlone([&] { return bob.started(kDuelMenuScene); })) << bob.engine->activeSceneName();
+    EXPECT_FALSE(bob.client().inRoom());
+    EXPECT_EQ(DuelShared::of(*bob.engine).localCastle(), nullptr);
+    clickElement(bob, MainMenu::kBattleButton);
+    ASSERT_TRUE(bobAlone([&] { return bob.started(kDuelLobbyScene) && DuelShared::of(*bob.engine).localCastle(); }));
+    EXPECT_TRUE(bob.client().isMasterClient());
+    const kf::Prefab& castle = *bob.engine->templates().find(kDuelCastleTemplate);
+    EXPECT_FLOAT_EQ(DuelShared::of(*bob.engine).localCastle()->object().transform().position().x,
+                    castle.root().transform().localPosition().x);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <regex>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +20,8 @@ constexpr auto kStopTimeout = std::chrono::seconds(5);
 
 ServerProcess::ServerProcess(std::vector<std::string> serverArgs) {
     int fds[2];
-    if (pipe(fds) != 0) return;
+    // Not inherited by the other programs a test starts meanwhile: they would hold the pipe open past its end.
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
     std::vector<std::string> args{KEEPFALL_SERVER_PATH, "--bind", "127.0.0.1"};
     args.insert(args.end(), serverArgs.begin(), serverArgs.end());
     std::vector<char*> argv;
@@ -70,9 +72,13 @@ void ServerProcess::drain(int fd) {
     changed_.notify_all();
 }
 
-int ServerProcess::stop() {
+int ServerProcess::stop() { return endWith(SIGTERM); }
+
+void ServerProcess::kill() { endWith(SIGKILL); }
+
+int ServerProcess::endWith(int signal) {
     if (pid_ <= 0) return -1;
-    kill(pid_, SIGTERM);
+    ::kill(pid_, signal);
     const auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
     int status = 0;
     pid_t done = 0;
@@ -80,7 +86,7 @@ int ServerProcess::stop() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (done == 0) {
-        kill(pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         waitpid(pid_, &status, 0);
         status = -1;
     }

@@ -21,12 +21,15 @@ public:
     std::uint16_t port() const { return port_; }
     // SIGTERM, then its exit status (-1 if it had to be killed).
     int stop();
+    // SIGKILL: gone at once, without a word to its peers.
+    void kill();
     // Its resident memory now, in kB (0 when it is not running).
     std::size_t residentKb() const;
     std::string output() const;
 
 private:
     void drain(int fd);
+    int endWith(int signal);
 
     pid_t pid_ = -1;
     std::uint16_t port_ = 0;
