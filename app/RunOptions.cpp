@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 #include <CLI/CLI.hpp>
 
@@ -66,14 +67,14 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
         ->check(strict(battleSeconds, "expected a number of seconds above 0 and at most 86400"));
     app.add_flag("--campaign", o.campaign, "With --autoplay: play the campaign's levels in order through level select");
     app.add_option("--threads", o.threads, "Threads for the crowd and physics (at most the machine's cores)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, 1024));
     std::string strategy;
     app.add_option("--strategy", strategy, "Autoplay: the built-in player: beginner, careful or best")
         ->check([](const std::string& s) {
             return strategyFromName(s) ? std::string() : std::string("expected beginner, careful or best");
         });
     app.add_option("--gems", o.gems, "Store this gem balance before the run (a player's savings for the shop)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_flag("--duel-local", o.duelLocal,
                  "Duel the built-in player in this process, over an in-process room server; with --headless the "
                  "built-in player takes both sides and one line per side is printed");
@@ -84,8 +85,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--matches", matches, "The bot's matches (default 1)")
         ->check(strict(matchCount, "expected a whole number of matches from 1 to 10000"));
     app.add_option("--speed", speed,
-                   "The bot's game seconds per real second (default 1, 0: as fast as it runs; the room server's "
-                   "message limits hold up to about 4)")
+                   "The bot's game seconds per real second (default 1, 0: as fast as it runs; two bots at 8 "
+                   "play a whole duel within the room server's message limits)")
         ->check(strict(speedValue, "expected a number from 0 to 1000"));
     app.add_option("--server", server, "The room server HOST:PORT (default: keepfall.toml's [room], where the game "
                                        "starts its own when none answers on this machine)")

@@ -19,6 +19,7 @@
 #include "content/duel/DuelMenuScene.h"
 #include "duel/DuelQueries.h"
 #include "duel/LocalDuel.h"
+#include "keys/StoredKeys.h"
 #include "content/frontend/Tour.h"
 #include "platform/console/Console.h"
 #include "platform/console/InterfaceProbe.h"
@@ -175,10 +176,10 @@ int main(int argc, char** argv) {
     auto& log = engine->addSystem(std::make_shared<SceneLog>());
 
     if (options.level) {
-        store->setString("CurrentLevel", std::to_string(*options.level));
-        store->setInt("CurrentLevell", *options.level);
+        store->setString(keepfall::keys::kCurrentLevel, std::to_string(*options.level));
+        store->setInt(keepfall::keys::kCurrentLevelNumber, *options.level);
     }
-    if (options.gems) store->setInt("gems", *options.gems);
+    if (options.gems) store->setInt(keepfall::keys::kGems, *options.gems);
     if (engine->scenes().size() == 0) {
         spdlog::error("no scenes are registered");
         return 1;

@@ -11,7 +11,6 @@
 namespace keepfall {
 
 void registerContent(kf::Engine& engine) {
-    (void)engine;
     // One line per scene, in scene-list order.
     registerSplashScene(engine);  // first: scene-list index 0
     registerMenuScenes(engine);
