@@ -7,6 +7,10 @@
 namespace kf {
 
 void MeshData::addTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+    // A band's quad at a pole has one triangle of no area: it would draw nothing
+    // but still cost the rasteriser its setup, once per instance of thousands.
+    const glm::vec3 pa = vertices[a].position;
+    if (glm::length(glm::cross(vertices[b].position - pa, vertices[c].position - pa)) < 1e-7f) return;
     indices.push_back(a);
     indices.push_back(b);
     indices.push_back(c);

@@ -34,7 +34,8 @@ TEST_P(PrimitiveShapes, HasTheDocumentedBounds) {
 }
 
 // Back-face culling relies on the winding: a face turned the wrong way
-// vanishes when seen from outside.
+// vanishes when seen from outside. No triangle is a sliver of no area (the
+// poles' would cost every far unit their setup for nothing).
 TEST_P(PrimitiveShapes, EveryTriangleWindsOutwardAlongItsNormals) {
     const MeshData m = GetParam().make();
     ASSERT_FALSE(m.indices.empty());
@@ -44,7 +45,7 @@ TEST_P(PrimitiveShapes, EveryTriangleWindsOutwardAlongItsNormals) {
         const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
                          &c = m.vertices[m.indices[i + 2]];
         const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::length(face) < 1e-7f) continue;  // a pole's sliver
+        ASSERT_GT(glm::length(face), 1e-7f) << "triangle " << i / 3 << " has no area";
         const glm::vec3 normal = a.normal + b.normal + c.normal;
         EXPECT_GT(glm::dot(face, normal), 0.0f) << "triangle " << i / 3;
         if (GetParam().convexAroundOrigin) {
