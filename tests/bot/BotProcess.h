@@ -1,16 +1,14 @@
 #pragma once
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <sys/types.h>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/ChildProcess.h"
 
 namespace keepfall::test {
 
@@ -34,7 +32,7 @@ public:
     BotProcess(const BotProcess&) = delete;
     BotProcess& operator=(const BotProcess&) = delete;
 
-    bool started() const { return pid_ > 0; }
+    bool started() const { return process_.started(); }
     // When a line that ends in `text` arrived, waiting for it until `deadline`.
     std::optional<Clock::time_point> waitForLineEnding(const std::string& text, Clock::time_point deadline);
     // The first of the lines ending in one of `texts`: which one and when.
@@ -52,21 +50,7 @@ public:
     std::optional<Clock::time_point> reportTime() const;
 
 private:
-    struct Line {
-        std::string text;
-        Clock::time_point at;
-    };
-    void drain(int fd);
-    std::optional<std::size_t> findLineEnding(const std::vector<std::string>& texts) const;
-
-    pid_t pid_ = -1;
-    std::optional<int> exitStatus_;
-    std::thread reader_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Line> lines_;
-    std::string partial_;
-    bool closed_ = false;
+    ChildProcess process_;
 };
 
 }  // namespace keepfall::test

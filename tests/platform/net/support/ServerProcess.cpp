@@ -3,103 +3,59 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <regex>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace kf::net::test {
 
 namespace {
+using Clock = keepfall::test::ChildProcess::Clock;
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr auto kStopTimeout = std::chrono::seconds(5);
-}  // namespace
 
-ServerProcess::ServerProcess(std::vector<std::string> serverArgs) {
-    int fds[2];
-    // Not inherited by the other programs a test starts meanwhile: they would hold the pipe open past its end.
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
+std::vector<std::string> serverCommand(const std::vector<std::string>& serverArgs) {
     std::vector<std::string> args{KEEPFALL_SERVER_PATH, "--bind", "127.0.0.1"};
     args.insert(args.end(), serverArgs.begin(), serverArgs.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        pid_ = -1;
-        close(fds[0]);
-        return;
-    }
-    reader_ = std::thread([this, fd = fds[0]] { drain(fd); });
-
-    const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, kStartTimeout, [&] {
-        std::smatch match;
-        if (std::regex_search(output_, match, listening)) port_ = static_cast<std::uint16_t>(std::stoi(match[1]));
-        return port_ != 0 || closed_;
-    });
+    return args;
 }
 
-ServerProcess::~ServerProcess() {
-    stop();
-    if (reader_.joinable()) reader_.join();
+// The port a line of its log says it listens on.
+std::optional<std::uint16_t> listeningPort(const std::string& line) {
+    static const std::regex listening(R"(listening on 127\.0\.0\.1:(\d{1,5}))");
+    std::smatch match;
+    if (!std::regex_search(line, match, listening)) return std::nullopt;
+    return static_cast<std::uint16_t>(std::stoi(match[1]));
+}
+}  // namespace
+
+ServerProcess::ServerProcess(std::vector<std::string> serverArgs) : process_(serverCommand(serverArgs)) {
+    const auto line = process_.waitForLine([](const std::string& text) { return listeningPort(text).has_value(); },
+                                           Clock::now() + kStartTimeout);
+    if (line) port_ = *listeningPort(line->text);
 }
 
-void ServerProcess::drain(int fd) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        const std::lock_guard lock(mutex_);
-        output_.append(buffer, static_cast<std::size_t>(n));
-        changed_.notify_all();
-    }
-    close(fd);
-    const std::lock_guard lock(mutex_);
-    closed_ = true;
-    changed_.notify_all();
-}
+ServerProcess::~ServerProcess() { stop(); }
 
 int ServerProcess::stop() { return endWith(SIGTERM); }
 
 void ServerProcess::kill() { endWith(SIGKILL); }
 
 int ServerProcess::endWith(int signal) {
-    if (pid_ <= 0) return -1;
-    ::kill(pid_, signal);
-    const auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
-    int status = 0;
-    pid_t done = 0;
-    while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!process_.running()) return -1;
+    process_.signal(signal);
+    auto status = process_.waitForExit(Clock::now() + kStopTimeout);
+    if (!status) {
+        process_.signal(SIGKILL);
+        process_.waitForExit(Clock::now() + kStopTimeout);
+        return -1;
     }
-    if (done == 0) {
-        ::kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        status = -1;
-    }
-    pid_ = -1;
-    // The process is gone, but its last lines may still sit in the pipe: wait
-    // until the reader has met the end, so output() holds everything it wrote.
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, kStopTimeout, [&] { return closed_; });
-    return status == -1 ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 std::size_t ServerProcess::residentKb() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    if (!process_.running()) return 0;
+    std::ifstream status("/proc/" + std::to_string(process_.pid()) + "/status");
     std::string field;
     while (status >> field) {
         if (field == "VmRSS:") {
@@ -111,9 +67,6 @@ std::size_t ServerProcess::residentKb() const {
     return 0;
 }
 
-std::string ServerProcess::output() const {
-    const std::lock_guard lock(mutex_);
-    return output_;
-}
+std::string ServerProcess::output() const { return process_.output(); }
 
 }  // namespace kf::net::test

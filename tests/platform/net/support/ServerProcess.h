@@ -1,11 +1,9 @@
 #pragma once
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <sys/types.h>
-#include <thread>
 #include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 namespace kf::net::test {
 
@@ -28,16 +26,10 @@ public:
     std::string output() const;
 
 private:
-    void drain(int fd);
     int endWith(int signal);
 
-    pid_t pid_ = -1;
+    keepfall::test::ChildProcess process_;
     std::uint16_t port_ = 0;
-    std::thread reader_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string output_;
-    bool closed_ = false;
 };
 
 }  // namespace kf::net::test
