@@ -6,6 +6,7 @@
 #include "content/frontend/HudLook.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
+#include "duel/KillListLimit.h"
 #include "frontend/behaviours/DeleteParticles.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -85,6 +86,8 @@ kf::Object& unitRow(kf::Object& parent) {
 
 kf::Object& killList(kf::Object& parent) {
     kf::Object& list = kf::ui::element(parent, "Kill list", Placement::at({0.5f, 1}, {0, -70}, {380, 220}));
+    // Before the layout, so the oldest notices are gone when it places them: six of 30 with their gaps fill the box.
+    list.add<KillListLimit>().maxShown = 6;
     auto& layout = list.add<kf::ui::VerticalLayoutGroup>();
     layout.spacing = 6.0f;
     layout.childAlignment = Alignment::UpperCenter;

@@ -82,7 +82,8 @@ void buildMainMenu(kf::Engine& engine, const kf::Prefab& music) {
     flatButton(scene, "MenuButton_03", "More games", {-2.4f, 0.0f, -2.4f}, kSmallButton, look::kGold);
     flatButton(scene, "MenuButton_05", "Privacy", {2.4f, 0.0f, -2.4f}, kSmallButton, look::kStone);
     flatButton(scene, "MenuButton_06", "Share", {7.2f, 0.0f, -2.4f}, kSmallButton, look::kGold);
-    look::caption(scene, "Hint", "hold Back to leave", {0.0f, 0.0f, -4.8f}, {8.0f, 0.8f}, 40, look::kStone);
+    // Above the notice line, so a refused link or share leaves the hint readable.
+    look::caption(scene, "Hint", "hold Back to leave", {0.0f, 0.0f, -4.1f}, {8.0f, 0.8f}, 40, look::kStone);
     menuManager& menu = menuObject<menuManager>(engine, "Menu manager");
     menu.notice = &noticeLabel(scene, "Share notice");
     look::loadingOverlay(scene);

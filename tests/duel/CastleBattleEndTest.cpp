@@ -1,10 +1,11 @@
 // Castle parts, strengths and the end of a duel: a part falls once, the battle
 // ends when a castle's sum reaches 0, both players see the result and leave
 // the room keeping it, the client's shown strengths fall between packets,
-// kill notices, and the opponent leaving.
+// kill notices (the newest that fit in the list), and the opponent leaving.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/ui/RectTransform.h"
 #include "tests/duel/support/DuelFixture.h"
 #include "tests/platform/store/LogCapture.h"
 
@@ -196,6 +197,26 @@ TEST_F(CastleBattleEnd, EachPlayerSeesANoticeForEveryEnemyUnitItsSideKills) {
     EXPECT_EQ(castleOf(duel.master, true).clientKills, 1);
     EXPECT_TRUE(units(duel.master).empty());
     EXPECT_TRUE(units(duel.client).empty());
+}
+
+TEST_F(CastleBattleEnd, AScoreOfKillsInOneFrameKeepsTheNewestNoticesInsideTheList) {
+    std::vector<Unit*> army;
+    for (int i = 0; i < 20; ++i) army.push_back(&spawnUnit(false, kTank, {20.0f, 0.25f, -19.0f + 2.0f * float(i)}));
+    ASSERT_TRUE(duel.stepUntil([&] { return copyOn(duel.client, *army.back()); }));
+    duel.frames(5);
+    for (Unit* unit : army) unit->Die();  // a bomb on a packed army
+    duel.frames(2);
+    const kf::Object& list = *ui(duel.master).killList.get();
+    const kf::ui::Rect box = list.get<kf::ui::RectTransform>()->screenRect();
+    int shown = 0;
+    for (const kf::Object* notice : list.transform().children()) {
+        if (!notice->activeInHierarchy()) continue;
+        ++shown;
+        const kf::ui::Rect r = notice->get<kf::ui::RectTransform>()->screenRect();
+        EXPECT_TRUE(box.contains(r.min) && box.contains(r.max())) << "notice " << shown << " runs out of the list";
+    }
+    EXPECT_GE(shown, 5);
+    EXPECT_EQ(castleOf(duel.master, true).masterKills, 20);
 }
 
 TEST_F(CastleBattleEnd, TheOpponentLeavingMidBattleTakesThePlayerBackToTheMenu) {

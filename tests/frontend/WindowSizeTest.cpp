@@ -117,6 +117,36 @@ TEST_F(WindowSizeTest, MenusAndLevelSelectFitEveryWindow) {
     }
 }
 
+// A flat caption's board (a world canvas lying in the menu) as the screen shows it.
+kf::ui::Rect screenRectOfCaption(const kf::Object& caption, const kf::Camera& camera) {
+    const kf::Object& board = *caption.transform().findChild("Canvas");
+    const kf::ui::Rect area = board.get<kf::ui::Canvas>()->rootRect();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (float x : {area.min.x, area.max().x})
+        for (float y : {area.min.y, area.max().y}) {
+            const glm::vec2 p(camera.worldToScreenPoint(board.transform().transformPoint({x, y, 0.0f})));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    return {lo, hi - lo};
+}
+
+TEST_F(WindowSizeTest, TheMenusNoticeLeavesTheBackHintReadable) {
+    for (const Size s : kSizes) {
+        const std::string what = "menu at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        resize(s, false);
+        load("menu");
+        frames(2);
+        click("MenuButton_06");  // sharing shows the device's word on the notice line
+        frames(1);
+        kf::Object* notice = find("Share notice");
+        ASSERT_TRUE(notice->activeInHierarchy()) << what;
+        const kf::ui::Rect noticeRect = notice->get<kf::ui::RectTransform>()->screenRect();
+        const kf::ui::Rect hint = screenRectOfCaption(*find("Hint"), *kf::Camera::main(engine->scene()));
+        EXPECT_FALSE(overlap(noticeRect, hint)) << what << ": the notice covers the back hint";
+    }
+}
+
 TEST_F(WindowSizeTest, TheBattleInterfaceFitsEveryWindowAndTheTouchControlsLeaveTheFieldClear) {
     for (const Size s : kSizes)
         for (bool touch : {false, true}) {
