@@ -1,9 +1,10 @@
 #include "tests/platform/net/support/ServerProcess.h"
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <regex>
+#include <string_view>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,18 @@ namespace kf::net::test {
 namespace {
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr auto kStopTimeout = std::chrono::seconds(5);
+
+// The port of the server's "listening on" line, 0 before it is printed. Read by
+// hand: GCC 12 warns falsely (-Wmaybe-uninitialized) inside std::regex's automaton.
+std::uint16_t listeningPort(std::string_view output) {
+    constexpr std::string_view kListening = "listening on 127.0.0.1:";
+    const std::size_t at = output.find(kListening);
+    if (at == std::string_view::npos) return 0;
+    const char* digits = output.data() + at + kListening.size();
+    std::uint16_t port = 0;
+    std::from_chars(digits, output.data() + output.size(), port);
+    return port;
+}
 }  // namespace
 
 ServerProcess::ServerProcess(std::vector<std::string> serverArgs) {
@@ -41,11 +54,9 @@ ServerProcess::ServerProcess(std::vector<std::string> serverArgs) {
     }
     reader_ = std::thread([this, fd = fds[0]] { drain(fd); });
 
-    const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, kStartTimeout, [&] {
-        std::smatch match;
-        if (std::regex_search(output_, match, listening)) port_ = static_cast<std::uint16_t>(std::stoi(match[1]));
+        port_ = listeningPort(output_);
         return port_ != 0 || closed_;
     });
 }
