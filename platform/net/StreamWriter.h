@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/net/NetTypes.h"
@@ -8,8 +10,11 @@ namespace kf::net {
 // Collects one object's state stream values, in the order the readers expect them.
 class StreamWriter {
 public:
-    // By reference: GCC 12 at -O3 warns of a maybe-uninitialised variant when
-    // a value taken by value is moved in, at every caller that writes a plain value.
+    // A plain value is built in place: GCC 12 warns, wrongly, that a temporary
+    // variant made from it and then copied may read its other alternatives uninitialised.
+    template <proto::WireValueType T> void write(T value) {
+        values_.emplace_back(std::in_place_type<T>, std::move(value));
+    }
     void write(const WireValue& value) { values_.push_back(value); }
     const std::vector<WireValue>& values() const { return values_; }
 

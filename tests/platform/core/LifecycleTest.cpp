@@ -326,7 +326,8 @@ TEST_F(StartTest, TypeLookUpsStayRightThroughWavesOfDestruction) {
     int made = 0;
     auto make = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            Object& o = scene().create("m" + std::to_string(made++));
+            // Appended rather than "m" + ...: GCC 12 inlines that insert into a false -Wrestrict warning.
+            Object& o = scene().create(std::string("m").append(std::to_string(made++)));
             o.setTag("Mark");
             o.add<Mark>();
             alive.push_back(&o);

@@ -1,5 +1,5 @@
 // The keepfall-server executable itself: its status line and its shutdown.
-#include <regex>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -12,12 +12,12 @@ namespace {
 TEST(KeepfallServer, ReportsItsStatusAndStopsCleanlyOnSigterm) {
     ServerProcess server({"--port", "0", "--status-interval", "0.05"});
     ASSERT_NE(server.port(), 0) << server.output();
-    const std::regex status(R"(rooms 0, players 0, peers 0, messages/s in 0 out 0)");
+    const std::string status = "rooms 0, players 0, peers 0, messages/s in 0 out 0";
     // Up to 10 s: a loaded machine (the suite runs in parallel) may be slow to schedule it.
-    for (int i = 0; i < 1000 && !std::regex_search(server.output(), status); ++i) {
+    for (int i = 0; i < 1000 && server.output().find(status) == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(std::regex_search(server.output(), status)) << server.output();
+    EXPECT_NE(server.output().find(status), std::string::npos) << server.output();
     EXPECT_EQ(server.stop(), 0);
     EXPECT_NE(server.output().find("closed"), std::string::npos);
 }

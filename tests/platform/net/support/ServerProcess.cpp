@@ -1,10 +1,11 @@
 #include "tests/platform/net/support/ServerProcess.h"
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <sys/wait.h>
 
 namespace kf::net::test {
@@ -20,12 +21,18 @@ std::vector<std::string> serverCommand(const std::vector<std::string>& serverArg
     return args;
 }
 
-// The port a line of its log says it listens on.
-std::optional<std::uint16_t> listeningPort(const std::string& line) {
-    static const std::regex listening(R"(listening on 127\.0\.0\.1:(\d{1,5}))");
-    std::smatch match;
-    if (!std::regex_search(line, match, listening)) return std::nullopt;
-    return static_cast<std::uint16_t>(std::stoi(match[1]));
+// The port a line of its log says it listens on. Read by hand: GCC 12 warns
+// falsely (-Wmaybe-uninitialized) inside std::regex's automaton.
+std::optional<std::uint16_t> listeningPort(std::string_view line) {
+    constexpr std::string_view kListening = "listening on 127.0.0.1:";
+    const std::size_t at = line.find(kListening);
+    if (at == std::string_view::npos) return std::nullopt;
+    const char* digits = line.data() + at + kListening.size();
+    const char* end = line.data() + line.size();
+    std::uint16_t port = 0;
+    const auto [stop, error] = std::from_chars(digits, end, port);
+    if (error != std::errc() || stop == digits) return std::nullopt;
+    return port;
 }
 }  // namespace
 
