@@ -45,6 +45,11 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // The child has only the forking thread: a lock another thread held at
+        // that moment stays held in it for good. The worker pool's helper, taking
+        // the sanitizer's allocator lock as it starts, once hung a child that way,
+        // so this process has no thread but this one when it forks.
+        engine.setWorkerThreads(1);
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');  // a parameterised test's name has one
         path = std::filesystem::temp_directory_path() / ("keepfall-frame-" + std::to_string(::getpid()) + "-" + name + ".png");
