@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/desktop/FrameTarget.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/UiRenderer.h"
 
@@ -17,7 +18,9 @@ struct FrameStats {
 };
 
 // Everything drawn for one frame after the engine's update: the cameras' 3D
-// views, then the interface canvases and the immediate-mode overlay on top.
+// views, then the interface canvases and the immediate-mode overlay on top,
+// at the anti-aliasing the quality settings hold (none without them), ready
+// in the window's back buffer to be shown or read.
 // Needs a current GL context; throws std::runtime_error when a shader fails.
 class DesktopFrame {
 public:
@@ -25,11 +28,14 @@ public:
     ~DesktopFrame();
 
     FrameStats draw(glm::ivec2 size);
+    // Samples per pixel of the last frame drawn (0: none).
+    int samples() const { return target_->samples(); }
 
 private:
     Engine& engine_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<FrameTarget> target_;
 };
 
 }  // namespace kf

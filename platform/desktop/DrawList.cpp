@@ -141,7 +141,10 @@ bool DrawList::addBlob(const BlobShadow& blob, const glm::mat4& world) {
     if (!blob.enabled()) return false;
     const float radius = blob.radius * std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
     const glm::vec3 at(world[3]);
-    if (pixelsAcross(2.0f * radius, at) >= kCoarseBelowPixels) return false;
+    const float pixels = pixelsAcross(2.0f * radius, at);
+    if (pixels >= kCoarseBelowPixels) return false;
+    const float fade = std::clamp((pixels - kBlobDropBelowPixels) / (kBlobFadeBelowPixels - kBlobDropBelowPixels), 0.0f, 1.0f);
+    if (fade <= 0.0f) return true;
     // The particles' soft disc, lying flat just above the ground it stands on.
     glm::mat4 m(1.0f);
     m[0] = glm::vec4(2.0f * radius, 0.0f, 0.0f, 0.0f);
@@ -149,7 +152,7 @@ bool DrawList::addBlob(const BlobShadow& blob, const glm::mat4& world) {
     m[2] = glm::vec4(0.0f, -1.0f, 0.0f, 0.0f);
     m[3] = glm::vec4(at + glm::vec3(0.0f, 0.03f, 0.0f), 1.0f);
     batch({MeshKind::Quad, textureIndex("particle"), true, true, false})
-        .instances.push_back({m, {0.0f, 0.0f, 0.0f, blob.opacity}, {0, 0, 1, 1}});
+        .instances.push_back({m, {0.0f, 0.0f, 0.0f, blob.opacity * fade}, {0, 0, 1, 1}});
     return true;
 }
 

@@ -75,6 +75,12 @@ public:
     // drawn smaller than the first casts its disc instead of its meshes' shadow.
     static constexpr float kCoarseBelowPixels = 24.0f;
     static constexpr float kTinyBelowPixels = 16.0f;
+    // A disc smaller than this many pixels across fades with its size, and one
+    // smaller than the second is left out (its meshes still cast no shadow):
+    // a far crowd's small discs, mostly hidden by the units on them, cost a
+    // blended quad each.
+    static constexpr float kBlobFadeBelowPixels = 18.0f;
+    static constexpr float kBlobDropBelowPixels = 13.0f;
     // Walks the scene: mesh renderers (posed by their animators) and particle effects.
     void build(const Scene& scene, const View& view);
 

@@ -19,7 +19,8 @@ namespace kf {
     X(GenTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) X(DeleteTextures)               \
     X(ActiveTexture) X(PixelStorei) X(ReadPixels) X(GenerateMipmap) X(ReadBuffer)                                  \
     X(GenFramebuffers) X(BindFramebuffer) X(FramebufferTexture2D) X(CheckFramebufferStatus) X(DeleteFramebuffers)  \
-    X(DrawBuffers) X(Finish)
+    X(DrawBuffers) X(Finish) X(GenRenderbuffers) X(BindRenderbuffer) X(RenderbufferStorageMultisample)          \
+    X(GetRenderbufferParameteriv) X(FramebufferRenderbuffer) X(DeleteRenderbuffers) X(BlitFramebuffer)
 
 struct GlApi {
 #define KF_GL_MEMBER(name) decltype(&::gl##name) name = nullptr;

@@ -82,7 +82,7 @@ SceneRenderer::Sun SceneRenderer::findSun() const {
     return sun;  // a scene without a sun still gets a soft one, so it is never black
 }
 
-RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size) {
+RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size, unsigned framebuffer) {
     RenderStats stats;
     cameras_.clear();
     for (const Object* o : engine.scene().objects()) {
@@ -92,7 +92,7 @@ RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size) {
     std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     main_ = Camera::main(engine.scene());
 
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.Viewport(0, 0, size.x, size.y);
     gl.Disable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
@@ -113,7 +113,7 @@ RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size) {
         const float extent = quality ? std::max(quality->shadowDistance, 10.0f) : 40.0f;
         shadow = sunMatrix(sun.direction, groundFocus(*main_, extent * 0.5f), extent * 1.5f, shadowMap_->side());
         stats.drawCalls += drawShadowPass(shadow, stats);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
     for (const Camera* c : cameras_) {
         stats.drawCalls += drawCamera(engine, *c, sun, shadow, shadowed, stats);

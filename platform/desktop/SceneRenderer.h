@@ -32,8 +32,9 @@ public:
     SceneRenderer();
     ~SceneRenderer();
 
-    // Gathers the frame and draws every camera; the drawable is `size` pixels.
-    RenderStats render(Engine& engine, glm::ivec2 size);
+    // Gathers the frame and draws every camera into `framebuffer` (0: the
+    // window's), which is `size` pixels.
+    RenderStats render(Engine& engine, glm::ivec2 size, unsigned framebuffer);
     // The main camera of the last frame drawn (world-space interface boards face it).
     const Camera* mainCamera() const { return main_; }
 

@@ -10,7 +10,9 @@
 namespace kf {
 
 namespace {
-void requestContext(bool es, bool multisample) {
+// The window has no multisampling of its own: anti-aliasing is drawn offscreen
+// (FrameTarget), so the player can change it without a new window.
+void requestContext(bool es) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -20,8 +22,8 @@ void requestContext(bool es, bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 }  // namespace
 
@@ -35,16 +37,13 @@ Window::Window(const Options& options) : fullscreen_(options.fullscreen) {
     // The context attributes must be set before the window is made, so each
     // attempt makes its own window.
     for (bool es : {true, false}) {
-        for (bool multisample : {true, false}) {
-            requestContext(es, multisample);
-            window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
-            if (window_ && createContext(es)) return;
-            spdlog::info("no {} context{}: {}", es ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
-                         multisample ? " with multisampling" : "", SDL_GetError());
-            if (window_) SDL_DestroyWindow(window_);
-            window_ = nullptr;
-        }
+        requestContext(es);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
+        if (window_ && createContext(es)) return;
+        spdlog::info("no {} context: {}", es ? "OpenGL ES 3.0" : "OpenGL 3.3 core", SDL_GetError());
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("no OpenGL ES 3.0 or OpenGL 3.3 context could be created");

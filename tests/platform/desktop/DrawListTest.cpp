@@ -157,10 +157,10 @@ TEST_F(DrawListTest, AFarUnitCastsItsBlobInsteadOfItsMeshesShadow) {
     model.add("Head", MeshRenderer::Shape::Sphere, {0, 1.2f, 0}, glm::vec3(0.3f), {1, 1, 1, 1});
     DrawList::View view;
     view.pixelsPerUnitAtOne = 1000.0f;
-    for (float distance : {20.0f, 100.0f}) {  // the disc 40 and 8 px across
+    for (float distance : {20.0f, 40.0f}) {  // the disc 40 and 20 px across
         unit.transform().setPosition({2, 0.5f, distance});
         list.build(engine.scene(), view);
-        const bool far = distance > 50.0f;
+        const bool far = distance > 30.0f;
         std::size_t blobs = 0;
         for (const Batch* b : list.ordered()) {
             if (b->key.mesh == MeshKind::Quad) {
@@ -177,6 +177,38 @@ TEST_F(DrawListTest, AFarUnitCastsItsBlobInsteadOfItsMeshesShadow) {
             }
         }
         EXPECT_EQ(blobs, far ? 1u : 0u) << "at " << distance;
+    }
+}
+
+// Farther still the disc fades with its size and then is left out, while the
+// meshes keep out of the shadow map all the way.
+TEST_F(DrawListTest, AFarUnitsBlobFadesAndIsLeftOut) {
+    Object& unit = engine.scene().create("Unit");
+    unit.add<BlobShadow>().radius = 0.4f;
+    box("Body", glm::vec4(1.0f), &unit);
+    DrawList::View view;
+    view.pixelsPerUnitAtOne = 1000.0f;
+    const float full = 0.35f, fadeFrom = DrawList::kBlobFadeBelowPixels, dropBelow = DrawList::kBlobDropBelowPixels;
+    struct Case {
+        float pixels;  // the disc's width on screen
+        float opacity;  // 0: no disc
+    } cases[] = {{fadeFrom + 2.0f, full},
+                 {fadeFrom, full},
+                 {(fadeFrom + dropBelow) * 0.5f, full * 0.5f},
+                 {dropBelow + 0.5f, full * 0.5f / (fadeFrom - dropBelow)},
+                 {dropBelow - 0.5f, 0.0f},
+                 {2.0f, 0.0f}};
+    for (const Case& c : cases) {
+        unit.transform().setPosition({0, 0, 800.0f / c.pixels});  // the disc is 0.8 across
+        list.build(engine.scene(), view);
+        float opacity = 0.0f;
+        for (const Batch* b : list.ordered()) {
+            if (b->key.mesh == MeshKind::Quad)
+                opacity = b->instances.at(0).colour.a;
+            else
+                EXPECT_FALSE(b->key.castShadows) << "at " << c.pixels << " px";
+        }
+        EXPECT_NEAR(opacity, c.opacity, 1e-4f) << "at " << c.pixels << " px";
     }
 }
 

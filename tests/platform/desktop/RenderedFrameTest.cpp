@@ -3,8 +3,10 @@
 // pixels of the PNG it writes. Each render runs in a child process: GL
 // drivers keep allocations to the end of a process, which the sanitizer
 // build's leak check would otherwise blame on the test.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -18,6 +20,8 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopRunner.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Canvas.h"
 
@@ -41,9 +45,14 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        path = std::filesystem::temp_directory_path() /
-               ("keepfall-frame-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+        // The child has only the forking thread: a lock another thread held at
+        // that moment stays held in it for good. The worker pool's helper, taking
+        // the sanitizer's allocator lock as it starts, once hung a child that way,
+        // so this process has no thread but this one when it forks.
+        engine.setWorkerThreads(1);
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');  // a parameterised test's name has one
+        path = std::filesystem::temp_directory_path() / ("keepfall-frame-" + std::to_string(::getpid()) + "-" + name + ".png");
         engine.scenes().add("field", [](Engine& e) { test::Battlefield::build(e, 6); });
         ASSERT_TRUE(engine.loadSceneNow("field"));
     }
@@ -56,6 +65,7 @@ protected:
         o.height = height;
         o.screenshotPath = path.string();
         o.frames = frames;
+        o.beforeFrame = beforeFrame;
         const pid_t child = fork();
         if (child == 0) _exit(runDesktop(engine, o));  // no exit handlers: the driver's leftovers stay unreported
         int status = 0;
@@ -75,6 +85,7 @@ protected:
 
     Engine engine;
     std::filesystem::path path;
+    std::function<void(double)> beforeFrame;
 };
 
 TEST_F(RenderedFrame, WritesAPngOfTheWindowSize) {
@@ -154,6 +165,79 @@ TEST_F(RenderedFrame, IsNotABlankFrame) {
         }
     EXPECT_GT(colours.size(), 20u);
 }
+
+}  // namespace
+}  // namespace kf
+
+namespace kf {
+namespace {
+
+// A white square turned on its face in front of a black background, seen
+// straight on: every pixel is one or the other unless its edges are blended.
+void buildEdgeScene(Engine& e) {
+    Object& square = e.scene().create("Square");
+    square.transform().setEulerAngles({0, 0, 30});
+    square.transform().setLocalScale(glm::vec3(4.0f));
+    square.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
+    Object& eye = e.scene().create("Camera");
+    eye.transform().setPosition({0, 0, -10});
+    Camera& camera = eye.add<Camera>();
+    camera.isMain = true;
+    camera.orthographic = true;
+    camera.orthographicSize = 5.0f;
+    camera.background = {0, 0, 0, 1};
+}
+
+// Pixels neither the background nor the square's own colour (taken at its centre).
+int blendedPixels(const Png& png) {
+    const glm::vec3 face = png.at(png.width / 2, png.height / 2);
+    int blended = 0;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) {
+            const glm::vec3 c = png.at(x, y);
+            if (glm::length(c) > 0.05f && glm::distance(c, face) > 0.05f) ++blended;
+        }
+    return blended;
+}
+
+struct SampleChange {
+    int first, last;  // anti-aliasing of the first frames, and of the last one (the screenshot)
+    bool blended;
+};
+
+class AntiAliasedFrame : public RenderedFrame, public testing::WithParamInterface<SampleChange> {};
+
+// The quality setting decides the edges, and a change between frames shows in the next one.
+TEST_P(AntiAliasedFrame, BlendsEdgesOnlyWithSamples) {
+    const SampleChange c = GetParam();
+    engine.scenes().add("edge", buildEdgeScene);
+    ASSERT_TRUE(engine.loadSceneNow("edge"));
+    auto quality = std::make_shared<QualitySettings>();
+    quality->antiAliasing = c.first;
+    engine.provide(quality);
+    constexpr int kFrames = 3;
+    int frame = 0;
+    beforeFrame = [&](double) {
+        if (++frame == kFrames) quality->antiAliasing = c.last;
+    };
+    const Png png = render(320, 180, kFrames);
+    ASSERT_TRUE(png.pixels);
+    EXPECT_GT(glm::length(png.at(png.width / 2, png.height / 2)), 0.5f) << "the square is drawn";
+    const int blended = blendedPixels(png);
+    // The square's edges cross about 290 pixels; with 4 samples over half of them come out mixed.
+    if (c.blended)
+        EXPECT_GT(blended, 100) << "of " << png.width * png.height;
+    else
+        EXPECT_EQ(blended, 0) << "of " << png.width * png.height;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, AntiAliasedFrame,
+                         testing::Values(SampleChange{0, 0, false}, SampleChange{4, 4, true},
+                                         SampleChange{4, 0, false}, SampleChange{0, 4, true},
+                                         SampleChange{2, 2, true}, SampleChange{8, 8, true}),
+                         [](const testing::TestParamInfo<SampleChange>& i) {
+                             return "From" + std::to_string(i.param.first) + "To" + std::to_string(i.param.last);
+                         });
 
 }  // namespace
 }  // namespace kf
