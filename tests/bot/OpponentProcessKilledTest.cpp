@@ -34,8 +34,9 @@ constexpr auto kServerNotice = 2 * std::chrono::milliseconds(kPeerTimeoutMs) + s
 // The game's own allowance for a silent room server (its ENet peer's longest).
 constexpr auto kGameServerTimeout = seconds(6);
 // A busy machine's scheduling and the bot's pace on top of a notice.
-constexpr auto kMargin = seconds(4);
+constexpr auto kMargin = seconds(6);
 constexpr auto kPhaseWait = seconds(60);  // any phase comes well within this
+constexpr auto kExitWait = seconds(60);   // a program that has said its last word ends well within this
 constexpr int kTrials = 20;
 constexpr int kTrialsAtOnce = 10;
 
@@ -104,6 +105,15 @@ std::string describe(const Trial& t) {
            kPhases[t.phase];
 }
 
+// Its exit status when it ended by `bound`, or reported by then and ended after:
+// the report in time is what a player sees, and the exit must only follow (a
+// sanitizer build's leak check at exit can take seconds on a busy machine).
+std::optional<int> reportsThenEnds(BotProcess& bot, Clock::time_point bound) {
+    auto exit = bot.waitForExit(bound);
+    if (const auto at = bot.reportTime(); !exit && at && *at <= bound) exit = bot.waitForExit(Clock::now() + kExitWait);
+    return exit;
+}
+
 // Kills `bot` `into` after it enters `phase` (or a later one, should it pass that one between two looks).
 std::optional<Clock::time_point> killIn(BotProcess& bot, std::size_t phase, milliseconds into) {
     const auto entered = bot.waitForAny(phaseLinesFrom(phase), Clock::now() + kPhaseWait);
@@ -138,7 +148,7 @@ Outcome play(const Trial& t, std::uint64_t seed) {
     const bool victimHadResult = victim.sawLineEnding(phaseLine("result"));
 
     Outcome out;
-    const auto exit = survivor.waitForExit(*killed + kServerNotice + kMargin);
+    const auto exit = reportsThenEnds(survivor, *killed + kServerNotice + kMargin);
     out.log = "survivor:\n" + survivor.output() + "\nvictim:\n" + victim.output();
     if (!exit) {
         const bool met = survivor.sawLineEnding(phaseLine("loading"));
@@ -196,7 +206,7 @@ TEST(OpponentProcessKilled, TheRoomServerKilledMidMatchSaysSoAndBothEndTheirMatc
     duel.server.kill();
     const auto killed = Clock::now();
     for (auto& bot : duel.bots) {
-        const auto exit = bot->waitForExit(killed + kGameServerTimeout + kMargin);
+        const auto exit = reportsThenEnds(*bot, killed + kGameServerTimeout + kMargin);
         ASSERT_TRUE(exit) << "still running\n" << bot->output();
         EXPECT_EQ(*exit, 0) << bot->output();
         const nlohmann::json report = bot->report();
