@@ -544,6 +544,7 @@ void CastleMultiplayer::EndBattleLocally(float duration, bool masterWon, std::in
         setText(ui->battleResultKilledAllies, std::to_string(master ? clientKillCount : masterKillCount));
         setText(ui->battleResultDuration, battleDurationText(duration));
         show(ui->gamePanel, false);
+        ui->hideWarnings();
         show(ui->battleResultPanel, true);
     }
     for (CastleMultiplayer* castle : scene().findObjectsOfType<CastleMultiplayer>()) castle->battleEnded = true;

@@ -11,10 +11,14 @@ void hide(const kf::ObjectRef& o) {
 }  // namespace
 
 void GameUI::awake() {
-    hide(goldWarning);
+    hideWarnings();
     hide(battleResultPanel);
     hide(selectionModeLabel);
     hide(bombRange);
+}
+
+void GameUI::hideWarnings() {
+    hide(goldWarning);
     for (const kf::ObjectRef& warning : wrongSideWarnings) hide(warning);
 }
 

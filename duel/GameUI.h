@@ -17,7 +17,8 @@ namespace keepfall::duel {
 
 // Every interface element of the duel battle that the castles, the match
 // controller and the duel controls use, set in the scene. Once per duel
-// battle scene; its only behaviour is hiding the pop-ups when it is created.
+// battle scene; its only behaviour is hiding the pop-ups when it is created
+// and the timed warnings when the result comes.
 class GameUI : public kf::ComponentOf<GameUI> {
 public:
     kf::Ref<kf::ui::Text> leftCastleStrengthText, rightCastleStrengthText;
@@ -45,6 +46,8 @@ public:
     kf::ObjectRef bombRange;   // the bomb marker, with a spot light
 
     void awake() override;
+    // The gold and wrong-side warnings, which would show through the result panel.
+    void hideWarnings();
 };
 
 }  // namespace keepfall::duel

@@ -239,6 +239,23 @@ TEST_F(CastleBattleEnd, TheOpponentLeavingAfterTheResultLeavesThePanelUp) {
     EXPECT_THAT(log.text(), Not(HasSubstr("Start Menu")));
 }
 
+TEST_F(CastleBattleEnd, TheTimedWarningsGoWhenTheResultComes) {
+    for (EngineSide* side : {&duel.master, &duel.client}) {
+        CastleMultiplayer& own = castleOf(*side, side == &duel.master);
+        own.GoldWarning();
+        own.EnemySide(0);
+        own.EnemySide(1);
+    }
+    duel.frame();
+    ASSERT_TRUE(shown(ui(duel.client).goldWarning));
+    flatten(false);
+    ASSERT_TRUE(duel.stepUntil([&] { return shown(ui(duel.master).battleResultPanel) && shown(ui(duel.client).battleResultPanel); }));
+    for (EngineSide* side : {&duel.master, &duel.client}) {
+        EXPECT_FALSE(shown(ui(*side).goldWarning));
+        for (const kf::ObjectRef& warning : ui(*side).wrongSideWarnings) EXPECT_FALSE(shown(warning));
+    }
+}
+
 TEST_F(CastleBattleEnd, AClientsDisconnectBeforeTheEndDoesNotTakeTheMasterOut) {
     kf::test::LogCapture log;
     viewOf(castleOf(duel.client, true)).rpc("Disconnect", CallTarget::Others);
