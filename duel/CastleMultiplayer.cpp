@@ -322,6 +322,7 @@ void CastleMultiplayer::SpawnUnit(const glm::vec3& position, bool masterClient, 
         spdlog::warn("castle '{}': only the master creates units", object().name());
         return;
     }
+    if (battleEnded) return;  // a raising still under way; the room goes with the result
     const bool skeletonWanted = selected == -1;
     if (!skeletonWanted && (selected < 0 || selected >= int(troops.size()))) {
         spdlog::warn("castle '{}': no unit type {} to create", object().name(), selected);
@@ -485,7 +486,8 @@ void CastleMultiplayer::CollectCastleStrengths(bool initialization) {
 void CastleMultiplayer::DestroyUnit(kf::Object& unit, const std::string& type, const kf::Prefab* dieEffect) {
     const auto* view = unit.get<kf::NetworkView>();
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
-    if (!view || !view->isMine() || !net) return;
+    // Deaths after the result count for nothing, and the room goes with it.
+    if (!view || !view->isMine() || !net || battleEnded) return;
     if (dieEffect)
         net->instantiate(dieEffect->name(), unit.transform().position() + kUp * 2.0f, unit.transform().rotation());
     UnitKilled(unit.tag(), type);
@@ -614,7 +616,7 @@ void CastleMultiplayer::SpawnBombMaster(const glm::vec3& position) {
 
 void CastleMultiplayer::SpawnBomb(const glm::vec3& spawnPosition, const std::string& targetTag) {
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
-    if (!master || !net) return;
+    if (!master || !net || battleEnded) return;
     if (bombExplosion) net->instantiate(bombExplosion->name(), spawnPosition, kNoRotation);
     const float reach = bombRange * 0.5f;
     for (kf::Object* target : scene().findWithTag(targetTag))

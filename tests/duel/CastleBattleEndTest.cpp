@@ -7,6 +7,7 @@
 
 #include "platform/ui/RectTransform.h"
 #include "tests/duel/support/DuelFixture.h"
+#include "tests/platform/netscene/support/NetLogCapture.h"
 #include "tests/platform/store/LogCapture.h"
 
 namespace keepfall::duel::test {
@@ -17,6 +18,7 @@ using ::testing::Not;
 using kf::net::CallTarget;
 
 constexpr int kTank = 5;
+constexpr int kSoldier = 0, kWizard = 7;
 
 class CastleBattleEnd : public DuelFixture {
 protected:
@@ -254,6 +256,25 @@ TEST_F(CastleBattleEnd, TheTimedWarningsGoWhenTheResultComes) {
         EXPECT_FALSE(shown(ui(*side).goldWarning));
         for (const kf::ObjectRef& warning : ui(*side).wrongSideWarnings) EXPECT_FALSE(shown(warning));
     }
+}
+
+TEST_F(CastleBattleEnd, NothingAsksTheNetworkForObjectsOnceTheBattleIsOver) {
+    kf::test::NetLogCapture log;
+    // A wizard raising one skeleton a frame when the battle ends, and a unit
+    // dying in the frames between leaving the room and the objects going.
+    Unit& wizard = spawnUnit(true, kWizard, {-30.0f, 0.0f, 10.0f});
+    wizard.skeletonCount = 100;
+    Unit& soldier = spawnUnit(true, kSoldier, {-30.0f, 0.0f, -10.0f});
+    duel.frames(40);
+    const std::size_t raised = units(duel.master).size();
+    ASSERT_GT(raised, 2u);
+    flatten(false);
+    ASSERT_TRUE(duel.stepUntil([&] { return !duel.master.client().inRoom(); }));
+    ASSERT_FALSE(units(duel.master).empty());
+    soldier.Die();
+    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }));
+    duel.frames(100);
+    EXPECT_THAT(log.text(), Not(HasSubstr("not in a room")));
 }
 
 TEST_F(CastleBattleEnd, AClientsDisconnectBeforeTheEndDoesNotTakeTheMasterOut) {
