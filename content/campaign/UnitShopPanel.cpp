@@ -72,10 +72,17 @@ kf::ui::Text& stat(kf::Object& box, const std::string& name, float y) {
     return kf::ui::label(box, name, "", Placement::at({0, 1}, {180, y}, {110, 28}), 18, Alignment::MiddleLeft);
 }
 
-// A gem picture with its number beside it; the number is the first text below `o`.
-kf::ui::Text& gemCount(kf::Object& o, int fontSize) {
-    kf::ui::Text& number = kf::ui::label(o, "Text", "", Placement::fill(), fontSize, Alignment::MiddleRight);
-    kf::ui::image(o, "Gem", Placement::at({0, 0.5f}, {18, 0}, {30, 30}), kGemBlue, "gem").raycastTarget = false;
+// A gem picture with its number after it, both padded in from the box's
+// edges, so that they read as one group; `numberLeft` leaves room for a sign
+// between them. The number is the first text below `o`.
+constexpr float kGemPadding = 12.0f, kGemSize = 30.0f, kGemGap = 8.0f;
+kf::ui::Text& gemCount(kf::Object& o, int fontSize, float numberLeft = kGemPadding + kGemSize + kGemGap) {
+    // Stretched across the box between numberLeft and the right padding.
+    const Placement between{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {numberLeft, 0.0f},
+                            {-(numberLeft + kGemPadding), 0.0f}};
+    kf::ui::Text& number = kf::ui::label(o, "Text", "", between, fontSize, Alignment::MiddleLeft);
+    kf::ui::image(o, "Gem", Placement::at({0, 0.5f}, {kGemPadding, 0}, {kGemSize, kGemSize}), kGemBlue, "gem")
+        .raycastTarget = false;
     return number;
 }
 
@@ -86,7 +93,7 @@ void details(kf::Object& panel, Shop& shop) {
     shop.healthLabel = &stat(box, "Health", -120);
     shop.rangeLabel = &stat(box, "Range", -155);
     shop.speedLabel = &stat(box, "Speed", -190);
-    kf::Object& price = kf::ui::panel(box, "Unit price", Placement::at({0.5f, 0}, {0, 110}, {150, 44}), kPanel);
+    kf::Object& price = kf::ui::panel(box, "Unit price", Placement::at({0.5f, 0}, {0, 110}, {120, 44}), kPanel);
     gemCount(price, 22);
     shop.unitPrice = &price;
     kf::ui::Button& unlock = kf::ui::button(box, "Unlock button", "Unlock unit",
@@ -124,10 +131,11 @@ void panelContents(kf::Engine& engine, kf::Object& panel, Shop& shop) {
 }
 
 void awardDisplay(kf::Object& shopObject, Shop& shop) {
-    kf::Object& award = kf::ui::panel(shopObject, "Gem award", Placement::centered({220, 50}, {0, -190}), kPanel);
+    kf::Object& award = kf::ui::panel(shopObject, "Gem award", Placement::centered({130, 50}, {0, -190}), kPanel);
     award.get<kf::ui::Image>()->raycastTarget = false;
-    gemCount(award, 26);
-    kf::ui::label(award, "Award caption", "+", Placement::at({0, 0.5f}, {48, 0}, {20, 30}), 26);
+    constexpr float plusLeft = kGemPadding + kGemSize + 4.0f, plusWidth = 18.0f;
+    gemCount(award, 26, plusLeft + plusWidth + 6.0f);
+    kf::ui::label(award, "Award caption", "+", Placement::at({0, 0.5f}, {plusLeft, 0}, {plusWidth, 30}), 26);
     shop.gemLabel = &award;
 }
 }  // namespace
