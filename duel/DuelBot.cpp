@@ -39,7 +39,11 @@ std::vector<nlohmann::json> DuelBot::takeReports() { return std::exchange(report
 
 void DuelBot::think() {
     notePhase();
-    if (done_ || player_->busy()) return;
+    if (done_) return;
+    // Before anything that may pass a frame by: the castles, which hold the
+    // match's figures, leave with the room a few frames after the end.
+    noteResult();
+    if (player_->busy()) return;
     // A scene just loaded has not started: what it shows is not what the player will see.
     if (engine_.scenesLoaded() != scenesSeen_) {
         scenesSeen_ = engine_.scenesLoaded();
@@ -135,11 +139,12 @@ void DuelBot::beginMatch() {
 }
 
 void DuelBot::thinkInBattle(CastleMultiplayer& own) {
-    if (phase_ != Phase::Battle) return;
-    if (!own.battleEnded) {
-        player_->think();
-        return;
-    }
+    if (phase_ == Phase::Battle && !own.battleEnded) player_->think();
+}
+
+void DuelBot::noteResult() {
+    const CastleMultiplayer* own = DuelShared::of(engine_).localCastle();
+    if (phase_ != Phase::Battle || !own || !own->battleEnded) return;
     reports_.push_back(report());
     phase_ = Phase::Result;
     resultTime_ = engine_.clock().time();

@@ -60,6 +60,8 @@ private:
     void enterName(MainMenu& menu);
     void startSearch(MainMenu& menu);
     void thinkInBattle(CastleMultiplayer& own);
+    // The match's line, the first frame its result is in.
+    void noteResult();
     void pressResultButton(const GameUI& ui);
     nlohmann::json report() const;
 
