@@ -59,8 +59,8 @@ const glm::vec4 kCoverText{0.85f, 0.86f, 0.9f, 1.0f};
 const glm::vec4 kPadlock{0.95f, 0.8f, 0.35f, 1.0f};
 const glm::vec4 kWonColour{0.45f, 0.85f, 0.45f, 1.0f};
 // A won level's tab in the top right corner of its button.
-constexpr glm::vec3 kWonMarkOffset{1.5f, 0.02f, 0.62f};
-constexpr glm::vec3 kWonMarkScale{1.1f, 0.001f, 0.55f};
+constexpr glm::vec3 kWonMarkOffset{1.25f, 0.02f, 0.62f};
+constexpr glm::vec3 kWonMarkScale{1.5f, 0.001f, 0.6f};
 
 // World-space boards are drawn at this many world units per canvas unit.
 constexpr float kBoardScale = 0.04f;
@@ -155,7 +155,7 @@ kf::Object& wonMark(kf::Scene& scene, kf::Object& holder) {
     kf::Object& tab = scene.create("Tab", &mark);
     tab.transform().setLocalScale(kWonMarkScale);
     paintMesh(tab, kf::MeshRenderer::Shape::Box, kWonColour);
-    caption(mark, "WON", {kWonMarkScale.x, kWonMarkScale.z}, 14, kDarkText);
+    caption(mark, "WON", {kWonMarkScale.x, kWonMarkScale.z}, 12, kDarkText);
     mark.setActive(false);
     return mark;
 }
