@@ -249,7 +249,9 @@ kf::Routine Unit::raisingLoop() {
 }
 
 void Unit::sendRaisingCall() {
-    if (!view_) return;
+    // Nothing is raised once the result is in: the room is being left.
+    const CastleMultiplayer* own = DuelShared::of(engine()).localCastle();
+    if (!view_ || !own || own->battleEnded) return;
     sendingRaisingCall_ = true;  // a call to all runs here at once, inside rpc
     view_->rpc("StartSkeletonSpawner", kf::net::CallTarget::All);
     sendingRaisingCall_ = false;

@@ -264,6 +264,7 @@ TEST_F(CastleBattleEnd, NothingAsksTheNetworkForObjectsOnceTheBattleIsOver) {
     // dying in the frames between leaving the room and the objects going.
     Unit& wizard = spawnUnit(true, kWizard, {-30.0f, 0.0f, 10.0f});
     wizard.skeletonCount = 100;
+    wizard.skeletonDelay = 0.0f;  // and calling for the next raising every frame
     Unit& soldier = spawnUnit(true, kSoldier, {-30.0f, 0.0f, -10.0f});
     duel.frames(40);
     const std::size_t raised = units(duel.master).size();
