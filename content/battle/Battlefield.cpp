@@ -104,11 +104,7 @@ void spawnPoints(kf::Scene& scene, const tuning::Battle& b) {
 
 void cameras(kf::Scene& scene, const tuning::Battle& b) {
     kf::Object& main = scene.create("Main Camera");
-    main.transform().setPosition(b.cameraPosition);
-    main.transform().lookAt(b.cameraLookAt);
-    auto& camera = main.add<kf::Camera>();
-    camera.isMain = true;
-    camera.fieldOfView = b.cameraFieldOfView;
+    addBattleCamera(main);
     // Both castles stay in view on a narrow or tall window.
     auto& fit = main.add<FitWidthToScreen>();
     fit.halfWidth = b.castleX + 8.0f;
@@ -178,6 +174,15 @@ void buildBattlefield(kf::Engine& engine) {
     buildSun(engine.scene());
     buildMoveTargetMarker(engine.scene());
     buildBombMarker(engine.scene());
+}
+
+void addBattleCamera(kf::Object& view) {
+    const tuning::Battle& b = tuning::battle();
+    view.transform().setPosition(b.cameraPosition);
+    view.transform().lookAt(b.cameraLookAt);
+    auto& camera = view.add<kf::Camera>();
+    camera.isMain = true;
+    camera.fieldOfView = b.cameraFieldOfView;
 }
 
 }  // namespace keepfall

@@ -20,5 +20,8 @@ kf::Object& buildBattleGround(kf::Scene& scene);
 void buildSun(kf::Scene& scene);
 kf::Object& buildMoveTargetMarker(kf::Scene& scene);
 kf::Object& buildBombMarker(kf::Scene& scene);
+// The battle's view of the field, the campaign's and each duel player's: a main
+// camera on `view`, placed and aimed as the battle's tuning says.
+void addBattleCamera(kf::Object& view);
 
 }  // namespace keepfall

@@ -5,6 +5,7 @@
 
 #include "content/MeshParts.h"
 #include "content/battle/BattleTuning.h"
+#include "content/battle/Battlefield.h"
 #include "content/battle/CastleLook.h"
 #include "content/battle/EffectTemplates.h"
 #include "content/duel/DuelSides.h"
@@ -13,7 +14,6 @@
 #include "duel/CastleMultiplayer.h"
 #include "frontend/behaviours/DeleteParticles.h"
 #include "frontend/camera/CamController.h"
-#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavObstacle.h"
 #include "platform/netscene/NetworkView.h"
@@ -63,15 +63,10 @@ void parts(kf::Engine& engine, kf::Object& root, CastleMultiplayer& castle) {
 // The battle camera sees the field as the campaign's does, from the side of
 // the castle's own half, this player's castle on the left.
 void camera(kf::Object& root, const glm::vec3& masterPosition) {
-    const tuning::Battle& b = tuning::battle();
     root.transform().setPosition(masterPosition);
     root.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
     kf::Object& view = root.createChild("Castle camera");
-    view.transform().setPosition(b.cameraPosition);
-    view.transform().lookAt(b.cameraLookAt);
-    auto& lens = view.add<kf::Camera>();
-    lens.isMain = true;
-    lens.fieldOfView = b.cameraFieldOfView;
+    addBattleCamera(view);
     view.add<CamController>();
     // The template keeps only its position; each player's copy is turned as it is created.
     root.transform().setEulerAngles({0.0f, 0.0f, 0.0f});
