@@ -11,13 +11,12 @@
 
 #include "server/core/host/ConnectCookies.h"
 #include "server/core/host/ConnectRequest.h"
-#include "link/EnetPacket.h"
-#include "link/GateClient.h"
 #include "link/GateMessage.h"
 #include "server/core/host/RoomServer.h"
 #include "server/core/host/SipHash.h"
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/ServerMessageCodec.h"
+#include "tests/server/support/GatedPeer.h"
 #include "tests/server/support/RawUdp.h"
 
 namespace kf::server {
@@ -104,46 +103,12 @@ TEST(ConnectRequest, ReadsTheCookieFromWhatEnetReallySends) {
     EXPECT_FALSE(ConnectRequest::parse(ping)) << "the first command is not CONNECT";
 }
 
-// One ENet connection through the gate that says Hello only when told to.
-class GatedPeer {
-public:
-    explicit GatedPeer(std::uint16_t port) : host_(enet_host_create(nullptr, 1, kChannelCount, 0, 0)), gate_(*host_) {
-        gate_.ask(address("127.0.0.1", port));
-    }
-    ~GatedPeer() { enet_host_destroy(host_); }
+using test::GatedPeer;
 
-    void service() {
-        gate_.keepAsking();
-        if (!peer_ && !gone) peer_ = gate_.connect(kChannelCount);
-        ENetEvent event;
-        while (enet_host_service(host_, &event, 0) > 0) {
-            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT) gone = true, code = static_cast<DisconnectCode>(event.data);
-            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                const auto decoded = decodeServerMessage({event.packet->data, event.packet->dataLength},
-                                                         static_cast<Channel>(event.channelID));
-                if (decoded && std::holds_alternative<JoinedRoom>(*decoded.message)) joined = true;
-                enet_packet_destroy(event.packet);
-            }
-        }
-    }
-    void greetAndCreateRoom() {
-        sendEnetPacket(peer_, Channel::Reliable, encode(Hello{kProtocolVersion, "app", "1", "", ""}));
-        sendEnetPacket(peer_, Channel::Reliable, encode(CreateRoom{2}));
-    }
-    bool refusedFull() const { return gate_.serverFull(); }
-
-    bool connected = false;
-    bool joined = false;
-    bool gone = false;
-    DisconnectCode code = DisconnectCode::None;
-
-private:
-    EnetLibrary enet_;
-    ENetHost* host_ = nullptr;
-    GateClient gate_;
-    ENetPeer* peer_ = nullptr;
-};
+void greetAndCreateRoom(GatedPeer& peer) {
+    peer.send(encode(Hello{kProtocolVersion, "app", "1", "", ""}));
+    peer.send(encode(CreateRoom{2}));
+}
 
 class GatedServerTest : public ::testing::Test {
 protected:
@@ -181,8 +146,8 @@ TEST_F(GatedServerTest, ForgedConnectionRequestsTakeNoSlotAndAPlayerStillGetsIn)
 
     GatedPeer player(server_->port());
     ASSERT_TRUE(runUntil({&player}, [&] { return player.connected; }, std::chrono::seconds(1)));
-    player.greetAndCreateRoom();
-    EXPECT_TRUE(runUntil({&player}, [&] { return player.joined; }, std::chrono::seconds(1)));
+    greetAndCreateRoom(player);
+    EXPECT_TRUE(runUntil({&player}, [&] { return player.count<JoinedRoom>() > 0; }, std::chrono::seconds(1)));
 }
 
 TEST_F(GatedServerTest, AConnectionThatNeverGreetsIsCutOffAndOneThatGreetsStays) {
@@ -192,10 +157,10 @@ TEST_F(GatedServerTest, AConnectionThatNeverGreetsIsCutOffAndOneThatGreetsStays)
     GatedPeer silent(server_->port());
     GatedPeer player(server_->port());
     ASSERT_TRUE(runUntil({&silent, &player}, [&] { return silent.connected && player.connected; }));
-    player.greetAndCreateRoom();
+    greetAndCreateRoom(player);
     ASSERT_TRUE(runUntil({&silent, &player}, [&] { return silent.gone; }));
-    EXPECT_EQ(silent.code, DisconnectCode::NoGreeting);
-    EXPECT_TRUE(player.joined);
+    EXPECT_EQ(silent.disconnectCode, DisconnectCode::NoGreeting);
+    EXPECT_TRUE(player.count<JoinedRoom>() > 0);
     EXPECT_FALSE(player.gone);
     EXPECT_EQ(server_->connectedPeers(), 1u);
 }
@@ -207,7 +172,7 @@ TEST_F(GatedServerTest, APeerOverTheLimitIsToldTheServerIsFull) {
     GatedPeer first(server_->port());
     ASSERT_TRUE(runUntil({&first}, [&] { return first.connected; }));
     GatedPeer second(server_->port());
-    ASSERT_TRUE(runUntil({&first, &second}, [&] { return second.refusedFull(); }));
+    ASSERT_TRUE(runUntil({&first, &second}, [&] { return second.serverFull(); }));
     EXPECT_FALSE(second.connected);
     EXPECT_EQ(server_->gateStats().refusedFull, 1u);
 }

@@ -7,12 +7,11 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
-#include "link/EnetPacket.h"
-#include "link/GateClient.h"
 #include "server/core/host/RoomServer.h"
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/CompactValues.h"
 #include "protocol/ServerMessageCodec.h"
+#include "tests/server/support/GatedPeer.h"
 
 namespace kf::server {
 namespace {
@@ -20,50 +19,7 @@ namespace {
 using namespace proto;
 using namespace link;
 
-// One ENet connection, through the server's gate, that sends raw bytes and keeps
-// what the server sends back.
-class RawPeer {
-public:
-    explicit RawPeer(std::uint16_t port) : host_(enet_host_create(nullptr, 1, kChannelCount, 0, 0)), gate_(*host_) {
-        ENetAddress address{};
-        enet_address_set_host_ip(&address, "127.0.0.1");
-        address.port = port;
-        gate_.ask(address);
-    }
-    ~RawPeer() { enet_host_destroy(host_); }
-
-    void send(const Bytes& bytes, Channel channel = Channel::Reliable) { sendEnetPacket(peer_, channel, bytes); }
-    void service() {
-        gate_.keepAsking();
-        if (!peer_) peer_ = gate_.connect(kChannelCount);
-        ENetEvent event;
-        while (enet_host_service(host_, &event, 0) > 0) {
-            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT) disconnectCode = static_cast<DisconnectCode>(event.data), gone = true;
-            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
-            auto decoded = decodeServerMessage({event.packet->data, event.packet->dataLength},
-                                               static_cast<Channel>(event.channelID));
-            if (decoded) received.push_back(std::move(*decoded.message));
-            enet_packet_destroy(event.packet);
-        }
-    }
-    ENetPeer* enetPeer() const { return peer_; }
-    template <class M> std::size_t count() const {
-        return static_cast<std::size_t>(std::count_if(received.begin(), received.end(),
-                                                      [](const auto& m) { return std::holds_alternative<M>(m); }));
-    }
-
-    bool connected = false;
-    bool gone = false;
-    DisconnectCode disconnectCode = DisconnectCode::None;
-    std::vector<ServerMessage> received;
-
-private:
-    EnetLibrary enet_;
-    ENetHost* host_ = nullptr;
-    GateClient gate_;
-    ENetPeer* peer_ = nullptr;
-};
+using test::GatedPeer;
 
 class RoomServerTest : public ::testing::Test {
 protected:
@@ -73,14 +29,14 @@ protected:
         server_ = std::make_unique<RoomServer>(config);
         ASSERT_TRUE(server_->start());
     }
-    bool runUntil(std::vector<RawPeer*> peers, const std::function<bool()>& done) {
+    bool runUntil(std::vector<GatedPeer*> peers, const std::function<bool()>& done) {
         for (int i = 0; i < 3000 && !done(); ++i) {
             server_->poll(1);
-            for (RawPeer* p : peers) p->service();
+            for (GatedPeer* p : peers) p->service();
         }
         return done();
     }
-    void greet(RawPeer& peer, const Bytes& request) {
+    void greet(GatedPeer& peer, const Bytes& request) {
         ASSERT_TRUE(runUntil({&peer}, [&] { return peer.connected; }));
         peer.send(encode(Hello{kProtocolVersion, "app", "1", "", ""}));
         peer.send(request);
@@ -90,9 +46,9 @@ protected:
 };
 
 TEST_F(RoomServerTest, APeerSendingGarbageIsCutOffWhileTheRoomNextToItPlaysOn) {
-    RawPeer host(server_->port());
-    RawPeer guest(server_->port());
-    RawPeer vandal(server_->port());
+    GatedPeer host(server_->port());
+    GatedPeer guest(server_->port());
+    GatedPeer vandal(server_->port());
     greet(host, encode(CreateRoom{2}));
     ASSERT_TRUE(runUntil({&host}, [&] { return host.count<JoinedRoom>() == 1; }));
     greet(guest, encode(JoinRandomRoom{}));
@@ -114,8 +70,8 @@ TEST_F(RoomServerTest, APeerSendingGarbageIsCutOffWhileTheRoomNextToItPlaysOn) {
 // and then, once made ENet drop nearly all of a player's stream packets until
 // enough acknowledgements came back fast: a quiet duel has few of those.
 TEST_F(RoomServerTest, ARoundTripSpikeDropsNoStreamPacket) {
-    RawPeer host(server_->port());
-    RawPeer guest(server_->port());
+    GatedPeer host(server_->port());
+    GatedPeer guest(server_->port());
     greet(host, encode(CreateRoom{2}));
     ASSERT_TRUE(runUntil({&host}, [&] { return host.count<JoinedRoom>() == 1; }));
     greet(guest, encode(JoinRandomRoom{}));
@@ -137,7 +93,7 @@ TEST_F(RoomServerTest, ARoundTripSpikeDropsNoStreamPacket) {
 }
 
 TEST_F(RoomServerTest, ShuttingDownTellsEveryPeerWhy) {
-    RawPeer peer(server_->port());
+    GatedPeer peer(server_->port());
     ASSERT_TRUE(runUntil({&peer}, [&] { return peer.connected && server_->connectedPeers() == 1; }));
     // The peer belongs to the listener until it is joined; the main thread sees only these.
     std::atomic<bool> stop = false;
