@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/bot/BotProcess.h"
+#include "tests/duel/support/SameDuelSeen.h"
 #include "tests/platform/net/support/ServerProcess.h"
 
 namespace {
@@ -49,10 +50,7 @@ void duelOfTwoBots(const std::vector<std::string>& extra) {
     EXPECT_EQ(master["role"], "master");
     EXPECT_EQ(client["role"], "client");
     ASSERT_TRUE(master["result"] == "victory" || master["result"] == "defeat") << master;
-    EXPECT_NE(master["result"], client["result"]);
-    EXPECT_EQ(master["durationText"], client["durationText"]);
-    EXPECT_EQ(master["ownKills"], client["opponentKills"]);
-    EXPECT_EQ(master["opponentKills"], client["ownKills"]);
+    keepfall::duel::test::expectSameDuelSeen(master, client);
     EXPECT_GT(master["unitsDeployed"].get<int>(), 0);
     EXPECT_GT(client["unitsDeployed"].get<int>(), 0);
     EXPECT_GT(client["bytesReceived"].get<std::uint64_t>(), 0u);

@@ -5,6 +5,7 @@
 #include "content/GameEngine.h"
 #include "content/duel/DuelLobbyScene.h"
 #include "duel/LocalDuel.h"
+#include "tests/duel/support/SameDuelSeen.h"
 
 namespace keepfall::duel::test {
 namespace {
@@ -21,12 +22,8 @@ TEST(LocalDuel, PlaysToOneResultSeenAlikeByBothAndTheSameSeedPlaysItAgain) {
     const nlohmann::json& client = first[1];
     EXPECT_EQ(master["role"], "master");
     EXPECT_EQ(client["role"], "client");
-    // One winner, the same clock and the same kills seen from either side.
     ASSERT_NE(master["result"], "running");
-    EXPECT_NE(master["result"], client["result"]);
-    EXPECT_EQ(master["durationText"], client["durationText"]);
-    EXPECT_EQ(master["ownKills"], client["opponentKills"]);
-    EXPECT_EQ(master["opponentKills"], client["ownKills"]);
+    expectSameDuelSeen(master, client);
     EXPECT_GT(master["unitsDeployed"].get<int>(), 0);
     EXPECT_GT(client["unitsDeployed"].get<int>(), 0);
     // The master streams the battle; the client mostly asks.

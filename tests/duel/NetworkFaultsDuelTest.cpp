@@ -5,6 +5,7 @@
 #include "content/GameEngine.h"
 #include "content/duel/DuelLobbyScene.h"
 #include "duel/LocalDuel.h"
+#include "tests/duel/support/SameDuelSeen.h"
 
 namespace keepfall::duel::test {
 namespace {
@@ -20,10 +21,7 @@ TEST(NetworkFaultsDuel, AtAHundredMillisecondsRoundTripWithJitterAndLossBothSeeT
     const nlohmann::json& master = lines[0];
     const nlohmann::json& client = lines[1];
     ASSERT_NE(master["result"], "running") << master;
-    EXPECT_NE(master["result"], client["result"]);
-    EXPECT_EQ(master["durationText"], client["durationText"]);
-    EXPECT_EQ(master["ownKills"], client["opponentKills"]);
-    EXPECT_EQ(master["opponentKills"], client["ownKills"]);
+    expectSameDuelSeen(master, client);
     EXPECT_GT(client["unitsDeployed"].get<int>(), 0);
 }
 
