@@ -28,6 +28,9 @@ enum class MeshKind : std::uint8_t {
     Count
 };
 
+// Closed shapes are seen only from outside; planes and quads from both sides.
+inline bool isClosed(MeshKind mesh) { return mesh != MeshKind::Plane && mesh != MeshKind::Quad; }
+
 // What one instanced draw call shares.
 struct BatchKey {
     MeshKind mesh = MeshKind::Box;
@@ -35,6 +38,8 @@ struct BatchKey {
     bool transparent = false;
     bool unlit = false;
     bool castShadows = true;
+    // Far, untextured and opaque: lit once a vertex instead of once a pixel.
+    bool litAtVertices = false;
     std::uint32_t packed() const;
 };
 
@@ -71,8 +76,10 @@ public:
         float pixelsPerUnitAtOne = 0.0f;
     };
     // Round shapes drawn smaller than this many pixels across use their coarse
-    // mesh, and below the second their tiny one; an object with a BlobShadow
-    // drawn smaller than the first casts its disc instead of its meshes' shadow.
+    // mesh, and below the second their tiny one; closed shapes under the first
+    // are lit at their vertices (untextured and opaque ones); an object with a
+    // BlobShadow drawn smaller than the first casts its disc instead of its
+    // meshes' shadow.
     static constexpr float kCoarseBelowPixels = 24.0f;
     static constexpr float kTinyBelowPixels = 16.0f;
     // A disc smaller than this many pixels across fades with its size, and one
@@ -104,7 +111,12 @@ private:
     // Whether the object's blob stands in for its shadow; adds the blob if so.
     bool addBlob(const BlobShadow& blob, const glm::mat4& world);
     float pixelsAcross(float size, const glm::vec3& at) const;
-    MeshKind detailFor(MeshKind shape, const glm::mat4& world) const;
+    // The mesh and lighting a shape is drawn with at its size on screen.
+    struct Detail {
+        MeshKind mesh;
+        bool far;  // under kCoarseBelowPixels
+    };
+    Detail detailFor(MeshKind shape, const glm::mat4& world) const;
     void addLight(const Light& light, const glm::mat4& world);
     void addParticles(const ParticleEffect& effect, const glm::mat4& world);
     Batch& batch(const BatchKey& key);

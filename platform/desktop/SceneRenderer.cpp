@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -19,7 +20,6 @@
 namespace kf {
 
 namespace {
-constexpr int kMaxLights = 8;
 constexpr int kShadowMapSide = 1536;
 // Sides of the round shapes drawn under 16 pixels: a head is then 8 triangles, a body 16.
 constexpr int kTinySides = 4;
@@ -46,6 +46,13 @@ MeshData meshFor(MeshKind kind) {
     return makeCube();
 }
 
+// A mesh program, with the spot and point lights' code or without.
+std::unique_ptr<ShaderProgram> meshProgram(const char* name, bool lights, const std::string& vertex,
+                                           const std::string& fragment) {
+    const std::string defines = lights ? "#define SPOT_AND_POINT_LIGHTS\n" : "";
+    return std::make_unique<ShaderProgram>(name, defines + shaders::kMeshAttributes + vertex, defines + fragment);
+}
+
 // Where the camera looks on the ground (y = 0), or a point ahead of it.
 glm::vec3 groundFocus(const Camera& c, float ahead) {
     const glm::vec3 p = c.transform().position(), f = c.transform().forward();
@@ -55,17 +62,29 @@ glm::vec3 groundFocus(const Camera& c, float ahead) {
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : mesh_(std::make_unique<ShaderProgram>("mesh", shaders::kMeshVertex, shaders::kMeshFragment)),
-      depth_(std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment)),
+    : depth_(std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment)),
       textures_(std::make_unique<TextureLibrary>()),
       shadowMap_(std::make_unique<ShadowMap>(kShadowMapSide)) {
     for (std::size_t k = 0; k < meshes_.size(); ++k) meshes_[k] = std::make_unique<GpuMesh>(meshFor(MeshKind(k)));
-    const ShaderProgram& m = *mesh_;
-    u_ = {m.uniform("uViewProjection"), m.uniform("uShadowMatrix"), m.uniform("uTexture"), m.uniform("uShadowMap"),
-          m.uniform("uUseTexture"), m.uniform("uUnlit"), m.uniform("uUseShadow"), m.uniform("uSunDirection"),
-          m.uniform("uSunColour"), m.uniform("uAmbient"), m.uniform("uCamera"), m.uniform("uLightCount"),
-          m.uniform("uLightPosition"), m.uniform("uLightDirection"), m.uniform("uLightColour"), m.uniform("uFog"),
-          m.uniform("uFogRange"), m.uniform("uFogColour"), depth_->uniform("uViewProjection")};
+    using namespace shaders;
+    const std::string lighting = kLighting;
+    for (const bool lights : {false, true}) {
+        programs_[std::size_t(Shading::PerPixel)][lights].program =
+            meshProgram("mesh", lights, kMeshVertex, lighting + kMeshFragment);
+        programs_[std::size_t(Shading::AtVertices)][lights].program =
+            meshProgram("far mesh", lights, lighting + kFarVertex, lighting + kFarFragment);
+        programs_[std::size_t(Shading::Unlit)][lights].program = meshProgram("unlit mesh", lights, kMeshVertex, kUnlitFragment);
+    }
+    for (auto& variants : programs_)
+        for (MeshProgram& p : variants) {
+            const ShaderProgram& m = *p.program;
+            p.u = {m.uniform("uViewProjection"), m.uniform("uShadowMatrix"), m.uniform("uTexture"),
+                   m.uniform("uShadowMap"), m.uniform("uUseTexture"), m.uniform("uUseShadow"),
+                   m.uniform("uSunDirection"), m.uniform("uSunColour"), m.uniform("uAmbient"), m.uniform("uCamera"),
+                   m.uniform("uLightCount"), m.uniform("uLightPosition"), m.uniform("uLightDirection"),
+                   m.uniform("uLightColour"), m.uniform("uFog"), m.uniform("uFogRange"), m.uniform("uFogColour")};
+        }
+    depthViewProjection_ = depth_->uniform("uViewProjection");
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -141,7 +160,7 @@ int SceneRenderer::drawShadowPass(const glm::mat4& sunViewProjection, RenderStat
     gl.Enable(GL_POLYGON_OFFSET_FILL);
     gl.PolygonOffset(1.5f, 3.0f);
     depth_->use();
-    gl.UniformMatrix4fv(u_.depthViewProjection, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
+    gl.UniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
     int calls = 0;
     for (const Batch* b : list_.ordered())
         if (b->key.castShadows && !b->key.transparent) calls += drawBatch(*b, stats);
@@ -149,34 +168,49 @@ int SceneRenderer::drawShadowPass(const glm::mat4& sunViewProjection, RenderStat
     return calls;
 }
 
-void SceneRenderer::setLightUniforms(Engine& engine, const Camera& camera, const Sun& sun) {
+SceneRenderer::Shading SceneRenderer::shadingOf(const BatchKey& key) {
+    if (key.unlit) return Shading::Unlit;
+    return key.litAtVertices ? Shading::AtVertices : Shading::PerPixel;
+}
+
+SceneRenderer::SpotAndPointLights SceneRenderer::spotAndPointLights() const {
+    SpotAndPointLights lights;
+    for (const LightInstance& l : list_.lights()) {
+        if (l.type == LightInstance::Type::Directional || lights.count == SpotAndPointLights::kMax) continue;
+        const auto i = std::size_t(lights.count++);
+        lights.position[i] = {l.position, std::max(l.range, 1e-3f)};
+        lights.direction[i] = {l.direction, l.cosHalfAngle};
+        lights.colour[i] = l.colour;
+    }
+    return lights;
+}
+
+void SceneRenderer::setCameraUniforms(Engine& engine, const Camera& camera, const Sun& sun, const glm::mat4& shadow,
+                                      bool shadowed, const SpotAndPointLights& lights, const Uniforms& u) {
+    const glm::mat4 vp = camera.projection() * camera.view();
+    gl.UniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+    gl.UniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow));
+    gl.Uniform1i(u.texture, 0);
+    gl.Uniform1i(u.shadowMap, 1);
+    gl.Uniform1f(u.useShadow, shadowed ? 1.0f : 0.0f);
+
     const RenderSettings* settings = engine.service<RenderSettings>();
     const RenderSettings defaults;
     const RenderSettings& rs = settings ? *settings : defaults;
-    gl.Uniform3fv(u_.sunDirection, 1, glm::value_ptr(sun.direction));
-    gl.Uniform3fv(u_.sunColour, 1, glm::value_ptr(sun.colour));
-    gl.Uniform3f(u_.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    gl.Uniform3fv(u.sunDirection, 1, glm::value_ptr(sun.direction));
+    gl.Uniform3fv(u.sunColour, 1, glm::value_ptr(sun.colour));
+    gl.Uniform3f(u.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
     const glm::vec3 eye = camera.transform().position();
-    gl.Uniform3fv(u_.camera, 1, glm::value_ptr(eye));
-    gl.Uniform4f(u_.fog, rs.fog ? 1.0f : 0.0f, rs.fogMode == RenderSettings::FogMode::Exponential ? 1.0f : 0.0f,
+    gl.Uniform3fv(u.camera, 1, glm::value_ptr(eye));
+    gl.Uniform4f(u.fog, rs.fog ? 1.0f : 0.0f, rs.fogMode == RenderSettings::FogMode::Exponential ? 1.0f : 0.0f,
                  rs.fogDensity, 0.0f);
-    gl.Uniform2f(u_.fogRange, rs.fogStart, rs.fogEnd);
-    gl.Uniform3f(u_.fogColour, rs.fogColour.r, rs.fogColour.g, rs.fogColour.b);
+    gl.Uniform2f(u.fogRange, rs.fogStart, rs.fogEnd);
+    gl.Uniform3f(u.fogColour, rs.fogColour.r, rs.fogColour.g, rs.fogColour.b);
 
-    std::array<glm::vec4, kMaxLights> position{}, direction{};
-    std::array<glm::vec3, kMaxLights> colour{};
-    int n = 0;
-    for (const LightInstance& l : list_.lights()) {
-        if (l.type == LightInstance::Type::Directional || n == kMaxLights) continue;
-        position[std::size_t(n)] = {l.position, std::max(l.range, 1e-3f)};
-        direction[std::size_t(n)] = {l.direction, l.cosHalfAngle};
-        colour[std::size_t(n)] = l.colour;
-        ++n;
-    }
-    gl.Uniform1i(u_.lightCount, n);
-    gl.Uniform4fv(u_.lightPosition, kMaxLights, glm::value_ptr(position[0]));
-    gl.Uniform4fv(u_.lightDirection, kMaxLights, glm::value_ptr(direction[0]));
-    gl.Uniform3fv(u_.lightColour, kMaxLights, glm::value_ptr(colour[0]));
+    gl.Uniform1i(u.lightCount, lights.count);
+    gl.Uniform4fv(u.lightPosition, SpotAndPointLights::kMax, glm::value_ptr(lights.position[0]));
+    gl.Uniform4fv(u.lightDirection, SpotAndPointLights::kMax, glm::value_ptr(lights.direction[0]));
+    gl.Uniform3fv(u.lightColour, SpotAndPointLights::kMax, glm::value_ptr(lights.colour[0]));
 }
 
 int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& sun, const glm::mat4& shadow,
@@ -190,25 +224,27 @@ int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& s
     gl.ClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    mesh_->use();
-    const glm::mat4 vp = camera.projection() * camera.view();
-    gl.UniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-    gl.UniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow));
-    gl.Uniform1i(u_.texture, 0);
-    gl.Uniform1i(u_.shadowMap, 1);
-    gl.Uniform1f(u_.useShadow, shadowed ? 1.0f : 0.0f);
+    const SpotAndPointLights lights = spotAndPointLights();
+    const bool anyLights = lights.count > 0;
+    for (const auto& variants : programs_) {
+        variants[anyLights].program->use();
+        setCameraUniforms(engine, camera, sun, shadow, shadowed, lights, variants[anyLights].u);
+    }
     shadowMap_->bindTexture(1);
-    setLightUniforms(engine, camera, sun);
 
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.FrontFace(GL_CW);  // the engine's left-handed frame turns outward faces clockwise on screen
     int calls = 0;
+    Shading current = Shading::Unlit;  // the last program set up
     for (const Batch* b : list_.ordered()) {
         const BatchKey& k = b->key;
-        // Planes and quads are seen from both sides; closed shapes only from outside.
-        if (k.mesh == MeshKind::Plane || k.mesh == MeshKind::Quad) gl.Disable(GL_CULL_FACE);
-        else gl.Enable(GL_CULL_FACE);
+        const Shading shading = shadingOf(k);
+        const MeshProgram& program = programs_[std::size_t(shading)][anyLights];
+        if (shading != current) program.program->use();
+        current = shading;
+        if (isClosed(k.mesh)) gl.Enable(GL_CULL_FACE);
+        else gl.Disable(GL_CULL_FACE);
         if (k.transparent) {
             gl.Enable(GL_BLEND);
             gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -219,8 +255,7 @@ int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& s
         }
         const Texture* texture = textures_->get(k.texture, list_.textureNames());
         if (texture) texture->bind(0);
-        gl.Uniform1f(u_.useTexture, texture ? 1.0f : 0.0f);
-        gl.Uniform1f(u_.unlit, k.unlit ? 1.0f : 0.0f);
+        gl.Uniform1f(program.u.useTexture, texture ? 1.0f : 0.0f);
         calls += drawBatch(*b, stats);
     }
     gl.DepthMask(GL_TRUE);

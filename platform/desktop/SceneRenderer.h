@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,20 +50,41 @@ private:
     int drawShadowPass(const glm::mat4& sunViewProjection, RenderStats& stats);
     int drawCamera(Engine& engine, const Camera& camera, const Sun& sun, const glm::mat4& shadow, bool shadowed,
                    RenderStats& stats);
-    void setLightUniforms(Engine& engine, const Camera& camera, const Sun& sun);
+    // The uniforms a mesh program may have (-1 for those it has not).
+    struct Uniforms {
+        int viewProjection, shadowMatrix, texture, shadowMap, useTexture, useShadow, sunDirection, sunColour, ambient,
+            camera, lightCount, lightPosition, lightDirection, lightColour, fog, fogRange, fogColour;
+    };
+    // A way of shading meshes: lit at every pixel, lit at the vertices (far
+    // shapes), or unlit (particles and blob shadows).
+    struct MeshProgram {
+        std::unique_ptr<ShaderProgram> program;
+        Uniforms u{};
+    };
+    enum class Shading : std::uint8_t { PerPixel, AtVertices, Unlit, Count };
+    static Shading shadingOf(const BatchKey& key);
+    // The spot and point lights as the programs take them.
+    struct SpotAndPointLights {
+        static constexpr int kMax = 8;
+        std::array<glm::vec4, kMax> position{}, direction{};  // xyz and range; xyz and cosine of the half cone
+        std::array<glm::vec3, kMax> colour{};
+        int count = 0;
+    };
+    SpotAndPointLights spotAndPointLights() const;
+    void setCameraUniforms(Engine& engine, const Camera& camera, const Sun& sun, const glm::mat4& shadow, bool shadowed,
+                           const SpotAndPointLights& lights, const Uniforms& u);
 
     DrawList list_;
     std::array<std::unique_ptr<GpuMesh>, std::size_t(MeshKind::Count)> meshes_;
-    std::unique_ptr<ShaderProgram> mesh_, depth_;
+    // By shading, then whether the frame has spot or point lights: without
+    // any, the programs leave out the lights' loop.
+    std::array<std::array<MeshProgram, 2>, std::size_t(Shading::Count)> programs_;
+    std::unique_ptr<ShaderProgram> depth_;
+    int depthViewProjection_ = -1;
     std::unique_ptr<TextureLibrary> textures_;
     std::unique_ptr<ShadowMap> shadowMap_;
     std::vector<const Camera*> cameras_;
     const Camera* main_ = nullptr;
-    struct Uniforms {
-        int viewProjection, shadowMatrix, texture, shadowMap, useTexture, unlit, useShadow, sunDirection, sunColour,
-            ambient, camera, lightCount, lightPosition, lightDirection, lightColour, fog, fogRange, fogColour;
-        int depthViewProjection;
-    } u_{};
 };
 
 }  // namespace kf

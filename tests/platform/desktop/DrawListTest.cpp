@@ -148,6 +148,41 @@ TEST_F(DrawListTest, RoundShapesFewPixelsAcrossUseCoarserMeshes) {
     }
 }
 
+// Far, untextured, opaque closed shapes are lit at their vertices; the rest at every pixel.
+TEST_F(DrawListTest, FarPlainClosedShapesAreLitAtTheirVertices) {
+    struct Case {
+        MeshRenderer::Shape shape;
+        float distance;  // a unit across at 1000 px at distance 1
+        const char* texture;
+        float alpha;
+        bool atVertices;
+    };
+    const Case cases[] = {
+        {MeshRenderer::Shape::Capsule, 30.0f, "", 1.0f, false},      // 33 px: close enough for every pixel
+        {MeshRenderer::Shape::Capsule, 50.0f, "", 1.0f, true},       // 20 px
+        {MeshRenderer::Shape::Sphere, 200.0f, "", 1.0f, true},       // 5 px
+        {MeshRenderer::Shape::Box, 100.0f, "", 1.0f, true},          // a box too, though it keeps its mesh
+        {MeshRenderer::Shape::Box, 100.0f, "stone", 1.0f, false},    // its texture needs its pixels
+        {MeshRenderer::Shape::Sphere, 100.0f, "", 0.5f, false},      // transparent
+        {MeshRenderer::Shape::Plane, 100.0f, "", 1.0f, false},       // seen from both sides
+    };
+    DrawList::View view;
+    view.pixelsPerUnitAtOne = 1000.0f;
+    for (const Case& c : cases) {
+        Object& o = box("shape");
+        auto* renderer = o.get<MeshRenderer>();
+        renderer->shape = c.shape;
+        renderer->material().texture = c.texture;
+        renderer->material().colour.a = c.alpha;
+        o.transform().setPosition({0, 0, c.distance});
+        list.build(engine.scene(), view);
+        ASSERT_EQ(list.ordered().size(), 1u);
+        EXPECT_EQ(list.ordered()[0]->key.litAtVertices, c.atVertices) << "shape " << int(c.shape) << " at " << c.distance;
+        engine.scene().destroy(o);
+        engine.frame(0.01);
+    }
+}
+
 // Far away a unit's disc stands in for its shadow; up close it casts its own.
 TEST_F(DrawListTest, AFarUnitCastsItsBlobInsteadOfItsMeshesShadow) {
     Object& unit = engine.scene().create("Unit");

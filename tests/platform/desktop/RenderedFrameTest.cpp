@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopRunner.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Builder.h"
@@ -171,6 +173,55 @@ TEST_F(RenderedFrame, IsNotABlankFrame) {
 
 namespace kf {
 namespace {
+
+// Two white boxes on black, one near (lit at every pixel) and one far (lit at
+// its vertices: about 19 pixels across), each with a red point light just in
+// front of it or not.
+struct LitBoxes {
+    static constexpr glm::vec3 kNear{-2.0f, 0.0f, 8.0f}, kFar{40.0f, 0.0f, 200.0f};
+    static void build(Engine& e, bool lights) {
+        for (const auto& [at, size] : {std::pair{kNear, 2.0f}, std::pair{kFar, 6.0f}}) {
+            Object& b = e.scene().create("Box");
+            b.transform().setPosition(at);
+            b.transform().setLocalScale(glm::vec3(size));
+            b.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
+            if (!lights) continue;
+            Object& l = e.scene().create("Light");
+            l.transform().setPosition(at - glm::vec3(0, 0, size));
+            Light& light = l.add<Light>();
+            light.type = Light::Type::Point;
+            light.colour = {1, 0, 0, 1};
+            light.intensity = 2.0f;
+            light.range = 3.0f * size;
+        }
+        Object& eye = e.scene().create("Camera");
+        Camera& camera = eye.add<Camera>();
+        camera.isMain = true;
+        camera.background = {0, 0, 0, 1};
+    }
+};
+
+// The spot and point lights reach far shapes as well as near ones, and a frame
+// without any (whose programs leave the lights out) draws both.
+TEST_F(RenderedFrame, LightsReachNearAndFarShapes) {
+    engine.scenes().add("boxes", [](Engine& e) { LitBoxes::build(e, false); });
+    engine.scenes().add("lit boxes", [](Engine& e) { LitBoxes::build(e, true); });
+    for (const bool lights : {false, true}) {
+        ASSERT_TRUE(engine.loadSceneNow(lights ? "lit boxes" : "boxes"));
+        const Png png = render(1280, 720);
+        ASSERT_TRUE(png.pixels);
+        const Camera* camera = Camera::main(engine.scene());
+        ASSERT_NE(camera, nullptr);
+        for (const glm::vec3 at : {LitBoxes::kNear, LitBoxes::kFar}) {
+            const glm::vec3 c = png.atScreen(glm::vec2(camera->worldToScreenPoint(at)));
+            SCOPED_TRACE(testing::Message() << (at == LitBoxes::kNear ? "near" : "far") << " box, lights " << lights
+                                            << ": " << c.r << " " << c.g << " " << c.b);
+            EXPECT_GT(c.g, 0.2f) << "drawn in the sun";
+            if (lights) EXPECT_GT(c.r, c.g + 0.2f);
+            else EXPECT_NEAR(c.r, c.g, 0.05f);
+        }
+    }
+}
 
 // A white square turned on its face in front of a black background, seen
 // straight on: every pixel is one or the other unless its edges are blended.
