@@ -236,7 +236,7 @@ int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& s
     gl.DepthFunc(GL_LEQUAL);
     gl.FrontFace(GL_CW);  // the engine's left-handed frame turns outward faces clockwise on screen
     int calls = 0;
-    Shading current = Shading::Unlit;  // the last program set up
+    Shading current = Shading::Count;  // the first batch puts its own program in use
     for (const Batch* b : list_.ordered()) {
         const BatchKey& k = b->key;
         const Shading shading = shadingOf(k);
