@@ -123,6 +123,9 @@ int runLocalDuel(const keepfall::RunOptions& o) {
         return lines.size() == 2 ? 0 : 1;
     }
 #ifdef KEEPFALL_HAS_DESKTOP
+    // The battle scene is built while the players meet, before the window
+    // reports its screen: the person's side must know the input kind already.
+    duel.master().engine->screen().touchScreen = o.touch;
     if (!duel.meet()) return 1;
     kf::DesktopOptions desktop = desktopOptions(o);
     desktop.beforeFrame = [&duel](double seconds) {

@@ -105,10 +105,6 @@ void spawnPoints(kf::Scene& scene, const tuning::Battle& b) {
 void cameras(kf::Scene& scene, const tuning::Battle& b) {
     kf::Object& main = scene.create("Main Camera");
     addBattleCamera(main);
-    // Both castles stay in view on a narrow or tall window.
-    auto& fit = main.add<FitWidthToScreen>();
-    fit.halfWidth = b.castleX + 8.0f;
-    fit.distance = glm::distance(b.cameraPosition, b.cameraLookAt);
 
     kf::Object& minimap = scene.create("Minimap");
     kf::Object& top = scene.create("Minimap camera", &minimap);
@@ -183,6 +179,12 @@ void addBattleCamera(kf::Object& view) {
     auto& camera = view.add<kf::Camera>();
     camera.isMain = true;
     camera.fieldOfView = b.cameraFieldOfView;
+    // Both castles stay in view on a narrow or tall window: their back walls
+    // stand 8 to 9 beyond the castles' places, and their top corners come
+    // nearer the camera than the point it looks at, so they need a little more.
+    auto& fit = view.add<FitWidthToScreen>();
+    fit.halfWidth = b.castleX + 12.0f;
+    fit.distance = glm::distance(b.cameraPosition, b.cameraLookAt);
 }
 
 }  // namespace keepfall

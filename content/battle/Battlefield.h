@@ -21,7 +21,8 @@ void buildSun(kf::Scene& scene);
 kf::Object& buildMoveTargetMarker(kf::Scene& scene);
 kf::Object& buildBombMarker(kf::Scene& scene);
 // The battle's view of the field, the campaign's and each duel player's: a main
-// camera on `view`, placed and aimed as the battle's tuning says.
+// camera on `view`, placed and aimed as the battle's tuning says, that widens
+// its view on a narrow or tall window until both castles show.
 void addBattleCamera(kf::Object& view);
 
 }  // namespace keepfall

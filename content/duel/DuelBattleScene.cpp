@@ -11,6 +11,7 @@
 #include "duel/FieldCamera.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
+#include "duel/DuelShared.h"
 #include "duel/MobileMultiplayer.h"
 #include "duel/MoveCameraButton.h"
 #include "platform/core/Camera.h"
@@ -81,27 +82,45 @@ void cameraButton(kf::Object& group, MobileMultiplayer& controls, const std::str
     press.controls = &controls;
 }
 
+std::string tapCaption(bool moveSwitch) { return moveSwitch ? "Tap: move" : "Tap: select"; }
+
+// What a tap does in selection mode, on the switch's face: the switch outlives
+// the match, so a battle opens with the caption of the way it was left.
+void tapSwitch(kf::Engine& engine, kf::Object& group, MobileMultiplayer& controls) {
+    const bool& moveSwitch = DuelShared::of(engine).selectionModeMove;
+    kf::ui::Button& b = hud::button(group, "Switch selection mode button", tapCaption(moveSwitch),
+                                    Placement::at({1, 0}, {-16, 274}, {150, 40}), {}, glm::vec4(1.0f));
+    b.onClick.add([switchOp = bind(controls, &MobileMultiplayer::SwitchSelectionMode),
+                   caption = kf::Ref<kf::ui::Text>(b.object().getInChildren<kf::ui::Text>()), &moveSwitch] {
+        switchOp();
+        if (caption) caption->text = tapCaption(moveSwitch);
+    });
+}
+
 // The touch controls, over the battle interface: the camera pad on the left
-// above the unit buttons, the mode switches and surrender on the right above the bomb.
-void touchControls(kf::Scene& scene) {
+// above the unit buttons; on the right, above the bomb and the selection
+// button, the tap switch that belongs to selection mode, the deploy switch and
+// surrender.
+void touchControls(kf::Engine& engine) {
+    kf::Scene& scene = engine.scene();
     kf::Object& o = scene.create(MobileMultiplayer::kObjectName);
     auto& controls = o.add<MobileMultiplayer>();
-    controls.moveUnits = "move units";
-    controls.selectUnits = "select units";
+    // The caption tells the tap switch's state; the picture stays the button's own.
+    controls.moveUnits = "rounded";
+    controls.selectUnits = "rounded";
     kf::Object& canvas = kf::ui::canvas(scene, "Touch canvas", {1280.0f, 720.0f}, kAboveDuelHud);
     kf::Object& group = kf::ui::element(canvas, "Buttons", Placement::fill());
     cameraButton(group, controls, "left", "<", {-62, 0});
     cameraButton(group, controls, "right", ">", {62, 0});
     cameraButton(group, controls, "up", "^", {0, 62});
     cameraButton(group, controls, "down", "v", {0, -62});
-    // The controls tint and picture these two themselves; deploying starts on (red).
-    hud::button(group, "Deploy units button", "Deploy", Placement::at({1, 0}, {-16, 330}, {150, 40}),
+    tapSwitch(engine, group, controls);
+    // The controls tint this one themselves; deploying starts on (red).
+    hud::button(group, "Deploy units button", "Deploy", Placement::at({1, 0}, {-16, 322}, {150, 40}),
                 bind(controls, &MobileMultiplayer::ToggleDeployMode), {1.0f, 0.0f, 0.0f, 1.0f});
-    hud::button(group, "Switch selection mode button", "Select / move", Placement::at({1, 0}, {-16, 378}, {150, 40}),
-                bind(controls, &MobileMultiplayer::SwitchSelectionMode), glm::vec4(1.0f));
     hud::button(group, "Surrender button", "Surrender", Placement::at({1, 1}, {-16, -116}, {150, 36}),
                 bind(controls, &MobileMultiplayer::surrender), hud::kDanger);
-    controls.deployText = &hud::label(group, "Deploy mode text", "", Placement::at({1, 0}, {-16, 426}, {320, 30}), 16,
+    controls.deployText = &hud::label(group, "Deploy mode text", "", Placement::at({1, 0}, {-16, 370}, {320, 30}), 16,
                                       Alignment::MiddleRight);
 }
 
@@ -117,7 +136,7 @@ void buildDuelBattle(kf::Engine& engine) {
     GameUI& ui = buildDuelHud(engine, game);
     ui.boxSelectTarget = &target;
     ui.bombRange = &bomb;
-    if (engine.screen().touchScreen) touchControls(scene);
+    if (engine.screen().touchScreen) touchControls(engine);
 }
 }  // namespace
 

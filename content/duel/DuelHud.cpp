@@ -108,7 +108,13 @@ void controls(kf::Object& panel, GameUI& ui) {
     ui.bombLoadingBar = &charge;
 }
 
-void popUps(kf::Object& canvas, GameUI& ui) {
+// The reminder of a tap in selection mode names the input kind's ways out.
+std::string selectionHint(bool touch) {
+    return touch ? "Selection mode: drag to select, Tap: move to send. Deploy to deploy again"
+                 : "Selection mode: drag to select, right click to send. Space to deploy again";
+}
+
+void popUps(kf::Object& canvas, GameUI& ui, bool touch) {
     ui.goldWarning = &hud::label(canvas, "Gold warning", "Not enough gold!", Placement::centered({460, 50}, {0, 120}), 30,
                                  Alignment::MiddleCenter, kWarning)
                           .object();
@@ -118,8 +124,7 @@ void popUps(kf::Object& canvas, GameUI& ui) {
                                                    Placement::centered({620, 50}, {0, 70}), 28,
                                                    Alignment::MiddleCenter, kWarning)
                                             .object());
-    ui.selectionModeLabel = &hud::label(canvas, "Selection mode label",
-                                        "Selection mode: drag to select, right click to send. Space to deploy again",
+    ui.selectionModeLabel = &hud::label(canvas, "Selection mode label", selectionHint(touch),
                                         Placement::centered({900, 40}, {0, 20}), 20)
                                  .object();
 }
@@ -212,7 +217,7 @@ GameUI& buildDuelHud(kf::Engine& engine, InitializeGame& game) {
     controls(panel, ui);
     ui.button = &makeUnitButtonTemplate(engine);
     ui.killLabel = &makeKillNoticeTemplate(engine);
-    popUps(canvas, ui);
+    popUps(canvas, ui, engine.screen().touchScreen);
     resultPanel(canvas, ui, game);
     startBanner(canvas, own, enemy, game);
     selectionCanvas(engine.scene(), ui);

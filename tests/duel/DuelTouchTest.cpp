@@ -72,7 +72,7 @@ TEST_F(DuelTouch, WithTheMoveSwitchOnATapIsAMoveOrderInSelectionModeAndNothingOu
     duel.frames(2);
     press(duel.master, "Switch selection mode button");
     ASSERT_TRUE(switches(duel.master).selectionModeMove);
-    EXPECT_EQ(duel.master.scene().find("Switch selection mode button")->get<kf::ui::Image>()->sprite, "move units");
+    EXPECT_EQ(textOf(duel.master.scene().find("Switch selection mode button")), "Tap: move");
 
     clickWorld(duel.master, {-20.0f, 0.0f, 0.0f});  // outside selection mode: no deploy, no order
     EXPECT_EQ(units(duel.master).size(), 1u);
