@@ -3,6 +3,7 @@
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
 #include "content/frontend/HudLook.h"
+#include "content/frontend/SelectionControls.h"
 #include "frontend/behaviours/EmptyRowHint.h"
 #include "battle/buttonStats.h"
 #include "frontend/menus/BackClosesPanel.h"
@@ -102,7 +103,7 @@ void gamePanel(kf::Object& canvas, Manager& manager, CharacterManager& forces) {
     hud::button(panel, "Show/hide units", "Click for Tanks", Placement::at({0, 0}, {24, 142}, {180, 36}),
                 bind(manager, &Manager::showHideUnits));
     // The forces tint this button themselves (white, red in selection mode).
-    hud::button(panel, "Character selection button", "Select units", Placement::at({0, 0}, {214, 142}, {150, 36}),
+    hud::button(panel, "Character selection button", hud::kSelectCaption, Placement::at({0, 0}, {214, 142}, {150, 36}),
                 bind(forces, &CharacterManager::selectCharacters), glm::vec4(1.0f));
 
     kf::ui::Button& bomb = hud::button(panel, "Bomb button", "Bomb", Placement::at({1, 0}, {-16, 172}, {150, 42}),
@@ -118,15 +119,23 @@ void gamePanel(kf::Object& canvas, Manager& manager, CharacterManager& forces) {
                 bind(manager, &Manager::surrender), hud::kDanger);
 }
 
-void startPanel(kf::Object& canvas, Manager& manager) {
+// The start panel's reminder of the controls, in the input kind's own ways:
+// on touch the buttons by their captions.
+std::string controlsHint(bool touch) {
+    if (!touch) return "Left click: deploy   Right click: send selected units   Space: select mode   X: deselect";
+    const hud::SelectionWays ways = hud::selectionWays(true);
+    return std::string("Tap: deploy   ") + hud::kSelectCaption + ": select mode   " + ways.send + " to send   " +
+           ways.deployAgain + " to deploy again";
+}
+
+void startPanel(kf::Object& canvas, Manager& manager, bool touch) {
     kf::Object& panel = kf::ui::panel(canvas, "Start panel", Placement::fill(), {0.02f, 0.03f, 0.06f, 0.55f});
     panel.add<kf::ui::CanvasGroup>();
     hud::panel(panel, "Start card", Placement::centered({880, 650}));
     hud::label(panel, "Title", "Keepfall", Placement::centered({600, 70}, {0, 175}), 50, Alignment::MiddleCenter,
                hud::kTitle);
     hud::label(panel, "Goal", "Destroy castle of the opponent", Placement::centered({760, 50}, {0, 100}), 30);
-    kf::ui::label(panel, "Hint", "Left click: deploy   Right click: send selected units   Space: select mode   X: deselect",
-                  Placement::centered({840, 40}, {0, 40}), 17, Alignment::MiddleCenter, hud::kQuiet);
+    kf::ui::label(panel, "Hint", controlsHint(touch), Placement::centered({840, 40}, {0, 40}), 17, Alignment::MiddleCenter, hud::kQuiet);
     hud::button(panel, "Start", "Start battle", Placement::centered({280, 68}, {0, -70}),
                 bind(manager, &Manager::startGame), hud::kGo);
 }
@@ -185,7 +194,7 @@ void buildBattleHud(kf::Engine& engine, Manager& manager, CharacterManager& forc
     missionPanel(canvas);
     endPanel(canvas, manager, "Game over panel", "Defeat", {1.0f, 0.4f, 0.32f, 1.0f});
     endPanel(canvas, manager, "Victory panel", "Victory!", hud::kTitle);
-    startPanel(canvas, manager);
+    startPanel(canvas, manager, engine.screen().touchScreen);
 }
 
 }  // namespace keepfall

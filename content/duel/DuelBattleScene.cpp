@@ -8,6 +8,7 @@
 #include "content/duel/DuelCastle.h"
 #include "content/duel/DuelHud.h"
 #include "content/frontend/HudLook.h"
+#include "content/frontend/SelectionControls.h"
 #include "duel/FieldCamera.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
@@ -82,19 +83,11 @@ void cameraButton(kf::Object& group, MobileMultiplayer& controls, const std::str
     press.controls = &controls;
 }
 
-std::string tapCaption(bool moveSwitch) { return moveSwitch ? "Tap: move" : "Tap: select"; }
-
 // What a tap does in selection mode, on the switch's face: the switch outlives
 // the match, so a battle opens with the caption of the way it was left.
 void tapSwitch(kf::Engine& engine, kf::Object& group, MobileMultiplayer& controls) {
-    const bool& moveSwitch = DuelShared::of(engine).selectionModeMove;
-    kf::ui::Button& b = hud::button(group, "Switch selection mode button", tapCaption(moveSwitch),
-                                    Placement::at({1, 0}, {-16, 274}, {150, 40}), {}, glm::vec4(1.0f));
-    b.onClick.add([switchOp = bind(controls, &MobileMultiplayer::SwitchSelectionMode),
-                   caption = kf::Ref<kf::ui::Text>(b.object().getInChildren<kf::ui::Text>()), &moveSwitch] {
-        switchOp();
-        if (caption) caption->text = tapCaption(moveSwitch);
-    });
+    hud::tapSwitch(group, DuelShared::of(engine).selectionModeMove, bind(controls, &MobileMultiplayer::SwitchSelectionMode),
+                   Placement::at({1, 0}, {-16, 274}, {150, 40}));
 }
 
 // The touch controls, over the battle interface: the camera pad on the left
@@ -116,7 +109,7 @@ void touchControls(kf::Engine& engine) {
     cameraButton(group, controls, "down", "v", {0, -62});
     tapSwitch(engine, group, controls);
     // The controls tint this one themselves; deploying starts on (red).
-    hud::button(group, "Deploy units button", "Deploy", Placement::at({1, 0}, {-16, 322}, {150, 40}),
+    hud::button(group, "Deploy units button", hud::kDeployCaption, Placement::at({1, 0}, {-16, 322}, {150, 40}),
                 bind(controls, &MobileMultiplayer::ToggleDeployMode), {1.0f, 0.0f, 0.0f, 1.0f});
     hud::button(group, "Surrender button", "Surrender", Placement::at({1, 1}, {-16, -116}, {150, 36}),
                 bind(controls, &MobileMultiplayer::surrender), hud::kDanger);

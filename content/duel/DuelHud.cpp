@@ -4,6 +4,7 @@
 
 #include "content/battle/BattleHud.h"
 #include "content/frontend/HudLook.h"
+#include "content/frontend/SelectionControls.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
 #include "duel/KillListLimit.h"
@@ -96,7 +97,7 @@ kf::Object& killList(kf::Object& parent) {
 
 void controls(kf::Object& panel, GameUI& ui) {
     // The castle tints this button itself (red in selection mode, white otherwise).
-    kf::ui::Button& select = hud::button(panel, "Selection button", "Select units",
+    kf::ui::Button& select = hud::button(panel, "Selection button", hud::kSelectCaption,
                                          Placement::at({1, 0}, {-16, 226}, {150, 40}), {}, glm::vec4(1.0f));
     ui.selectionButton = select.object().get<kf::ui::Image>();
     kf::ui::Button& bomb = hud::button(panel, "Bomb button", "Bomb", Placement::at({1, 0}, {-16, 172}, {150, 42}), {},
@@ -106,12 +107,6 @@ void controls(kf::Object& panel, GameUI& ui) {
     charge.raycastTarget = false;
     ui.bombButton = &bomb.object();
     ui.bombLoadingBar = &charge;
-}
-
-// The reminder of a tap in selection mode names the input kind's ways out.
-std::string selectionHint(bool touch) {
-    return touch ? "Selection mode: drag to select, Tap: move to send. Deploy to deploy again"
-                 : "Selection mode: drag to select, right click to send. Space to deploy again";
 }
 
 void popUps(kf::Object& canvas, GameUI& ui, bool touch) {
@@ -124,7 +119,7 @@ void popUps(kf::Object& canvas, GameUI& ui, bool touch) {
                                                    Placement::centered({620, 50}, {0, 70}), 28,
                                                    Alignment::MiddleCenter, kWarning)
                                             .object());
-    ui.selectionModeLabel = &hud::label(canvas, "Selection mode label", selectionHint(touch),
+    ui.selectionModeLabel = &hud::label(canvas, "Selection mode label", hud::selectionModeHint(touch),
                                         Placement::centered({900, 40}, {0, 20}), 20)
                                  .object();
 }

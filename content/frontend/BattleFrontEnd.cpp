@@ -6,6 +6,7 @@
 
 #include "battle/Manager.h"
 #include "content/frontend/HudLook.h"
+#include "content/frontend/SelectionControls.h"
 #include "frontend/FrameStats.h"
 #include "frontend/behaviours/ShownWith.h"
 #include "battle/ArrowButton.h"
@@ -252,8 +253,8 @@ void cameraController(kf::Scene& scene) {
 // ---- Touch layout ----
 
 // The touch controls lie over the field, so they are see-through; the arrow
-// pad sits on the left above the unit buttons, the stick and the mode
-// buttons on the right above the bomb.
+// pad sits on the left above the unit buttons, the mode switches beside the
+// selection button, the stick on the right above the bomb.
 const glm::vec4 kTouchButton{hud::kButton.r, hud::kButton.g, hud::kButton.b, 0.8f};
 constexpr glm::vec2 kArrowPad{72.0f, 250.0f};  // the bottom left of the pad's middle
 
@@ -280,19 +281,21 @@ void joystick(kf::Object& group) {
 void touchLayout(kf::Scene& scene) {
     kf::Object& mobileObject = scene.create(Mobile::kObjectName);
     Mobile& controls = mobileObject.add<Mobile>();
-    controls.moveUnits = "move units";
-    controls.selectUnits = "select units";
+    // The caption tells the tap switch's state; the picture stays the button's own.
+    controls.moveUnits = "rounded";
+    controls.selectUnits = "rounded";
     kf::Object& canvas = hud::canvas(scene, "Touch canvas", kAboveBattleHud);
     kf::Object& group = kf::ui::element(canvas, "Buttons", Placement::fill());
     arrowButton(group, controls, "left", "<", {-62, 0});
     arrowButton(group, controls, "right", ">", {62, 0});
     arrowButton(group, controls, "up", "^", {0, 62});
     arrowButton(group, controls, "down", "v", {0, -62});
-    // The controls tint and picture these two themselves.
-    hud::button(group, "Deploy units button", "Deploy", Placement::at({1, 0}, {-20, 384}, {140, 40}),
+    // With the selection button, on its right: the tap switch and the deploy
+    // switch, which the controls tint themselves.
+    hud::tapSwitch(group, MobileFlags::selectionModeMove, bind(controls, &Mobile::switchSelectionMode),
+                   Placement::at({0, 0}, {374, 142}, {150, 36}));
+    hud::button(group, "Deploy units button", hud::kDeployCaption, Placement::at({0, 0}, {534, 142}, {150, 36}),
                 bind(controls, &Mobile::toggleDeployMode), glm::vec4(1.0f));
-    hud::button(group, "Switch selection mode button", "Select / move", Placement::at({1, 0}, {-20, 432}, {140, 40}),
-                bind(controls, &Mobile::switchSelectionMode), glm::vec4(1.0f));
     kf::ui::Button& rotate = hud::button(group, "Rotate camera button", "Turn",
                                          Placement::at({0, 0}, kArrowPad + glm::vec2(-22, 130), {100, 36}), {}, kTouchButton);
     camrotate& turn = rotate.object().add<camrotate>();
