@@ -20,6 +20,13 @@ bool shown(const kf::ObjectRef& o) { return o && o->activeInHierarchy(); }
 void Mobile::start() {
     buttons = scene().find("Buttons");
     switchSelectionModeButton = scene().find("Switch selection mode button");
+    // The mode outlives a battle: the button shows it from the first frame.
+    paintDeployButton();
+}
+
+void Mobile::paintDeployButton() {
+    if (kf::Object* button = scene().find("Deploy units button"))
+        if (auto* image = button->get<kf::ui::Image>()) image->colour = deployMode ? kDeployOnColour : kDeployOffColour;
 }
 
 void Mobile::update() {
@@ -61,8 +68,7 @@ void Mobile::moveCameraButtonUp(const std::string& direction) {
 
 void Mobile::toggleDeployMode() {
     deployMode = !deployMode;
-    if (kf::Object* button = scene().find("Deploy units button"))
-        if (auto* image = button->get<kf::ui::Image>()) image->colour = deployMode ? kDeployOnColour : kDeployOffColour;
+    paintDeployButton();
     if (!deployMode || !CharacterManager::selectionMode) return;
     if (kf::Object* manager = scene().find("Manager"))
         if (auto* forces = manager->get<CharacterManager>()) forces->selectCharacters();

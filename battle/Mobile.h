@@ -35,6 +35,7 @@ public:
 private:
     bool* heldFlag(const std::string& direction);
     void pan();
+    void paintDeployButton();
     bool panelCoversBattle() const;
 };
 

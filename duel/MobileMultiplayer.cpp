@@ -29,6 +29,14 @@ void MobileMultiplayer::start() {
     localCastle = DuelShared::of(engine()).localCastle();
     gameInitializer = scene().findObjectOfType<InitializeGame>();
     gameUI = scene().findObjectOfType<GameUI>();
+    // The mode outlives a match: the button shows it from the first frame.
+    paintDeployButton();
+}
+
+void MobileMultiplayer::paintDeployButton() {
+    const bool deployMode = DuelShared::of(engine()).deployMode;
+    if (kf::Object* button = deployUnitsButton_.get())
+        if (auto* image = button->get<kf::ui::Image>()) image->colour = deployMode ? kDeployOn : kDeployOff;
 }
 
 void MobileMultiplayer::update() {
@@ -75,8 +83,7 @@ void MobileMultiplayer::MoveCameraButtonUp(const std::string& direction) {
 void MobileMultiplayer::ToggleDeployMode() {
     bool& deployMode = DuelShared::of(engine()).deployMode;
     deployMode = !deployMode;
-    if (kf::Object* button = deployUnitsButton_.get())
-        if (auto* image = button->get<kf::ui::Image>()) image->colour = deployMode ? kDeployOn : kDeployOff;
+    paintDeployButton();
     if (kf::ui::Text* text = deployText.get()) text->text = deployMode ? "DEPLOY MODE ENABLED" : "DEPLOY MODE DISABLED";
     // A castle that arrived after this component started is looked for again.
     if (!localCastle) localCastle = DuelShared::of(engine()).localCastle();

@@ -45,6 +45,7 @@ public:
 private:
     bool* heldFlag(const std::string& direction);
     void moveCamera();
+    void paintDeployButton();
     bool battleInView() const;
 
     kf::ObjectRef deployUnitsButton_;  // "Deploy units button", found at the start while shown

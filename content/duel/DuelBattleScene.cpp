@@ -108,7 +108,7 @@ void touchControls(kf::Engine& engine) {
     cameraButton(group, controls, "up", "^", {0, 62});
     cameraButton(group, controls, "down", "v", {0, -62});
     tapSwitch(engine, group, controls);
-    // The controls tint this one themselves; deploying starts on (red).
+    // The controls tint this one with the deploy mode (red: on) from their start.
     hud::button(group, "Deploy units button", hud::kDeployCaption, Placement::at({1, 0}, {-16, 322}, {150, 40}),
                 bind(controls, &MobileMultiplayer::ToggleDeployMode), {1.0f, 0.0f, 0.0f, 1.0f});
     hud::button(group, "Surrender button", "Surrender", Placement::at({1, 1}, {-16, -116}, {150, 36}),

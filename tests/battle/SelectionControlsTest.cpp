@@ -108,5 +108,21 @@ TEST_F(SelectionControlsFixture, TheTapSwitchSaysWhatATapDoesFromTheBattlesStart
     }
 }
 
+// The deploy switch is red while deploying is on and white while off, from the
+// battle's start in whichever state the last battle left it, and after each tap.
+TEST_F(SelectionControlsFixture, TheDeploySwitchShowsTheDeployModeFromTheBattlesStart) {
+    const glm::vec4 red(1, 0, 0, 1), white(1.0f);
+    for (const bool leftOn : {true, false}) {
+        MobileFlags::deployMode = leftOn;
+        loadBattle(true);
+        pressAsPlayer("Start", true);
+        simulate(1.0);
+        EXPECT_EQ(object(kDeploySwitch)->get<kf::ui::Image>()->colour, leftOn ? red : white) << "left on: " << leftOn;
+        pressAsPlayer(kDeploySwitch, true);
+        EXPECT_EQ(MobileFlags::deployMode, !leftOn);
+        EXPECT_EQ(object(kDeploySwitch)->get<kf::ui::Image>()->colour, leftOn ? white : red) << "left on: " << leftOn;
+    }
+}
+
 }  // namespace
 }  // namespace keepfall::test

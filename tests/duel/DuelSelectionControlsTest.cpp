@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "tests/duel/support/DuelFixture.h"
 
 namespace keepfall::duel::test {
@@ -101,6 +102,32 @@ TEST_F(TouchSelectionControls, TheTapSwitchSaysWhatATapDoesFromTheBattlesStartAn
     // The client's switch and caption are its own.
     EXPECT_EQ(textOf(kf::ObjectRef(duel.client.scene().find(kTapSwitch))), "Tap: select");
 }
+
+class TouchDeploySwitch : public DuelFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    TouchDeploySwitch() : DuelFixture(true) {}
+    void SetUp() override {
+        // Whether the last match on this player ended with deploying on.
+        DuelShared::of(*duel.master.engine).deployMode = GetParam();
+        DuelFixture::SetUp();
+        duel.frames(151);
+    }
+    glm::vec4 colour() { return duel.master.scene().find(kDeploySwitch)->get<kf::ui::Image>()->colour; }
+};
+
+// Red while deploying is on, white while off: from the battle's start in the
+// state the last match left, and after a press.
+TEST_P(TouchDeploySwitch, ShowsTheDeployModeFromTheBattlesStart) {
+    const bool leftOn = GetParam();
+    const glm::vec4 red(1, 0, 0, 1), white(1.0f);
+    EXPECT_EQ(colour(), leftOn ? red : white);
+    duel.master.scene().find(kDeploySwitch)->get<kf::ui::Button>()->click();
+    EXPECT_EQ(DuelShared::of(*duel.master.engine).deployMode, !leftOn);
+    EXPECT_EQ(colour(), leftOn ? white : red);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftOnOrOff, TouchDeploySwitch, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "LeftOn" : "LeftOff"); });
 
 }  // namespace
 }  // namespace keepfall::duel::test
