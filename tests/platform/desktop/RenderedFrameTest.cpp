@@ -4,6 +4,7 @@
 // drivers keep allocations to the end of a process, which the sanitizer
 // build's leak check would otherwise blame on the test.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -219,6 +220,59 @@ TEST_F(RenderedFrame, LightsReachNearAndFarShapes) {
             EXPECT_GT(c.g, 0.2f) << "drawn in the sun";
             if (lights) EXPECT_GT(c.r, c.g + 0.2f);
             else EXPECT_NEAR(c.r, c.g, 0.05f);
+        }
+    }
+}
+
+// A near box (lit at every pixel) and a far one (about 17 pixels: its shadow
+// taken at its corners) in a shadow-casting sun that comes over the camera,
+// each with a roof between it and the sun or not. Both lie where the sun's
+// shadow map covers.
+struct RoofedBoxes {
+    static constexpr glm::vec3 kNear{-2.0f, 0.0f, 8.0f}, kFar{6.0f, 0.0f, 28.0f};
+    static void build(Engine& e, bool roofs) {
+        Object& sunObject = e.scene().create("Sun");
+        sunObject.transform().setEulerAngles({50, 0, 0});
+        Light& sun = sunObject.add<Light>();
+        sun.castShadows = true;
+        const glm::vec3 toSun = -sunObject.transform().forward();
+        for (const auto& [at, size] : {std::pair{kNear, 2.0f}, std::pair{kFar, 0.8f}}) {
+            Object& b = e.scene().create("Box");
+            b.transform().setPosition(at);
+            b.transform().setLocalScale(glm::vec3(size));
+            b.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
+            if (!roofs) continue;
+            Object& roof = e.scene().create("Roof");
+            roof.transform().setPosition(at + toSun * (2.0f * size));
+            roof.transform().setLocalScale({3.0f * size, 0.1f * size, 3.0f * size});
+            roof.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
+        }
+        Object& eye = e.scene().create("Camera");
+        Camera& camera = eye.add<Camera>();
+        camera.isMain = true;
+        camera.background = {0, 0, 0, 1};
+    }
+};
+
+// The sun's shadow falls on far shapes as well as near ones.
+TEST_F(RenderedFrame, TheSunsShadowFallsOnNearAndFarShapes) {
+    engine.scenes().add("open boxes", [](Engine& e) { RoofedBoxes::build(e, false); });
+    engine.scenes().add("roofed boxes", [](Engine& e) { RoofedBoxes::build(e, true); });
+    std::array<glm::vec3, 2> open{};
+    for (const bool roofs : {false, true}) {
+        ASSERT_TRUE(engine.loadSceneNow(roofs ? "roofed boxes" : "open boxes"));
+        const Png png = render(1280, 720);
+        ASSERT_TRUE(png.pixels);
+        const Camera* camera = Camera::main(engine.scene());
+        ASSERT_NE(camera, nullptr);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const glm::vec3 at = i == 0 ? RoofedBoxes::kNear : RoofedBoxes::kFar;
+            const glm::vec3 c = png.atScreen(glm::vec2(camera->worldToScreenPoint(at)));
+            SCOPED_TRACE(testing::Message() << (i == 0 ? "near" : "far") << " box, roofs " << roofs << ": " << c.r
+                                            << " " << c.g << " " << c.b);
+            EXPECT_GT(c.g, 0.1f) << "drawn";
+            if (roofs) EXPECT_LT(c.g, open[i].g - 0.15f) << "in the roof's shadow";
+            else open[i] = c;
         }
     }
 }
