@@ -20,8 +20,8 @@
 namespace kf {
 
 std::uint32_t BatchKey::packed() const {
-    return std::uint32_t(mesh) | (std::uint32_t(transparent) << 4) | (std::uint32_t(unlit) << 5) |
-           (std::uint32_t(castShadows) << 6) | (std::uint32_t(litAtVertices) << 7) | (std::uint32_t(texture + 1) << 8);
+    return std::uint32_t(mesh) | (std::uint32_t(transparent) << 5) | (std::uint32_t(unlit) << 6) |
+           (std::uint32_t(castShadows) << 7) | (std::uint32_t(litAtVertices) << 8) | (std::uint32_t(texture + 1) << 9);
 }
 
 namespace {
@@ -112,12 +112,10 @@ void DrawList::addMeshes(const Object& o, const glm::mat4& world, PoseState pose
             if (model->visible && model->enabled()) addModel(*model, world, pose);
         } else if (const auto* mr = componentCast<MeshRenderer>(c.get())) {
             if (!mr->visible || !mr->enabled()) continue;
-            const Detail detail = detailFor(meshOf(mr->shape), world);
             for (const Material& m : mr->materials) {
                 if (m.colour.a <= 0.0f) continue;
                 const int texture = m.texture.empty() ? -1 : textureIndex(m.texture);
-                const BatchKey key{detail.mesh, texture, m.transparent(), false, mr->castShadows && pose.castShadows,
-                                   detail.far && texture < 0 && !m.transparent()};
+                const BatchKey key = keyFor(meshOf(mr->shape), world, texture, m.transparent(), mr->castShadows && pose.castShadows);
                 batch(key).instances.push_back({world, m.colour, {m.textureOffset(), m.textureScale}});
             }
         } else if (const auto* light = componentCast<Light>(c.get()); light && light->enabled()) {
@@ -133,10 +131,8 @@ void DrawList::addModel(const MeshModel& model, const glm::mat4& world, PoseStat
         if (piece.colour.a <= 0.0f) continue;
         glm::mat4 m = world * placement(piece.position, piece.rotation, piece.scale);
         if (pose.kind != PoseKind::Stand) m = m * partPose(pose.kind, pose.time, piece.name);
-        const Detail detail = detailFor(meshOf(piece.shape), m);
-        const bool transparent = piece.colour.a < 1.0f;
-        const BatchKey key{detail.mesh, -1, transparent, false, model.castShadows && piece.castShadows && pose.castShadows,
-                           detail.far && !transparent};
+        const BatchKey key = keyFor(meshOf(piece.shape), m, -1, piece.colour.a < 1.0f,
+                                    model.castShadows && piece.castShadows && pose.castShadows);
         batch(key).instances.push_back({m, piece.colour, {glm::vec2(0.0f), glm::vec2(1.0f)}});
     }
 }
@@ -166,21 +162,29 @@ float DrawList::pixelsAcross(float size, const glm::vec3& at) const {
     return size * view_.pixelsPerUnitAtOne / std::max(glm::length(at - view_.position), 1e-3f);
 }
 
-DrawList::Detail DrawList::detailFor(MeshKind shape, const glm::mat4& world) const {
-    if (view_.pixelsPerUnitAtOne <= 0.0f) return {shape, false};
+BatchKey DrawList::keyFor(MeshKind shape, const glm::mat4& world, int texture, bool transparent, bool castShadows) const {
+    BatchKey key{shape, texture, transparent, false, castShadows};
+    if (view_.pixelsPerUnitAtOne <= 0.0f) return key;
     const float size = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
     const float pixels = pixelsAcross(size, glm::vec3(world[3]));
-    if (pixels >= kCoarseBelowPixels) return {shape, false};
+    if (pixels >= kCoarseBelowPixels) return key;
+    // Planes and quads are seen from both sides, which a light worked out at
+    // the vertices cannot tell apart.
+    const bool plain = texture < 0 && !transparent;
+    key.litAtVertices = plain && isClosed(shape);
+    // A traced shape has no mesh for the sun's shadow map: only those whose
+    // blob casts for them are traced.
+    const bool traced = plain && !castShadows;
     const bool tiny = pixels < kTinyBelowPixels;
     switch (shape) {
-        case MeshKind::Sphere: return {tiny ? MeshKind::TinySphere : MeshKind::CoarseSphere, true};
-        case MeshKind::Cylinder: return {tiny ? MeshKind::TinyCylinder : MeshKind::CoarseCylinder, true};
-        case MeshKind::Capsule: return {tiny ? MeshKind::TinyCapsule : MeshKind::CoarseCapsule, true};
-        case MeshKind::Cone: return {tiny ? MeshKind::TinyCone : MeshKind::CoarseCone, true};
-        // Planes and quads are seen from both sides, which a light worked out at
-        // the vertices cannot tell apart.
-        default: return {shape, isClosed(shape)};
+        case MeshKind::Box: key.mesh = traced ? MeshKind::TracedBox : shape; break;
+        case MeshKind::Sphere: key.mesh = traced ? MeshKind::TracedSphere : tiny ? MeshKind::TinySphere : MeshKind::CoarseSphere; break;
+        case MeshKind::Capsule: key.mesh = traced ? MeshKind::TracedCapsule : tiny ? MeshKind::TinyCapsule : MeshKind::CoarseCapsule; break;
+        case MeshKind::Cylinder: key.mesh = traced ? MeshKind::TracedCylinder : tiny ? MeshKind::TinyCylinder : MeshKind::CoarseCylinder; break;
+        case MeshKind::Cone: key.mesh = tiny ? MeshKind::TinyCone : MeshKind::CoarseCone; break;
+        default: break;
     }
+    return key;
 }
 
 void DrawList::addLight(const Light& light, const glm::mat4& world) {

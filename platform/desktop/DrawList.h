@@ -19,17 +19,22 @@ class MeshModel;
 class BlobShadow;
 
 // The meshes the renderer draws: the built-in shapes, coarse and tiny versions
-// of the round ones for objects a few pixels tall, and a quad for particles
-// and ground shadows.
+// of the round ones for objects a few pixels tall, a quad for particles and
+// ground shadows, and traced shapes: a card facing the camera on which the
+// shape's surface is found at every pixel by a ray, for far units' pieces (two
+// triangles in place of a shape's dozen).
 enum class MeshKind : std::uint8_t {
     Box, Sphere, Cylinder, Capsule, Plane, Cone, Quad,
     CoarseSphere, CoarseCylinder, CoarseCapsule, CoarseCone,
     TinySphere, TinyCylinder, TinyCapsule, TinyCone,
+    TracedBox, TracedSphere, TracedCapsule, TracedCylinder,
     Count
 };
 
-// Closed shapes are seen only from outside; planes and quads from both sides.
-inline bool isClosed(MeshKind mesh) { return mesh != MeshKind::Plane && mesh != MeshKind::Quad; }
+inline bool isTraced(MeshKind mesh) { return mesh >= MeshKind::TracedBox && mesh < MeshKind::Count; }
+// Closed shapes are seen only from outside; planes and quads from both sides,
+// and a traced shape's card always faces the camera.
+inline bool isClosed(MeshKind mesh) { return mesh != MeshKind::Plane && mesh != MeshKind::Quad && !isTraced(mesh); }
 
 // What one instanced draw call shares.
 struct BatchKey {
@@ -79,7 +84,8 @@ public:
     // mesh, and below the second their tiny one; closed shapes under the first
     // are lit at their vertices (untextured and opaque ones); an object with a
     // BlobShadow drawn smaller than the first casts its disc instead of its
-    // meshes' shadow.
+    // meshes' shadow, and its far plain boxes, spheres, capsules and cylinders
+    // are traced.
     static constexpr float kCoarseBelowPixels = 24.0f;
     static constexpr float kTinyBelowPixels = 16.0f;
     // A disc smaller than this many pixels across fades with its size, and one
@@ -111,12 +117,9 @@ private:
     // Whether the object's blob stands in for its shadow; adds the blob if so.
     bool addBlob(const BlobShadow& blob, const glm::mat4& world);
     float pixelsAcross(float size, const glm::vec3& at) const;
-    // The mesh and lighting a shape is drawn with at its size on screen.
-    struct Detail {
-        MeshKind mesh;
-        bool far;  // under kCoarseBelowPixels
-    };
-    Detail detailFor(MeshKind shape, const glm::mat4& world) const;
+    // How a shape of one material is drawn at its size on screen: its mesh,
+    // lighting and batch.
+    BatchKey keyFor(MeshKind shape, const glm::mat4& world, int texture, bool transparent, bool castShadows) const;
     void addLight(const Light& light, const glm::mat4& world);
     void addParticles(const ParticleEffect& effect, const glm::mat4& world);
     Batch& batch(const BatchKey& key);

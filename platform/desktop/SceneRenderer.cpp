@@ -41,6 +41,10 @@ MeshData meshFor(MeshKind kind) {
         case MeshKind::TinyCylinder: return widenedToCircle(makeCylinder(kTinySides), kTinySides);
         case MeshKind::TinyCapsule: return widenedToCircle(makeCapsule(kTinySides, 1), kTinySides);
         case MeshKind::TinyCone: return widenedToCircle(makeCone(kTinySides), kTinySides);
+        case MeshKind::TracedBox:
+        case MeshKind::TracedSphere:
+        case MeshKind::TracedCapsule:
+        case MeshKind::TracedCylinder: return makeQuad();  // the card, placed by the program
         case MeshKind::Count: break;
     }
     return makeCube();
@@ -51,6 +55,14 @@ std::unique_ptr<ShaderProgram> meshProgram(const char* name, bool lights, const 
                                            const std::string& fragment) {
     const std::string defines = lights ? "#define SPOT_AND_POINT_LIGHTS\n" : "";
     return std::make_unique<ShaderProgram>(name, defines + shaders::kMeshAttributes + vertex, defines + fragment);
+}
+
+// The traced shapes in MeshKind's order, by name in their programs' functions.
+constexpr int kTracedShapes = 4;
+std::string tracedShape(int shape) {
+    static const char* const names[kTracedShapes] = {"Box", "Sphere", "Capsule", "Cylinder"};
+    const std::string name = names[shape], axes = shape < 2 ? "vec3(1.0)" : "vec3(1.0, 4.0, 1.0)";
+    return "#define TRACE trace" + name + "\n#define REACH reach" + name + "\n#define SHAPE_AXES " + axes + "\n";
 }
 
 // Where the camera looks on the ground (y = 0), or a point ahead of it.
@@ -74,6 +86,9 @@ SceneRenderer::SceneRenderer()
         programs_[std::size_t(Shading::AtVertices)][lights].program =
             meshProgram("far mesh", lights, lighting + kFarVertex, lighting + kFarFragment);
         programs_[std::size_t(Shading::Unlit)][lights].program = meshProgram("unlit mesh", lights, kMeshVertex, kUnlitFragment);
+        for (int shape = 0; shape < kTracedShapes; ++shape)
+            programs_[std::size_t(Shading::TracedBox) + std::size_t(shape)][lights].program = meshProgram(
+                "traced mesh", lights, tracedShape(shape) + lighting + kTracedVertex, tracedShape(shape) + lighting + kTracedFragment);
     }
     for (auto& variants : programs_)
         for (MeshProgram& p : variants) {
@@ -82,7 +97,8 @@ SceneRenderer::SceneRenderer()
                    m.uniform("uShadowMap"), m.uniform("uUseTexture"), m.uniform("uUseShadow"),
                    m.uniform("uSunDirection"), m.uniform("uSunColour"), m.uniform("uAmbient"), m.uniform("uCamera"),
                    m.uniform("uLightCount"), m.uniform("uLightPosition"), m.uniform("uLightDirection"),
-                   m.uniform("uLightColour"), m.uniform("uFog"), m.uniform("uFogRange"), m.uniform("uFogColour")};
+                   m.uniform("uLightColour"), m.uniform("uFog"), m.uniform("uFogRange"), m.uniform("uFogColour"),
+                   m.uniform("uViewDirection")};
         }
     depthViewProjection_ = depth_->uniform("uViewProjection");
 }
@@ -170,6 +186,7 @@ int SceneRenderer::drawShadowPass(const glm::mat4& sunViewProjection, RenderStat
 
 SceneRenderer::Shading SceneRenderer::shadingOf(const BatchKey& key) {
     if (key.unlit) return Shading::Unlit;
+    if (isTraced(key.mesh)) return Shading(int(Shading::TracedBox) + int(key.mesh) - int(MeshKind::TracedBox));
     return key.litAtVertices ? Shading::AtVertices : Shading::PerPixel;
 }
 
@@ -202,6 +219,8 @@ void SceneRenderer::setCameraUniforms(Engine& engine, const Camera& camera, cons
     gl.Uniform3f(u.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
     const glm::vec3 eye = camera.transform().position();
     gl.Uniform3fv(u.camera, 1, glm::value_ptr(eye));
+    const glm::vec3 ahead = camera.transform().forward();
+    gl.Uniform4f(u.viewDirection, ahead.x, ahead.y, ahead.z, camera.orthographic ? 1.0f : 0.0f);
     gl.Uniform4f(u.fog, rs.fog ? 1.0f : 0.0f, rs.fogMode == RenderSettings::FogMode::Exponential ? 1.0f : 0.0f,
                  rs.fogDensity, 0.0f);
     gl.Uniform2f(u.fogRange, rs.fogStart, rs.fogEnd);

@@ -53,15 +53,18 @@ private:
     // The uniforms a mesh program may have (-1 for those it has not).
     struct Uniforms {
         int viewProjection, shadowMatrix, texture, shadowMap, useTexture, useShadow, sunDirection, sunColour, ambient,
-            camera, lightCount, lightPosition, lightDirection, lightColour, fog, fogRange, fogColour;
+            camera, lightCount, lightPosition, lightDirection, lightColour, fog, fogRange, fogColour,
+            viewDirection;
     };
     // A way of shading meshes: lit at every pixel, lit at the vertices (far
-    // shapes), or unlit (particles and blob shadows).
+    // shapes), unlit (particles and blob shadows), or traced (far units' pieces).
     struct MeshProgram {
         std::unique_ptr<ShaderProgram> program;
         Uniforms u{};
     };
-    enum class Shading : std::uint8_t { PerPixel, AtVertices, Unlit, Count };
+    enum class Shading : std::uint8_t {
+        PerPixel, AtVertices, Unlit, TracedBox, TracedSphere, TracedCapsule, TracedCylinder, Count
+    };
     static Shading shadingOf(const BatchKey& key);
     // The spot and point lights as the programs take them.
     struct SpotAndPointLights {

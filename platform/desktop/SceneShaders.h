@@ -179,6 +179,157 @@ void main() {
 }
 )";
 
+// Far units' pieces, traced: each instance is a card facing the camera in
+// front of the shape (its corners from the quad's), and every pixel of it
+// follows its ray into the shape's own frame, where a unit box (sides 1), a
+// sphere (diameter 1), a capsule or a cylinder (2 high, 1 across) is met
+// exactly. Two triangles a piece instead of a round shape's dozen: a software
+// rasteriser sets up every triangle on one thread. Lit as a near shape is
+// (the sun's shadow in one tap), and the depth is the surface's, so pieces and
+// units hide one another as their meshes would.
+inline constexpr const char* kTracedVertex = R"(
+// TRACE and REACH name the shape's functions (the first below, the second
+// here); SHAPE_AXES is its length along its own axes, squared.
+uniform vec4 uViewDirection;   // xyz where the camera looks; w 1 when it is orthographic
+out vec3 vWorld;               // the card's point, then the ray's way through it
+out vec3 vWorldRay;
+out vec3 vLocal;               // the same in the shape's own frame
+out vec3 vLocalRay;
+flat out vec4 vColour;
+flat out mat3 vNormalMatrix;   // from the shape's frame to the world's, for normals
+flat out vec2 vShade;          // the sun's shadow and how clear of fog, at the centre
+
+// How far each shape reaches from its centre along the unit direction u.
+float across(vec3 u) {  // a sphere's half: its own axes scaled, summed in squares
+    vec3 a = vec3(dot(aModel[0].xyz, u), dot(aModel[1].xyz, u), dot(aModel[2].xyz, u)) * 0.5;
+    return length(a);
+}
+float reachBox(vec3 u) {
+    return 0.5 * (abs(dot(aModel[0].xyz, u)) + abs(dot(aModel[1].xyz, u)) + abs(dot(aModel[2].xyz, u)));
+}
+float reachSphere(vec3 u) { return across(u); }
+float reachCapsule(vec3 u) { return 0.5 * abs(dot(aModel[1].xyz, u)) + across(u); }
+float reachCylinder(vec3 u) {
+    return abs(dot(aModel[1].xyz, u)) + 0.5 * length(vec2(dot(aModel[0].xyz, u), dot(aModel[2].xyz, u)));
+}
+
+void main() {
+    vec3 centre = aModel[3].xyz;
+    vShade = vec2(sunShadow(uShadowMatrix * vec4(centre, 1.0), -uSunDirection, false), fogClear(centre));
+    vec3 d = uViewDirection.w > 0.5 ? uViewDirection.xyz : normalize(centre - uCamera);
+    // The card stands upright along the shape's longest axis as seen, as wide
+    // and as tall as the shape reaches, in front of it, so that every ray
+    // meets the card first.
+    mat3 m = mat3(aModel);
+    vec3 p0 = m[0] - d * dot(m[0], d), p1 = m[1] - d * dot(m[1], d), p2 = m[2] - d * dot(m[2], d);
+    // (squared, each axis weighted by the shape's length along it)
+    float l0 = dot(p0, p0) * SHAPE_AXES.x, l1 = dot(p1, p1) * SHAPE_AXES.y, l2 = dot(p2, p2) * SHAPE_AXES.z;
+    vec3 up = l1 > l0 ? p1 : p0;
+    up = l2 > max(l0, l1) ? p2 : up;
+    if (dot(up, up) < 1e-12) up = abs(d.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
+    up = normalize(up - d * dot(up, d));
+    vec3 right = cross(up, d);
+    vec3 extent = vec3(REACH(right), REACH(up), REACH(d));
+    vec2 corner = sign(aPosition.xy) * 1.01;
+    vec3 world = centre - d * extent.z + right * (extent.x * corner.x) + up * (extent.y * corner.y);
+    vWorld = world;
+    vWorldRay = uViewDirection.w > 0.5 ? d : world - uCamera;
+    // The inverse transpose from the cofactors (exact for any placement, a
+    // swinging arm's shear too); its transpose takes the world to the shape's frame.
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float det = dot(m[0], cofactors[0]);
+    vNormalMatrix = cofactors / (abs(det) > 1e-12 ? det : 1e-12);
+    mat3 toLocal = transpose(vNormalMatrix);
+    vLocal = toLocal * (world - centre);
+    vLocalRay = toLocal * vWorldRay;
+    vColour = aColour;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kTracedFragment = R"(
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+in vec3 vWorld;
+in vec3 vWorldRay;
+in vec3 vLocal;
+in vec3 vLocalRay;
+flat in vec4 vColour;
+flat in mat3 vNormalMatrix;
+flat in vec2 vShade;
+out vec4 fragColour;
+
+// Each: how far along the ray from o in the unit direction r the shape is
+// first met (negative: missed), and the outward normal there, unscaled.
+float traceBox(vec3 o, vec3 r, out vec3 n) {
+    vec3 safe = mix(r, vec3(1e-7), lessThan(abs(r), vec3(1e-7)));
+    vec3 t1 = (-0.5 - o) / safe, t2 = (0.5 - o) / safe;
+    vec3 tNear = min(t1, t2), tFar = max(t1, t2);
+    float enter = max(max(tNear.x, tNear.y), tNear.z), leave = min(min(tFar.x, tFar.y), tFar.z);
+    if (enter > leave || leave < 0.0) return -1.0;
+    n = -sign(safe) * step(tNear.yzx, tNear) * step(tNear.zxy, tNear);
+    return enter;
+}
+float traceSphere(vec3 o, vec3 r, out vec3 n) {
+    float b = dot(o, r), h = b * b - dot(o, o) + 0.25;
+    if (h < 0.0) return -1.0;
+    float t = -b - sqrt(h);
+    n = o + r * t;
+    return t;
+}
+// Along y from -half to +half, radius 0.5; a capsule's caps are spheres, a
+// cylinder's discs. A ray along the axis meets the cap it comes to first.
+float traceCapsule(vec3 o, vec3 r, out vec3 n) {
+    const float halfLength = 0.5;
+    float a = max(1.0 - r.y * r.y, 1e-6), b = dot(o.xz, r.xz), c = dot(o.xz, o.xz) - 0.25;
+    float h = b * b - a * c;
+    if (h < 0.0) return -1.0;
+    float t = (-b - sqrt(h)) / a, y = o.y + t * r.y;
+    if (abs(y) < halfLength) {
+        n = vec3(o.x + t * r.x, 0.0, o.z + t * r.z);
+        return t;
+    }
+    vec3 oc = o - vec3(0.0, sign(y) * halfLength, 0.0);
+    b = dot(oc, r);
+    h = b * b - dot(oc, oc) + 0.25;
+    if (h < 0.0) return -1.0;
+    t = -b - sqrt(h);
+    n = oc + r * t;
+    return t;
+}
+float traceCylinder(vec3 o, vec3 r, out vec3 n) {
+    const float halfLength = 1.0;
+    float a = max(1.0 - r.y * r.y, 1e-6), b = dot(o.xz, r.xz), c = dot(o.xz, o.xz) - 0.25;
+    float h = b * b - a * c;
+    if (h < 0.0) return -1.0;
+    float t = (-b - sqrt(h)) / a, y = o.y + t * r.y;
+    if (abs(y) < halfLength) {
+        n = vec3(o.x + t * r.x, 0.0, o.z + t * r.z);
+        return t;
+    }
+    if (abs(r.y) < 1e-7) return -1.0;
+    t = (sign(y) * halfLength - o.y) / r.y;
+    vec2 across = o.xz + r.xz * t;
+    if (dot(across, across) > 0.25) return -1.0;
+    n = vec3(0.0, sign(y), 0.0);
+    return t;
+}
+
+void main() {
+    float rayLength = length(vLocalRay);
+    vec3 r = vLocalRay / rayLength, n;
+    float t = TRACE(vLocal, r, n);
+    if (t < 0.0) discard;
+    vec3 world = vWorld + vWorldRay * (t / rayLength);
+    n = normalize(vNormalMatrix * n);
+    vec4 clip = uViewProjection * vec4(world, 1.0);
+    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
+    float shadow = vShade.x;
+    vec3 colour = lit(vColour.rgb, n, shadow, sheen(n, world) * shadow, spotAndPointLight(n, world), vShade.y);
+    fragColour = vec4(colour, 1.0);
+}
+)";
+
 // Unlit materials (particles, blob shadows): their colour times their texture.
 inline constexpr const char* kUnlitFragment = R"(
 in vec2 vUv;

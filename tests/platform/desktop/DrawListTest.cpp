@@ -247,6 +247,52 @@ TEST_F(DrawListTest, AFarUnitsBlobFadesAndIsLeftOut) {
     }
 }
 
+// A far unit, whose disc casts for it, draws its plain boxes, spheres,
+// capsules and cylinders traced on cards; cones, textured and transparent
+// pieces keep their meshes, and so does a far shape that casts its own shadow.
+TEST_F(DrawListTest, AFarUnitsPlainPiecesAreTraced) {
+    struct Case {
+        MeshRenderer::Shape shape;
+        const char* texture;
+        float alpha;
+        MeshKind far;  // the whole unit is about 10 px across
+    };
+    const Case cases[] = {
+        {MeshRenderer::Shape::Box, "", 1.0f, MeshKind::TracedBox},
+        {MeshRenderer::Shape::Sphere, "", 1.0f, MeshKind::TracedSphere},
+        {MeshRenderer::Shape::Capsule, "", 1.0f, MeshKind::TracedCapsule},
+        {MeshRenderer::Shape::Cylinder, "", 1.0f, MeshKind::TracedCylinder},
+        {MeshRenderer::Shape::Cone, "", 1.0f, MeshKind::TinyCone},
+        {MeshRenderer::Shape::Box, "stone", 1.0f, MeshKind::Box},
+        {MeshRenderer::Shape::Sphere, "", 0.5f, MeshKind::TinySphere},
+    };
+    DrawList::View view;
+    view.pixelsPerUnitAtOne = 1000.0f;
+    for (const Case& c : cases) {
+        for (const bool blob : {true, false}) {
+            Object& unit = engine.scene().create("Unit");
+            if (blob) unit.add<BlobShadow>().radius = 0.5f;
+            Object& piece = box("Piece", glm::vec4(1, 1, 1, c.alpha), &unit);
+            auto* renderer = piece.get<MeshRenderer>();
+            renderer->shape = c.shape;
+            renderer->material().texture = c.texture;
+            for (const float distance : {20.0f, 100.0f}) {  // the unit's disc 50 and 10 px across
+                unit.transform().setPosition({0, 0, distance});
+                list.build(engine.scene(), view);
+                ASSERT_EQ(list.ordered().size(), 1u);
+                const MeshKind drawn = list.ordered()[0]->key.mesh;
+                SCOPED_TRACE(testing::Message() << "shape " << int(c.shape) << " texture '" << c.texture << "' alpha "
+                                                << c.alpha << (blob ? " with" : " without") << " a disc at " << distance);
+                if (distance < 50.0f) EXPECT_EQ(drawn, meshOfShape(c.shape));
+                else if (blob) EXPECT_EQ(drawn, c.far);
+                else EXPECT_FALSE(isTraced(drawn));
+            }
+            engine.scene().destroy(unit);
+            engine.frame(0.01);
+        }
+    }
+}
+
 TEST_F(DrawListTest, GathersLightsWithTheirCones) {
     Object& marker = engine.scene().create("Bomb range");
     marker.transform().setPosition({3, 75, 4});

@@ -22,6 +22,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopRunner.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
@@ -175,17 +176,37 @@ TEST_F(RenderedFrame, IsNotABlankFrame) {
 namespace kf {
 namespace {
 
-// Two white boxes on black, one near (lit at every pixel) and one far (lit at
-// its vertices: about 19 pixels across), each with a red point light just in
-// front of it or not.
+// A box as a far unit's piece: its disc, a few pixels across, casts for it,
+// so it is traced.
+Object& tracedBox(Engine& e, glm::vec3 at, float size) {
+    Object& unit = e.scene().create("Unit");
+    unit.transform().setPosition(at);
+    unit.add<BlobShadow>().radius = 0.1f;
+    Object& b = e.scene().create("Box", &unit);
+    b.transform().setLocalScale(glm::vec3(size));
+    b.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
+    return unit;
+}
+
+Object& plainBox(Engine& e, glm::vec3 at, float size) {
+    Object& b = e.scene().create("Box");
+    b.transform().setPosition(at);
+    b.transform().setLocalScale(glm::vec3(size));
+    b.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
+    return b;
+}
+
+// Three white boxes on black: one near (lit at every pixel), one far (lit at
+// its vertices: about 19 pixels across) and one as far, traced, each with a
+// red point light just in front of it or not.
 struct LitBoxes {
-    static constexpr glm::vec3 kNear{-2.0f, 0.0f, 8.0f}, kFar{40.0f, 0.0f, 200.0f};
+    static constexpr glm::vec3 kNear{-2.0f, 0.0f, 8.0f}, kFar{40.0f, 0.0f, 200.0f}, kTraced{-40.0f, 0.0f, 200.0f};
+    static constexpr std::array<glm::vec3, 3> kAll{kNear, kFar, kTraced};
     static void build(Engine& e, bool lights) {
-        for (const auto& [at, size] : {std::pair{kNear, 2.0f}, std::pair{kFar, 6.0f}}) {
-            Object& b = e.scene().create("Box");
-            b.transform().setPosition(at);
-            b.transform().setLocalScale(glm::vec3(size));
-            b.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
+        for (const glm::vec3& at : kAll) {
+            const float size = at == kNear ? 2.0f : 6.0f;
+            if (at == kTraced) tracedBox(e, at, size);
+            else plainBox(e, at, size);
             if (!lights) continue;
             Object& l = e.scene().create("Light");
             l.transform().setPosition(at - glm::vec3(0, 0, size));
@@ -200,10 +221,11 @@ struct LitBoxes {
         camera.isMain = true;
         camera.background = {0, 0, 0, 1};
     }
+    static const char* name(glm::vec3 at) { return at == kNear ? "near" : at == kFar ? "far" : "traced"; }
 };
 
-// The spot and point lights reach far shapes as well as near ones, and a frame
-// without any (whose programs leave the lights out) draws both.
+// The spot and point lights reach far and traced shapes as well as near ones,
+// and a frame without any (whose programs leave the lights out) draws them all.
 TEST_F(RenderedFrame, LightsReachNearAndFarShapes) {
     engine.scenes().add("boxes", [](Engine& e) { LitBoxes::build(e, false); });
     engine.scenes().add("lit boxes", [](Engine& e) { LitBoxes::build(e, true); });
@@ -213,10 +235,10 @@ TEST_F(RenderedFrame, LightsReachNearAndFarShapes) {
         ASSERT_TRUE(png.pixels);
         const Camera* camera = Camera::main(engine.scene());
         ASSERT_NE(camera, nullptr);
-        for (const glm::vec3 at : {LitBoxes::kNear, LitBoxes::kFar}) {
+        for (const glm::vec3 at : LitBoxes::kAll) {
             const glm::vec3 c = png.atScreen(glm::vec2(camera->worldToScreenPoint(at)));
-            SCOPED_TRACE(testing::Message() << (at == LitBoxes::kNear ? "near" : "far") << " box, lights " << lights
-                                            << ": " << c.r << " " << c.g << " " << c.b);
+            SCOPED_TRACE(testing::Message() << LitBoxes::name(at) << " box, lights " << lights << ": " << c.r << " "
+                                            << c.g << " " << c.b);
             EXPECT_GT(c.g, 0.2f) << "drawn in the sun";
             if (lights) EXPECT_GT(c.r, c.g + 0.2f);
             else EXPECT_NEAR(c.r, c.g, 0.05f);
@@ -224,23 +246,23 @@ TEST_F(RenderedFrame, LightsReachNearAndFarShapes) {
     }
 }
 
-// A near box (lit at every pixel) and a far one (about 17 pixels: its shadow
-// taken at its corners) in a shadow-casting sun that comes over the camera,
-// each with a roof between it and the sun or not. Both lie where the sun's
-// shadow map covers.
+// A near box (lit at every pixel), a far one (about 17 pixels: its shadow
+// taken at its corners) and one as far, traced (its shadow taken at its
+// centre), in a shadow-casting sun that comes over the camera, each with a
+// roof between it and the sun or not. All lie where the sun's shadow map covers.
 struct RoofedBoxes {
-    static constexpr glm::vec3 kNear{-2.0f, 0.0f, 8.0f}, kFar{6.0f, 0.0f, 28.0f};
+    static constexpr glm::vec3 kNear{-2.0f, 0.0f, 8.0f}, kFar{6.0f, 0.0f, 28.0f}, kTraced{1.0f, 0.0f, 28.0f};
+    static constexpr std::array<glm::vec3, 3> kAll{kNear, kFar, kTraced};
     static void build(Engine& e, bool roofs) {
         Object& sunObject = e.scene().create("Sun");
         sunObject.transform().setEulerAngles({50, 0, 0});
         Light& sun = sunObject.add<Light>();
         sun.castShadows = true;
         const glm::vec3 toSun = -sunObject.transform().forward();
-        for (const auto& [at, size] : {std::pair{kNear, 2.0f}, std::pair{kFar, 0.8f}}) {
-            Object& b = e.scene().create("Box");
-            b.transform().setPosition(at);
-            b.transform().setLocalScale(glm::vec3(size));
-            b.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
+        for (const glm::vec3& at : kAll) {
+            const float size = at == kNear ? 2.0f : 0.8f;
+            if (at == kTraced) tracedBox(e, at, size);
+            else plainBox(e, at, size);
             if (!roofs) continue;
             Object& roof = e.scene().create("Roof");
             roof.transform().setPosition(at + toSun * (2.0f * size));
@@ -252,27 +274,125 @@ struct RoofedBoxes {
         camera.isMain = true;
         camera.background = {0, 0, 0, 1};
     }
+    static const char* name(glm::vec3 at) { return at == kNear ? "near" : at == kFar ? "far" : "traced"; }
 };
 
-// The sun's shadow falls on far shapes as well as near ones.
+// The sun's shadow falls on far and traced shapes as well as near ones.
 TEST_F(RenderedFrame, TheSunsShadowFallsOnNearAndFarShapes) {
     engine.scenes().add("open boxes", [](Engine& e) { RoofedBoxes::build(e, false); });
     engine.scenes().add("roofed boxes", [](Engine& e) { RoofedBoxes::build(e, true); });
-    std::array<glm::vec3, 2> open{};
+    std::array<glm::vec3, RoofedBoxes::kAll.size()> open{};
     for (const bool roofs : {false, true}) {
         ASSERT_TRUE(engine.loadSceneNow(roofs ? "roofed boxes" : "open boxes"));
         const Png png = render(1280, 720);
         ASSERT_TRUE(png.pixels);
         const Camera* camera = Camera::main(engine.scene());
         ASSERT_NE(camera, nullptr);
-        for (std::size_t i = 0; i < 2; ++i) {
-            const glm::vec3 at = i == 0 ? RoofedBoxes::kNear : RoofedBoxes::kFar;
+        for (std::size_t i = 0; i < RoofedBoxes::kAll.size(); ++i) {
+            const glm::vec3 at = RoofedBoxes::kAll[i];
             const glm::vec3 c = png.atScreen(glm::vec2(camera->worldToScreenPoint(at)));
-            SCOPED_TRACE(testing::Message() << (i == 0 ? "near" : "far") << " box, roofs " << roofs << ": " << c.r
-                                            << " " << c.g << " " << c.b);
+            SCOPED_TRACE(testing::Message() << RoofedBoxes::name(at) << " box, roofs " << roofs << ": " << c.r << " "
+                                            << c.g << " " << c.b);
             EXPECT_GT(c.g, 0.1f) << "drawn";
             if (roofs) EXPECT_LT(c.g, open[i].g - 0.15f) << "in the roof's shadow";
             else open[i] = c;
+        }
+    }
+}
+
+// A red shape about 20 pixels across, turned, twice side by side: on the left
+// on its own (its mesh drawn), on the right as a far unit's piece (traced).
+// With walls, a blue wall facing the camera stands a little in front of each
+// shape's middle, so only what comes nearer than the wall shows.
+struct WalledShapes {
+    static constexpr float kDistance = 18.0f, kApart = 1.5f, kWallAhead = 0.18f;
+    static void build(Engine& e, MeshRenderer::Shape shape, glm::vec3 turn, bool walls) {
+        for (const float side : {-1.0f, 1.0f}) {
+            if (walls) {
+                    Object& wall = plainBox(e, {side * kApart, 0, kDistance - kWallAhead}, 1.0f);
+                wall.transform().setLocalScale({1.4f, 1.4f, 0.02f});
+                wall.get<MeshRenderer>()->material().colour = {0.1f, 0.2f, 1.0f, 1.0f};
+            }
+            Object& holder = e.scene().create(side < 0 ? "Shape" : "Unit");
+            holder.transform().setPosition({side * kApart, 0, kDistance});
+            if (side > 0) holder.add<BlobShadow>().radius = 0.05f;
+            Object& piece = e.scene().create("Piece", &holder);
+            piece.transform().setLocalEulerAngles(turn);
+            piece.transform().setLocalScale(glm::vec3(0.6f));
+            MeshRenderer& m = piece.add<MeshRenderer>();
+            m.shape = shape;
+            m.material().colour = {1.0f, 0.1f, 0.1f, 1.0f};
+        }
+        Object& eye = e.scene().create("Camera");
+        Camera& camera = eye.add<Camera>();
+        camera.isMain = true;
+        camera.background = {0, 0, 0, 1};
+    }
+};
+
+// The red pixels of one half of the frame: how many, where their middle is, their mean colour.
+struct RedPixels {
+    int count = 0;
+    glm::vec2 middle{0.0f};
+    glm::vec3 colour{0.0f};
+};
+RedPixels redPixels(const Png& png, bool rightHalf) {
+    RedPixels red;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = rightHalf ? png.width / 2 : 0; x < (rightHalf ? png.width : png.width / 2); ++x) {
+            const glm::vec3 c = png.at(x, y);
+            if (c.r < 0.2f || c.r < 2.0f * std::max(c.g, c.b)) continue;
+            ++red.count;
+            red.middle += glm::vec2(x, y);
+            red.colour += c;
+        }
+    if (red.count > 0) {
+        red.middle /= float(red.count);
+        red.colour /= float(red.count);
+    }
+    return red;
+}
+
+// A traced shape covers the pixels its mesh covers, in the same light, and
+// the wall hides as much of it as of the mesh: its depth is its surface's, not
+// its card's (which stands in front of the wall).
+TEST_F(RenderedFrame, TracedShapesCoverWhatTheirMeshesCover) {
+    const std::pair<MeshRenderer::Shape, glm::vec3> shapes[] = {
+        {MeshRenderer::Shape::Box, {0, 30, 20}},
+        {MeshRenderer::Shape::Sphere, {0, 0, 0}},
+        {MeshRenderer::Shape::Capsule, {0, 0, 35}},
+        {MeshRenderer::Shape::Cylinder, {20, 0, 40}},
+    };
+    for (const auto& [shape, turn] : shapes) {
+        std::array<RedPixels, 2> open{};  // the mesh's and the traced shape's without walls
+        for (const bool walls : {false, true}) {
+            const std::string scene = "shape " + std::to_string(int(shape)) + (walls ? " walled" : "");
+            engine.scenes().add(scene, [shape, turn, walls](Engine& e) { WalledShapes::build(e, shape, turn, walls); });
+            ASSERT_TRUE(engine.loadSceneNow(scene));
+            const Png png = render(1280, 720);
+            ASSERT_TRUE(png.pixels);
+            const RedPixels mesh = redPixels(png, false), traced = redPixels(png, true);
+            SCOPED_TRACE(testing::Message() << "shape " << int(shape) << (walls ? " walled" : "") << ": mesh "
+                                            << mesh.count << " px, traced " << traced.count << " px");
+            ASSERT_GT(mesh.count, 50);
+            if (walls) {
+                const float meshShown = float(mesh.count) / float(open[0].count);
+                const float tracedShown = float(traced.count) / float(open[1].count);
+                EXPECT_LT(tracedShown, 0.9f) << "the wall hides part of it";
+                EXPECT_NEAR(tracedShown, meshShown, 0.12f);
+                continue;
+            }
+            open = {mesh, traced};
+            EXPECT_NEAR(float(traced.count), float(mesh.count), 0.1f * float(mesh.count));
+            const Camera* camera = Camera::main(engine.scene());
+            ASSERT_NE(camera, nullptr);
+            const auto screenX = [camera](float x) { return camera->worldToScreenPoint({x, 0, WalledShapes::kDistance}).x; };
+            EXPECT_NEAR(traced.middle.x - mesh.middle.x, screenX(WalledShapes::kApart) - screenX(-WalledShapes::kApart), 1.0f)
+                << "as far apart as the two shapes";
+            EXPECT_NEAR(traced.middle.y, mesh.middle.y, 1.0f);
+            EXPECT_LT(glm::distance(traced.colour, mesh.colour), 0.08f)
+                << "traced " << traced.colour.r << " " << traced.colour.g << " " << traced.colour.b << ", mesh "
+                << mesh.colour.r << " " << mesh.colour.g << " " << mesh.colour.b;
         }
     }
 }
