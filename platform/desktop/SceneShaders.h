@@ -279,6 +279,9 @@ float traceSphere(vec3 o, vec3 r, out vec3 n) {
 }
 // Along y from -half to +half, radius 0.5; a capsule's caps are spheres, a
 // cylinder's discs. A ray along the axis meets the cap it comes to first.
+// The two share their side's lines on purpose: drawn through one shared
+// function, a 2,000-unit frame took 1.5 ms longer on the software
+// rasteriser's calling thread.
 float traceCapsule(vec3 o, vec3 r, out vec3 n) {
     const float halfLength = 0.5;
     float a = max(1.0 - r.y * r.y, 1e-6), b = dot(o.xz, r.xz), c = dot(o.xz, o.xz) - 0.25;
