@@ -181,7 +181,7 @@ BatchKey DrawList::keyFor(MeshKind shape, const glm::mat4& world, int texture, b
         case MeshKind::Sphere: key.mesh = traced ? MeshKind::TracedSphere : tiny ? MeshKind::TinySphere : MeshKind::CoarseSphere; break;
         case MeshKind::Capsule: key.mesh = traced ? MeshKind::TracedCapsule : tiny ? MeshKind::TinyCapsule : MeshKind::CoarseCapsule; break;
         case MeshKind::Cylinder: key.mesh = traced ? MeshKind::TracedCylinder : tiny ? MeshKind::TinyCylinder : MeshKind::CoarseCylinder; break;
-        case MeshKind::Cone: key.mesh = tiny ? MeshKind::TinyCone : MeshKind::CoarseCone; break;
+        case MeshKind::Cone: key.mesh = traced ? MeshKind::TracedCone : tiny ? MeshKind::TinyCone : MeshKind::CoarseCone; break;
         default: break;
     }
     return key;

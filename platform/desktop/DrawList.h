@@ -27,7 +27,7 @@ enum class MeshKind : std::uint8_t {
     Box, Sphere, Cylinder, Capsule, Plane, Cone, Quad,
     CoarseSphere, CoarseCylinder, CoarseCapsule, CoarseCone,
     TinySphere, TinyCylinder, TinyCapsule, TinyCone,
-    TracedBox, TracedSphere, TracedCapsule, TracedCylinder,
+    TracedBox, TracedSphere, TracedCapsule, TracedCylinder, TracedCone,
     Count
 };
 
@@ -84,8 +84,7 @@ public:
     // mesh, and below the second their tiny one; closed shapes under the first
     // are lit at their vertices (untextured and opaque ones); an object with a
     // BlobShadow drawn smaller than the first casts its disc instead of its
-    // meshes' shadow, and its far plain boxes, spheres, capsules and cylinders
-    // are traced.
+    // meshes' shadow, and its far plain pieces are traced.
     static constexpr float kCoarseBelowPixels = 24.0f;
     static constexpr float kTinyBelowPixels = 16.0f;
     // A disc smaller than this many pixels across fades with its size, and one

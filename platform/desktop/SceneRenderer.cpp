@@ -44,7 +44,8 @@ MeshData meshFor(MeshKind kind) {
         case MeshKind::TracedBox:
         case MeshKind::TracedSphere:
         case MeshKind::TracedCapsule:
-        case MeshKind::TracedCylinder: return makeQuad();  // the card, placed by the program
+        case MeshKind::TracedCylinder:
+        case MeshKind::TracedCone: return makeQuad();  // the card, placed by the program
         case MeshKind::Count: break;
     }
     return makeCube();
@@ -58,9 +59,9 @@ std::unique_ptr<ShaderProgram> meshProgram(const char* name, bool lights, const 
 }
 
 // The traced shapes in MeshKind's order, by name in their programs' functions.
-constexpr int kTracedShapes = 4;
+constexpr int kTracedShapes = 5;
 std::string tracedShape(int shape) {
-    static const char* const names[kTracedShapes] = {"Box", "Sphere", "Capsule", "Cylinder"};
+    static const char* const names[kTracedShapes] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone"};
     const std::string name = names[shape], axes = shape < 2 ? "vec3(1.0)" : "vec3(1.0, 4.0, 1.0)";
     return "#define TRACE trace" + name + "\n#define REACH reach" + name + "\n#define SHAPE_AXES " + axes + "\n";
 }

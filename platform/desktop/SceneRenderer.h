@@ -63,7 +63,7 @@ private:
         Uniforms u{};
     };
     enum class Shading : std::uint8_t {
-        PerPixel, AtVertices, Unlit, TracedBox, TracedSphere, TracedCapsule, TracedCylinder, Count
+        PerPixel, AtVertices, Unlit, TracedBox, TracedSphere, TracedCapsule, TracedCylinder, TracedCone, Count
     };
     static Shading shadingOf(const BatchKey& key);
     // The spot and point lights as the programs take them.

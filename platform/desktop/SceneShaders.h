@@ -182,11 +182,11 @@ void main() {
 // Far units' pieces, traced: each instance is a card facing the camera in
 // front of the shape (its corners from the quad's), and every pixel of it
 // follows its ray into the shape's own frame, where a unit box (sides 1), a
-// sphere (diameter 1), a capsule or a cylinder (2 high, 1 across) is met
-// exactly. Two triangles a piece instead of a round shape's dozen: a software
-// rasteriser sets up every triangle on one thread. Lit as a near shape is
-// (the sun's shadow in one tap), and the depth is the surface's, so pieces and
-// units hide one another as their meshes would.
+// sphere (diameter 1), a capsule, a cylinder or a cone (2 high, 1 across) is
+// met exactly. Two triangles a piece instead of a round shape's dozen: a
+// software rasteriser sets up every triangle on one thread. Lit as a near
+// shape is (the sun's shadow in one tap, at the centre), and the depth is the
+// surface's, so pieces and units hide one another as their meshes would.
 inline constexpr const char* kTracedVertex = R"(
 // TRACE and REACH name the shape's functions (the first below, the second
 // here); SHAPE_AXES is its length along its own axes, squared.
@@ -212,6 +212,9 @@ float reachCapsule(vec3 u) { return 0.5 * abs(dot(aModel[1].xyz, u)) + across(u)
 float reachCylinder(vec3 u) {
     return abs(dot(aModel[1].xyz, u)) + 0.5 * length(vec2(dot(aModel[0].xyz, u), dot(aModel[2].xyz, u)));
 }
+// A cone (its tip and its base's disc) reaches no farther either way than
+// the cylinder around it.
+float reachCone(vec3 u) { return reachCylinder(u); }
 
 void main() {
     vec3 centre = aModel[3].xyz;
@@ -315,6 +318,38 @@ float traceCylinder(vec3 o, vec3 r, out vec3 n) {
     vec2 across = o.xz + r.xz * t;
     if (dot(across, across) > 0.25) return -1.0;
     n = vec3(0.0, sign(y), 0.0);
+    return t;
+}
+
+// Its tip at y = 1, its base a disc of radius 0.5 at y = -1: the side is
+// where x² + z² = (k (1 - y))² with k = 0.25, between the tip and the base;
+// the nearer of the side's two meetings in that span, or the base.
+float traceCone(vec3 o, vec3 r, out vec3 n) {
+    const float k2 = 0.0625;
+    float down = 1.0 - o.y;  // from the tip's height, downward
+    float a = dot(r.xz, r.xz) - k2 * r.y * r.y, b = dot(o.xz, r.xz) + k2 * down * r.y,
+          c = dot(o.xz, o.xz) - k2 * down * down;
+    float t = -1.0;
+    float h = b * b - a * c;
+    if (h >= 0.0 && abs(a) > 1e-9) {
+        float s = sqrt(h);
+        float t1 = (-b - s) / a, t2 = (-b + s) / a;
+        float near = min(t1, t2), far = max(t1, t2);
+        float yNear = o.y + near * r.y, yFar = o.y + far * r.y;
+        if (near >= 0.0 && yNear >= -1.0 && yNear <= 1.0) t = near;
+        else if (far >= 0.0 && yFar >= -1.0 && yFar <= 1.0) t = far;
+    }
+    if (abs(r.y) > 1e-7) {
+        float tBase = (-1.0 - o.y) / r.y;
+        vec2 across = o.xz + r.xz * tBase;
+        if (tBase >= 0.0 && dot(across, across) <= 0.25 && (t < 0.0 || tBase < t)) {
+            n = vec3(0.0, -1.0, 0.0);
+            return tBase;
+        }
+    }
+    if (t < 0.0) return -1.0;
+    vec3 p = o + r * t;
+    n = vec3(p.x, k2 * (1.0 - p.y), p.z);
     return t;
 }
 

@@ -247,9 +247,9 @@ TEST_F(DrawListTest, AFarUnitsBlobFadesAndIsLeftOut) {
     }
 }
 
-// A far unit, whose disc casts for it, draws its plain boxes, spheres,
-// capsules and cylinders traced on cards; cones, textured and transparent
-// pieces keep their meshes, and so does a far shape that casts its own shadow.
+// A far unit, whose disc casts for it, draws its plain pieces traced on cards;
+// textured and transparent ones keep their meshes, and so does a far shape
+// that casts its own shadow.
 TEST_F(DrawListTest, AFarUnitsPlainPiecesAreTraced) {
     struct Case {
         MeshRenderer::Shape shape;
@@ -262,7 +262,7 @@ TEST_F(DrawListTest, AFarUnitsPlainPiecesAreTraced) {
         {MeshRenderer::Shape::Sphere, "", 1.0f, MeshKind::TracedSphere},
         {MeshRenderer::Shape::Capsule, "", 1.0f, MeshKind::TracedCapsule},
         {MeshRenderer::Shape::Cylinder, "", 1.0f, MeshKind::TracedCylinder},
-        {MeshRenderer::Shape::Cone, "", 1.0f, MeshKind::TinyCone},
+        {MeshRenderer::Shape::Cone, "", 1.0f, MeshKind::TracedCone},
         {MeshRenderer::Shape::Box, "stone", 1.0f, MeshKind::Box},
         {MeshRenderer::Shape::Sphere, "", 0.5f, MeshKind::TinySphere},
     };

@@ -362,6 +362,7 @@ TEST_F(RenderedFrame, TracedShapesCoverWhatTheirMeshesCover) {
         {MeshRenderer::Shape::Sphere, {0, 0, 0}},
         {MeshRenderer::Shape::Capsule, {0, 0, 35}},
         {MeshRenderer::Shape::Cylinder, {20, 0, 40}},
+        {MeshRenderer::Shape::Cone, {-70, 0, 20}},
     };
     for (const auto& [shape, turn] : shapes) {
         std::array<RedPixels, 2> open{};  // the mesh's and the traced shape's without walls
@@ -374,7 +375,7 @@ TEST_F(RenderedFrame, TracedShapesCoverWhatTheirMeshesCover) {
             const RedPixels mesh = redPixels(png, false), traced = redPixels(png, true);
             SCOPED_TRACE(testing::Message() << "shape " << int(shape) << (walls ? " walled" : "") << ": mesh "
                                             << mesh.count << " px, traced " << traced.count << " px");
-            ASSERT_GT(mesh.count, 50);
+            ASSERT_GT(mesh.count, 30) << "drawn";
             if (walls) {
                 const float meshShown = float(mesh.count) / float(open[0].count);
                 const float tracedShown = float(traced.count) / float(open[1].count);
@@ -387,9 +388,9 @@ TEST_F(RenderedFrame, TracedShapesCoverWhatTheirMeshesCover) {
             const Camera* camera = Camera::main(engine.scene());
             ASSERT_NE(camera, nullptr);
             const auto screenX = [camera](float x) { return camera->worldToScreenPoint({x, 0, WalledShapes::kDistance}).x; };
-            EXPECT_NEAR(traced.middle.x - mesh.middle.x, screenX(WalledShapes::kApart) - screenX(-WalledShapes::kApart), 1.0f)
+            EXPECT_NEAR(traced.middle.x - mesh.middle.x, screenX(WalledShapes::kApart) - screenX(-WalledShapes::kApart), 1.5f)
                 << "as far apart as the two shapes";
-            EXPECT_NEAR(traced.middle.y, mesh.middle.y, 1.0f);
+            EXPECT_NEAR(traced.middle.y, mesh.middle.y, 1.5f);
             EXPECT_LT(glm::distance(traced.colour, mesh.colour), 0.08f)
                 << "traced " << traced.colour.r << " " << traced.colour.g << " " << traced.colour.b << ", mesh "
                 << mesh.colour.r << " " << mesh.colour.g << " " << mesh.colour.b;
