@@ -59,7 +59,7 @@ std::unique_ptr<ShaderProgram> meshProgram(const char* name, bool lights, const 
 }
 
 // The traced shapes in MeshKind's order, by name in their programs' functions.
-constexpr int kTracedShapes = 5;
+constexpr int kTracedShapes = int(MeshKind::Count) - int(MeshKind::TracedBox);
 std::string tracedShape(int shape) {
     static const char* const names[kTracedShapes] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone"};
     const std::string name = names[shape], axes = shape < 2 ? "vec3(1.0)" : "vec3(1.0, 4.0, 1.0)";

@@ -176,37 +176,52 @@ TEST_F(RenderedFrame, IsNotABlankFrame) {
 namespace kf {
 namespace {
 
-// A box as a far unit's piece: its disc, a few pixels across, casts for it,
-// so it is traced.
-Object& tracedBox(Engine& e, glm::vec3 at, float size) {
-    Object& unit = e.scene().create("Unit");
-    unit.transform().setPosition(at);
-    unit.add<BlobShadow>().radius = 0.1f;
-    Object& b = e.scene().create("Box", &unit);
-    b.transform().setLocalScale(glm::vec3(size));
-    b.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
-    return unit;
-}
-
-Object& plainBox(Engine& e, glm::vec3 at, float size) {
-    Object& b = e.scene().create("Box");
+Object& plainBox(Engine& e, glm::vec3 at, float size, Object* parent = nullptr) {
+    Object& b = e.scene().create("Box", parent);
     b.transform().setPosition(at);
     b.transform().setLocalScale(glm::vec3(size));
     b.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
     return b;
 }
 
+// A box as a far unit's piece: its disc, a few pixels across, casts for it,
+// so it is traced.
+Object& tracedBox(Engine& e, glm::vec3 at, float size) {
+    Object& unit = e.scene().create("Unit");
+    unit.transform().setPosition(at);
+    unit.add<BlobShadow>().radius = 0.1f;
+    plainBox(e, at, size, &unit);
+    return unit;
+}
+
+// The main camera at the origin looking along +Z, on black.
+Camera& cameraOnBlack(Engine& e) {
+    Camera& camera = e.scene().create("Camera").add<Camera>();
+    camera.isMain = true;
+    camera.background = {0, 0, 0, 1};
+    return camera;
+}
+
+// The three boxes of the lighting scenes below: one near, one far, one as far and traced.
+struct NearFarTraced {
+    glm::vec3 near, far, traced;
+    std::array<glm::vec3, 3> all() const { return {near, far, traced}; }
+    const char* name(glm::vec3 at) const { return at == near ? "near" : at == far ? "far" : "traced"; }
+    void add(Engine& e, glm::vec3 at, float size) const {
+        if (at == traced) tracedBox(e, at, size);
+        else plainBox(e, at, size);
+    }
+};
+
 // Three white boxes on black: one near (lit at every pixel), one far (lit at
 // its vertices: about 19 pixels across) and one as far, traced, each with a
 // red point light just in front of it or not.
 struct LitBoxes {
-    static constexpr glm::vec3 kNear{-2.0f, 0.0f, 8.0f}, kFar{40.0f, 0.0f, 200.0f}, kTraced{-40.0f, 0.0f, 200.0f};
-    static constexpr std::array<glm::vec3, 3> kAll{kNear, kFar, kTraced};
+    static constexpr NearFarTraced kBoxes{{-2.0f, 0.0f, 8.0f}, {40.0f, 0.0f, 200.0f}, {-40.0f, 0.0f, 200.0f}};
     static void build(Engine& e, bool lights) {
-        for (const glm::vec3& at : kAll) {
-            const float size = at == kNear ? 2.0f : 6.0f;
-            if (at == kTraced) tracedBox(e, at, size);
-            else plainBox(e, at, size);
+        for (const glm::vec3& at : kBoxes.all()) {
+            const float size = at == kBoxes.near ? 2.0f : 6.0f;
+            kBoxes.add(e, at, size);
             if (!lights) continue;
             Object& l = e.scene().create("Light");
             l.transform().setPosition(at - glm::vec3(0, 0, size));
@@ -216,12 +231,8 @@ struct LitBoxes {
             light.intensity = 2.0f;
             light.range = 3.0f * size;
         }
-        Object& eye = e.scene().create("Camera");
-        Camera& camera = eye.add<Camera>();
-        camera.isMain = true;
-        camera.background = {0, 0, 0, 1};
+        cameraOnBlack(e);
     }
-    static const char* name(glm::vec3 at) { return at == kNear ? "near" : at == kFar ? "far" : "traced"; }
 };
 
 // The spot and point lights reach far and traced shapes as well as near ones,
@@ -235,9 +246,9 @@ TEST_F(RenderedFrame, LightsReachNearAndFarShapes) {
         ASSERT_TRUE(png.pixels);
         const Camera* camera = Camera::main(engine.scene());
         ASSERT_NE(camera, nullptr);
-        for (const glm::vec3 at : LitBoxes::kAll) {
+        for (const glm::vec3 at : LitBoxes::kBoxes.all()) {
             const glm::vec3 c = png.atScreen(glm::vec2(camera->worldToScreenPoint(at)));
-            SCOPED_TRACE(testing::Message() << LitBoxes::name(at) << " box, lights " << lights << ": " << c.r << " "
+            SCOPED_TRACE(testing::Message() << LitBoxes::kBoxes.name(at) << " box, lights " << lights << ": " << c.r << " "
                                             << c.g << " " << c.b);
             EXPECT_GT(c.g, 0.2f) << "drawn in the sun";
             if (lights) EXPECT_GT(c.r, c.g + 0.2f);
@@ -251,47 +262,42 @@ TEST_F(RenderedFrame, LightsReachNearAndFarShapes) {
 // centre), in a shadow-casting sun that comes over the camera, each with a
 // roof between it and the sun or not. All lie where the sun's shadow map covers.
 struct RoofedBoxes {
-    static constexpr glm::vec3 kNear{-2.0f, 0.0f, 8.0f}, kFar{6.0f, 0.0f, 28.0f}, kTraced{1.0f, 0.0f, 28.0f};
-    static constexpr std::array<glm::vec3, 3> kAll{kNear, kFar, kTraced};
+    static constexpr NearFarTraced kBoxes{{-2.0f, 0.0f, 8.0f}, {6.0f, 0.0f, 28.0f}, {1.0f, 0.0f, 28.0f}};
     static void build(Engine& e, bool roofs) {
         Object& sunObject = e.scene().create("Sun");
         sunObject.transform().setEulerAngles({50, 0, 0});
         Light& sun = sunObject.add<Light>();
         sun.castShadows = true;
         const glm::vec3 toSun = -sunObject.transform().forward();
-        for (const glm::vec3& at : kAll) {
-            const float size = at == kNear ? 2.0f : 0.8f;
-            if (at == kTraced) tracedBox(e, at, size);
-            else plainBox(e, at, size);
+        for (const glm::vec3& at : kBoxes.all()) {
+            const float size = at == kBoxes.near ? 2.0f : 0.8f;
+            kBoxes.add(e, at, size);
             if (!roofs) continue;
             Object& roof = e.scene().create("Roof");
             roof.transform().setPosition(at + toSun * (2.0f * size));
             roof.transform().setLocalScale({3.0f * size, 0.1f * size, 3.0f * size});
             roof.add<MeshRenderer>().shape = MeshRenderer::Shape::Box;
         }
-        Object& eye = e.scene().create("Camera");
-        Camera& camera = eye.add<Camera>();
-        camera.isMain = true;
-        camera.background = {0, 0, 0, 1};
+        cameraOnBlack(e);
     }
-    static const char* name(glm::vec3 at) { return at == kNear ? "near" : at == kFar ? "far" : "traced"; }
 };
 
 // The sun's shadow falls on far and traced shapes as well as near ones.
 TEST_F(RenderedFrame, TheSunsShadowFallsOnNearAndFarShapes) {
     engine.scenes().add("open boxes", [](Engine& e) { RoofedBoxes::build(e, false); });
     engine.scenes().add("roofed boxes", [](Engine& e) { RoofedBoxes::build(e, true); });
-    std::array<glm::vec3, RoofedBoxes::kAll.size()> open{};
+    std::array<glm::vec3, 3> open{};
     for (const bool roofs : {false, true}) {
         ASSERT_TRUE(engine.loadSceneNow(roofs ? "roofed boxes" : "open boxes"));
         const Png png = render(1280, 720);
         ASSERT_TRUE(png.pixels);
         const Camera* camera = Camera::main(engine.scene());
         ASSERT_NE(camera, nullptr);
-        for (std::size_t i = 0; i < RoofedBoxes::kAll.size(); ++i) {
-            const glm::vec3 at = RoofedBoxes::kAll[i];
+        const auto boxes = RoofedBoxes::kBoxes.all();
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const glm::vec3 at = boxes[i];
             const glm::vec3 c = png.atScreen(glm::vec2(camera->worldToScreenPoint(at)));
-            SCOPED_TRACE(testing::Message() << RoofedBoxes::name(at) << " box, roofs " << roofs << ": " << c.r << " "
+            SCOPED_TRACE(testing::Message() << RoofedBoxes::kBoxes.name(at) << " box, roofs " << roofs << ": " << c.r << " "
                                             << c.g << " " << c.b);
             EXPECT_GT(c.g, 0.1f) << "drawn";
             if (roofs) EXPECT_LT(c.g, open[i].g - 0.15f) << "in the roof's shadow";
@@ -323,10 +329,7 @@ struct WalledShapes {
             m.shape = shape;
             m.material().colour = {1.0f, 0.1f, 0.1f, 1.0f};
         }
-        Object& eye = e.scene().create("Camera");
-        Camera& camera = eye.add<Camera>();
-        camera.isMain = true;
-        camera.background = {0, 0, 0, 1};
+        cameraOnBlack(e);
     }
 };
 
