@@ -69,6 +69,8 @@ void CampaignRun::returnToLevelSelect(const std::string& result) {
     if (result == "running") {
         pointer_.clickElement("Surrender button");
         pointer_.frames(1);
+        pointer_.clickElement("Surrender question yes");
+        pointer_.frames(1);
     }
     pointer_.clickElement(Manager::victory ? "Victory panel levels" : "Game over panel levels");
     waitForScene(kLevelSelect, kSceneWait);

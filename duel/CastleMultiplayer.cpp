@@ -20,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshModel.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -41,6 +42,7 @@ const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr const char* kGroundTag = "Battle ground";
 constexpr const char* kFlagTag = "Flag";
+constexpr const char* kPriceTag = "Price tag";  // the unit button's price, below its picture
 constexpr float kDeployRaise = 0.25f;
 constexpr float kHalfLine = 2.0f;         // the strip |x| < 2 belongs to neither half
 constexpr float kBombMarkerHeight = 75.0f;
@@ -62,12 +64,29 @@ void setFill(const kf::Ref<kf::ui::Image>& image, float fill) {
     if (kf::ui::Image* i = image.get()) i->setFillAmount(fill);
 }
 
+// A strength against its start; nothing while the start is unknown.
+float shareOf(float strength, float start) { return start > 0.0f ? strength / start : 0.0f; }
+
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The gold after one income tick, never above the cap.
 float afterIncome(float gold, float maxGold, float goldAmount) {
     if (gold >= maxGold) return gold;
     return gold + std::min(goldAmount, maxGold - gold);
+}
+
+// What is drawn of `from` and its subtree, copied onto `to`: no body, tag or behaviour.
+void copyLook(const kf::Object& from, kf::Object& to) {
+    if (const auto* renderer = from.get<kf::MeshRenderer>()) to.add<kf::MeshRenderer>(*renderer);
+    if (const auto* model = from.get<kf::MeshModel>()) to.add<kf::MeshModel>(*model);
+    for (const kf::Object* child : from.transform().children()) {
+        kf::Object& copy = to.createChild(child->name());
+        copy.transform().setLocalPosition(child->transform().localPosition());
+        copy.transform().setLocalRotation(child->transform().localRotation());
+        copy.transform().setLocalScale(child->transform().localScale());
+        copyLook(*child, copy);
+        copy.setActive(child->activeSelf());
+    }
 }
 
 const Unit* unitOf(const kf::Prefab* prefab) { return prefab ? prefab->root().getInChildren<Unit>() : nullptr; }
@@ -117,7 +136,7 @@ void CastleMultiplayer::Initialize() {
         spdlog::error("castle '{}': no battle interface in the scene", object().name());
         return;
     }
-    colourStrengthBars();
+    colourStrengthBars(*gameUI);
     // The master's own castle takes the start strengths, again when the other castle arrives after the start.
     if (CastleMultiplayer* own = DuelShared::of(engine()).localCastle(); master && own && own->gameUI)
         own->CollectCastleStrengths(true);
@@ -133,11 +152,24 @@ void CastleMultiplayer::Initialize() {
     show(gameUI->boxSelectTarget, false);
 }
 
-void CastleMultiplayer::colourStrengthBars() {
+void CastleMultiplayer::colourStrengthBars(GameUI& ui) const {
     const glm::vec4& own = master ? masterClientColor : clientColor;
     const glm::vec4& other = master ? clientColor : masterClientColor;
-    if (kf::ui::Image* left = gameUI->leftCastleStrengthBar.get()) left->colour = own;
-    if (kf::ui::Image* right = gameUI->rightCastleStrengthBar.get()) right->colour = other;
+    if (kf::ui::Image* left = ui.leftCastleStrengthBar.get()) left->colour = own;
+    if (kf::ui::Image* right = ui.rightCastleStrengthBar.get()) right->colour = other;
+}
+
+void CastleMultiplayer::ShowStartValues(GameUI& ui) {
+    colourStrengthBars(ui);
+    showPartStrengths(ui);
+    showGold(ui);
+}
+
+void CastleMultiplayer::showPartStrengths(GameUI& ui) const {
+    float own = 0.0f, other = 0.0f;
+    for (const CastleMultiplayer* castle : scene().findObjectsOfType<CastleMultiplayer>())
+        (castle->ownedLocally() ? own : other) = castle->TotalStrength();
+    showStrengthValues(ui, own, own, other, other);
 }
 
 void CastleMultiplayer::colourFlags() {
@@ -163,7 +195,7 @@ void CastleMultiplayer::makeUnitButtons() {
             outline->effectColour = buttonHighlight;
             outline->setEnabled(i == 0 && highlightSelectedButton);
         }
-        if (auto* image = copy.get<kf::ui::Image>()) image->sprite = troop.buttonImage;
+        if (auto* image = copy.get<kf::ui::Image>()) image->sprite = buttonImageOf(i);
         copy.setName(std::to_string(i));
         if (auto* press = copy.get<kf::ui::Button>())
             press->onClick.add([castle = kf::Ref<CastleMultiplayer>(this), pressed = kf::ObjectRef(&copy)] {
@@ -171,14 +203,29 @@ void CastleMultiplayer::makeUnitButtons() {
                 int index = 0;
                 const std::string& name = pressed->name();
                 if (std::from_chars(name.data(), name.data() + name.size(), index).ec == std::errc())
-                    castle->SelectUnit(index);
+                    castle->pressUnitButton(index);
             });
         const Unit* unit = unitOf(troop.deployableTroops);
         if (auto* caption = copy.getInChildren<kf::ui::Text>(); caption && unit)
             caption->text = "Price: " + generalNumber(float(troop.troopCosts)) + "\n Damage: " +
                             generalNumber(unit->damage) + "\n Health: " + generalNumber(unit->health);
+        // The price stays in sight beside the picture; the caption above shows only on hover.
+        if (kf::Object* tag = copy.findDescendant(kPriceTag))
+            if (auto* price = tag->getInChildren<kf::ui::Text>()) price->text = generalNumber(float(troop.troopCosts));
         troop.button = &copy;
     }
+    UpdateUnitButtons();  // dimmed from the start: the purse opens empty
+}
+
+const std::string& CastleMultiplayer::buttonImageOf(std::size_t type) const {
+    const std::vector<std::string>& pictures = mastersCastle() ? masterClientButtonImages : clientButtonImages;
+    return type < pictures.size() ? pictures[type] : troops[type].buttonImage;
+}
+
+void CastleMultiplayer::pressUnitButton(int type) {
+    SelectUnit(type);
+    // Chosen all the same, to deploy once the gold is there; the warning says why a deploy would fail now.
+    if (type >= 0 && type < int(troops.size()) && gold < float(troops[std::size_t(type)].troopCosts)) GoldWarning();
 }
 
 void CastleMultiplayer::bindButtons() {
@@ -549,7 +596,25 @@ void CastleMultiplayer::EndBattleLocally(float duration, bool masterWon, std::in
         ui->hideWarnings();
         show(ui->battleResultPanel, true);
     }
-    for (CastleMultiplayer* castle : scene().findObjectsOfType<CastleMultiplayer>()) castle->battleEnded = true;
+    for (CastleMultiplayer* castle : scene().findObjectsOfType<CastleMultiplayer>()) {
+        if (!castle->battleEnded) castle->keepCastleInSight();  // once, though both castles may end it
+        castle->battleEnded = true;
+    }
+}
+
+void CastleMultiplayer::keepCastleInSight() {
+    // The castles leave with the room; a still copy of what stands of them
+    // (the winner's whole castle) stays on the field behind the result, as
+    // the fallen parts' ruins do.
+    for (const CastlePart& part : castleParts) {
+        const kf::Object* intact = part.castlePart.get();
+        if (!intact || part.destroyed) continue;
+        kf::Object& still = scene().create(intact->name() + " (standing)");
+        still.transform().setPosition(intact->transform().position());
+        still.transform().setRotation(intact->transform().rotation());
+        still.transform().setLocalScale(intact->transform().localScale());
+        copyLook(*intact, still);
+    }
 }
 
 void CastleMultiplayer::EndBattleClient(float duration, bool masterWon, std::int32_t masterKillCount,
@@ -709,10 +774,15 @@ void CastleMultiplayer::ownerFrame() {
     CheckSelectionModeLabel();
     if (bombArmed()) UpdateBombRange();
     else chargeBomb();
-    setFill(gameUI->goldBar, maxGold > 0.0f ? gold / maxGold : 0.0f);
-    setText(gameUI->goldText, generalNumber(gold));
+    showGold(*gameUI);
     if (input.getKeyDown(toggleSelectionMode)) ChangeSelectionMode();
     else if (input.getKeyDown(clearSelection)) ClearSelection();
+}
+
+void CastleMultiplayer::showGold(GameUI& ui) const {
+    // The bar and its text measure the same: the gold against the cap.
+    setFill(ui.goldBar, maxGold > 0.0f ? gold / maxGold : 0.0f);
+    setText(ui.goldText, generalNumber(gold) + " / " + generalNumber(maxGold));
 }
 
 void CastleMultiplayer::predictStrengths() {
@@ -729,10 +799,16 @@ void CastleMultiplayer::showStrengths() {
     const float otherStart = master ? clientCastleStrengthStart : masterCastleStrengthStart;
     GameUI* ui = gameUI.get();
     if (!ui) return;  // the battle ended in this collection, with the interface gone
-    setText(ui->leftCastleStrengthText, wholeNumber(own));
-    setText(ui->rightCastleStrengthText, wholeNumber(other));
-    setFill(ui->leftCastleStrengthBar, own / ownStart);
-    setFill(ui->rightCastleStrengthBar, other / otherStart);
+    // Until the master's first figures the client's parts stand as the master's did at the start.
+    if (ownStart == 0.0f && otherStart == 0.0f) showPartStrengths(*ui);
+    else showStrengthValues(*ui, own, ownStart, other, otherStart);
+}
+
+void CastleMultiplayer::showStrengthValues(GameUI& ui, float own, float ownStart, float other, float otherStart) const {
+    setText(ui.leftCastleStrengthText, wholeNumber(own));
+    setText(ui.rightCastleStrengthText, wholeNumber(other));
+    setFill(ui.leftCastleStrengthBar, shareOf(own, ownStart));
+    setFill(ui.rightCastleStrengthBar, shareOf(other, otherStart));
 }
 
 // ---- The wire ----

@@ -45,6 +45,8 @@ public:
     const kf::Prefab* bombExplosion = nullptr;
     std::string clientCastle, masterClientCastle, clientUnit, masterClientUnit;
     glm::vec4 clientColor{0, 0, 1, 1}, masterClientColor{1, 0, 0, 1};
+    // Each side's unit-button pictures in its colour, by type index; a type without one keeps `buttonImage`.
+    std::vector<std::string> clientButtonImages, masterClientButtonImages;
     glm::vec4 loseColor{0.6f, 0.1f, 0.1f, 0.9f}, victoryColor{0.1f, 0.5f, 0.1f, 0.9f};
     kf::Key toggleSelectionMode{};
     kf::Key clearSelection{};
@@ -80,6 +82,9 @@ public:
     glm::vec3 MousePositionInWorld(bool groundOnly) const;
     bool CompareTag(const std::string& tag) const;
     void GoldWarning();
+    // The interface as it stands before "StartGame": the side colours, both
+    // castles' strengths and this player's gold (shown on this player's own castle).
+    void ShowStartValues(GameUI& ui);
     void EnemySide(int side);
     // Castle parts, kills and the end.
     void AttackCastle(kf::Object& castlePart, float damage);
@@ -131,9 +136,15 @@ private:
     void findParts();
     void tagParts();
     void hideRemoteCamera();
-    void colourStrengthBars();
+    void colourStrengthBars(GameUI& ui) const;
     void colourFlags();
     void makeUnitButtons();
+    const std::string& buttonImageOf(std::size_t type) const;
+    void pressUnitButton(int type);
+    void showGold(GameUI& ui) const;
+    void showStrengthValues(GameUI& ui, float own, float ownStart, float other, float otherStart) const;
+    void showPartStrengths(GameUI& ui) const;
+    void keepCastleInSight();
     void bindButtons();
     void ownerFrame();
     bool pointerOverInterface() const;

@@ -1,6 +1,8 @@
 #include "duel/GameUI.h"
 
-#include "platform/core/Object.h"
+#include "duel/CastleMultiplayer.h"
+#include "duel/DuelShared.h"
+#include "platform/core/Engine.h"
 
 namespace keepfall::duel {
 
@@ -15,6 +17,10 @@ void GameUI::awake() {
     hide(battleResultPanel);
     hide(selectionModeLabel);
     hide(bombRange);
+}
+
+void GameUI::start() {
+    if (CastleMultiplayer* own = DuelShared::of(engine()).localCastle()) own->ShowStartValues(*this);
 }
 
 void GameUI::hideWarnings() {

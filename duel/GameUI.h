@@ -17,8 +17,9 @@ namespace keepfall::duel {
 
 // Every interface element of the duel battle that the castles, the match
 // controller and the duel controls use, set in the scene. Once per duel
-// battle scene; its only behaviour is hiding the pop-ups when it is created
-// and the timed warnings when the result comes.
+// battle scene. It hides the pop-ups when it is created and the timed
+// warnings when the result comes, and shows the castles and gold as they
+// stand from the scene's first frame, before "StartGame" initialises them.
 class GameUI : public kf::ComponentOf<GameUI> {
 public:
     kf::Ref<kf::ui::Text> leftCastleStrengthText, rightCastleStrengthText;
@@ -46,6 +47,7 @@ public:
     kf::ObjectRef bombRange;   // the bomb marker, with a spot light
 
     void awake() override;
+    void start() override;
     // The gold and wrong-side warnings, which would show through the result panel.
     void hideWarnings();
 };

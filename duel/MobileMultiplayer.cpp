@@ -1,6 +1,5 @@
 #include "duel/MobileMultiplayer.h"
 
-#include "frontend/ads/FullScreenAds.h"
 #include "frontend/settings/SettingsPanelState.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
@@ -17,7 +16,6 @@ namespace keepfall::duel {
 namespace {
 constexpr glm::vec4 kDeployOn{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kDeployOff{1.0f};
-constexpr const char* kDuelMenuScene = "Start Menu";
 
 bool shown(const kf::ObjectRef& o) { return o && o->activeInHierarchy(); }
 }  // namespace
@@ -96,11 +94,6 @@ void MobileMultiplayer::SwitchSelectionMode() {
     moveSwitch = !moveSwitch;
     if (kf::Object* button = switchSelectionModeButton.get())
         if (auto* image = button->get<kf::ui::Image>()) image->sprite = moveSwitch ? moveUnits : selectUnits;
-}
-
-void MobileMultiplayer::surrender() {
-    FullScreenAds::ShowFullScreenAd();
-    engine().loadScene(kDuelMenuScene);
 }
 
 }  // namespace keepfall::duel

@@ -16,8 +16,9 @@ class InitializeGame;
 
 // The duel's touch controls, on the object named "Mobile multiplayer" (whose
 // presence switches the duel to its touch rules): held buttons that move the
-// camera, the deploy-mode toggle, the switch that turns taps into move
-// orders, and surrender. The two switches are the engine's (DuelShared) and
+// camera, the deploy-mode toggle and the switch that turns taps into move
+// orders; beside them, a surrender button that asks through the duel's leave
+// panel (DuelLeavePanel). The two switches are the engine's (DuelShared) and
 // outlive the match.
 class MobileMultiplayer : public kf::ComponentOf<MobileMultiplayer> {
 public:
@@ -40,7 +41,6 @@ public:
     void MoveCameraButtonUp(const std::string& direction);
     void ToggleDeployMode();
     void SwitchSelectionMode();
-    void surrender();
 
 private:
     bool* heldFlag(const std::string& direction);

@@ -11,6 +11,7 @@
 #include "duel/Archer.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
+#include "duel/SideLook.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -91,6 +92,7 @@ void Unit::applySide() {
     castleAttackTag = mastersSide ? clientCastle : masterClientCastle;
     if (kf::Object* bar = healthBar.get())
         if (auto* image = bar->get<kf::ui::Image>()) image->colour = mastersSide ? masterClientColor : clientColor;
+    if (auto* look = object().get<SideLook>()) look->paint(mastersSide);
     roster_->fieldChanged();
 }
 

@@ -2,11 +2,13 @@
 
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
+#include "content/frontend/ConfirmPanelLook.h"
 #include "content/frontend/HudLook.h"
 #include "content/frontend/SelectionControls.h"
 #include "frontend/behaviours/EmptyRowHint.h"
 #include "battle/buttonStats.h"
 #include "frontend/menus/BackClosesPanel.h"
+#include "frontend/menus/ConfirmPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
@@ -78,7 +80,8 @@ void minimapBar(kf::Object& panel, Manager& manager) {
                 bind(manager, &Manager::showHideMinimap), hud::kQuiet);
 }
 
-void gamePanel(kf::Object& canvas, Manager& manager, CharacterManager& forces) {
+// The game panel; its surrender button, which asks first, is returned to be bound to the question.
+kf::ui::Button& gamePanel(kf::Object& canvas, Manager& manager, CharacterManager& forces) {
     kf::Object& panel = kf::ui::element(canvas, "Game panel", Placement::fill());
     strengthBar(panel, "Player", "Your castle", {0, 1}, {0.25f, 0.45f, 0.95f, 1.0f});
     strengthBar(panel, "Enemy", "Enemy castle", {1, 1}, {0.9f, 0.2f, 0.15f, 1.0f});
@@ -115,8 +118,8 @@ void gamePanel(kf::Object& canvas, Manager& manager, CharacterManager& forces) {
 
     hud::button(panel, "Mission button", "Mission", Placement::at({0, 1}, {16, -100}, {110, 32}),
                 bind(manager, &Manager::openMissionPanel));
-    hud::button(panel, "Surrender button", "Surrender", Placement::at({0, 1}, {134, -100}, {124, 32}),
-                bind(manager, &Manager::surrender), hud::kDanger);
+    return hud::button(panel, "Surrender button", "Surrender", Placement::at({0, 1}, {134, -100}, {124, 32}), {},
+                       hud::kDanger);
 }
 
 // The start panel's reminder of the controls, in the input kind's own ways:
@@ -166,8 +169,11 @@ void endPanel(kf::Object& canvas, Manager& manager, const std::string& name, con
 
 const kf::Prefab& makeUnitButtonTemplate(kf::Engine& engine) {
     kf::Prefab& prefab = engine.templates().add("unit button");
-    kf::Object& root = prefab.root();
-    if (!root.components().empty()) return prefab;
+    if (prefab.root().components().empty()) buildUnitButton(prefab.root());
+    return prefab;
+}
+
+void buildUnitButton(kf::Object& root) {
     // The button is the unit's picture. Its price, damage and lives show on a
     // plate above it while the pointer is over it ("Stats", shown and hidden by
     // buttonStats, whose press selects the unit type named by the button).
@@ -185,16 +191,18 @@ const kf::Prefab& makeUnitButtonTemplate(kf::Engine& engine) {
     caption.minFontSize = 9;
     caption.maxFontSize = 14;
     caption.lineSpacing = 0.95f;
-    return prefab;
 }
 
 void buildBattleHud(kf::Engine& engine, Manager& manager, CharacterManager& forces) {
     kf::Object& canvas = hud::canvas(engine.scene(), "Canvas");
-    gamePanel(canvas, manager, forces);
+    kf::ui::Button& surrender = gamePanel(canvas, manager, forces);
     missionPanel(canvas);
     endPanel(canvas, manager, "Game over panel", "Defeat", {1.0f, 0.4f, 0.32f, 1.0f});
     endPanel(canvas, manager, "Victory panel", "Victory!", hud::kTitle);
     startPanel(canvas, manager, engine.screen().touchScreen);
+    ConfirmPanel& question =
+        buildConfirmPanel(canvas, "Surrender question", kSurrenderQuestion, bind(manager, &Manager::surrender));
+    surrender.onClick.add(bind(question, &ConfirmPanel::open));
 }
 
 }  // namespace keepfall

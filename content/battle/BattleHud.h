@@ -2,6 +2,7 @@
 
 namespace kf {
 class Engine;
+class Object;
 class Prefab;
 }  // namespace kf
 
@@ -16,5 +17,7 @@ class CharacterManager;
 void buildBattleHud(kf::Engine& engine, Manager& manager, CharacterManager& forces);
 // The template of one unit button: a picture with an outline and a caption.
 const kf::Prefab& makeUnitButtonTemplate(kf::Engine& engine);
+// The same button built on `root` (a template's root), for templates that add to it.
+void buildUnitButton(kf::Object& root);
 
 }  // namespace keepfall

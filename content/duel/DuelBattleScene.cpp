@@ -9,6 +9,7 @@
 #include "content/duel/DuelHud.h"
 #include "content/frontend/HudLook.h"
 #include "content/frontend/SelectionControls.h"
+#include "duel/DuelLeavePanel.h"
 #include "duel/FieldCamera.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
@@ -93,8 +94,8 @@ void tapSwitch(kf::Engine& engine, kf::Object& group, MobileMultiplayer& control
 // The touch controls, over the battle interface: the camera pad on the left
 // above the unit buttons; on the right, above the bomb and the selection
 // button, the tap switch that belongs to selection mode, the deploy switch and
-// surrender.
-void touchControls(kf::Engine& engine) {
+// surrender, which asks through the leave panel.
+void touchControls(kf::Engine& engine, DuelLeavePanel& leave) {
     kf::Scene& scene = engine.scene();
     kf::Object& o = scene.create(MobileMultiplayer::kObjectName);
     auto& controls = o.add<MobileMultiplayer>();
@@ -112,7 +113,10 @@ void touchControls(kf::Engine& engine) {
     hud::button(group, "Deploy units button", hud::kDeployCaption, Placement::at({1, 0}, {-16, 322}, {150, 40}),
                 bind(controls, &MobileMultiplayer::ToggleDeployMode), {1.0f, 0.0f, 0.0f, 1.0f});
     hud::button(group, "Surrender button", "Surrender", Placement::at({1, 1}, {-16, -116}, {150, 36}),
-                bind(controls, &MobileMultiplayer::surrender), hud::kDanger);
+                [ref = kf::Ref<DuelLeavePanel>(&leave)] {
+                    if (ref) ref->askSurrender();
+                },
+                hud::kDanger);
     controls.deployText = &hud::label(group, "Deploy mode text", "", Placement::at({1, 0}, {-16, 370}, {320, 30}), 16,
                                       Alignment::MiddleRight);
 }
@@ -129,7 +133,8 @@ void buildDuelBattle(kf::Engine& engine) {
     GameUI& ui = buildDuelHud(engine, game);
     ui.boxSelectTarget = &target;
     ui.bombRange = &bomb;
-    if (engine.screen().touchScreen) touchControls(engine);
+    DuelLeavePanel& leave = buildLeavePanel(engine, ui);
+    if (engine.screen().touchScreen) touchControls(engine, leave);
 }
 }  // namespace
 

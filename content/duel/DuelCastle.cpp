@@ -92,6 +92,8 @@ void values(kf::Engine& engine, CastleMultiplayer& castle) {
     castle.masterClientUnit = sides::kMasterUnit;
     castle.clientColor = sides::clientColour();
     castle.masterClientColor = sides::masterColour();
+    castle.masterClientButtonImages = units.masterPictures;
+    castle.clientButtonImages = units.clientPictures;
     castle.loseColor = {0.45f, 0.10f, 0.08f, 0.92f};
     castle.victoryColor = {0.10f, 0.36f, 0.14f, 0.92f};
     castle.toggleSelectionMode = kf::Key::Space;

@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "content/battle/BattleHud.h"
+#include "content/frontend/ConfirmPanelLook.h"
 #include "content/frontend/HudLook.h"
 #include "content/frontend/SelectionControls.h"
+#include "duel/DuelLeavePanel.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
 #include "duel/KillListLimit.h"
 #include "frontend/behaviours/DeleteParticles.h"
+#include "frontend/menus/ConfirmPanel.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"
@@ -28,6 +31,7 @@ using kf::ui::Alignment;
 using kf::ui::Placement;
 
 constexpr float kNoticeSeconds = 4.0f;
+constexpr int kAboveTouchControls = 20;
 const glm::vec4 kWarning{1.0f, 0.35f, 0.25f, 1.0f};
 
 // Filling the parent less a margin on the left and right.
@@ -181,6 +185,47 @@ void selectionCanvas(kf::Scene& scene, GameUI& ui) {
 }
 }  // namespace
 
+DuelLeavePanel& buildLeavePanel(kf::Engine& engine, GameUI& ui) {
+    // Over the touch controls as well.
+    kf::Object& canvas = hud::canvas(engine.scene(), "Leave canvas", kAboveTouchControls);
+    auto& leave = canvas.add<DuelLeavePanel>();
+    leave.gameUI = &ui;
+    const kf::Ref<DuelLeavePanel> ref(&leave);
+    kf::Object& panel = hud::panel(canvas, "Leave panel", Placement::centered({440, 230}), hud::kModal);
+    hud::label(panel, "Leave panel note", "The battle goes on while this is open.",
+               Placement::at({0.5f, 1}, {0, -26}, {400, 36}), 19, Alignment::MiddleCenter, hud::kQuiet);
+    hud::button(panel, "Resume button", "Resume", Placement::at({0.5f, 1}, {0, -78}, {260, 52}),
+                [ref] {
+                    if (ref) ref->resume();
+                },
+                hud::kGo);
+    hud::button(panel, "Leave panel surrender", "Surrender", Placement::at({0.5f, 1}, {0, -146}, {260, 52}),
+                [ref] {
+                    if (ref) ref->askSurrender();
+                },
+                hud::kDanger);
+    panel.setActive(false);
+    leave.panel = &panel;
+    leave.question = &buildConfirmPanel(canvas, "Surrender question", kSurrenderQuestion, [ref] {
+        if (ref) ref->surrender();
+    });
+    return leave;
+}
+
+const kf::Prefab& makeDuelUnitButtonTemplate(kf::Engine& engine) {
+    kf::Prefab& prefab = engine.templates().add("Duel unit button");
+    kf::Object& root = prefab.root();
+    if (!root.components().empty()) return prefab;
+    buildUnitButton(root);
+    // The price in sight below the picture, beside a coin; the castle writes it.
+    const Placement below{{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -3}, {72, 22}};
+    kf::Object& tag = frame(root, "Price tag", below);
+    kf::ui::image(tag, "Price coin", Placement::at({0, 0.5f}, {4, 0}, {16, 16}), glm::vec4(1.0f), "coin").raycastTarget =
+        false;
+    hud::label(tag, "Price", "", Placement::at({1, 0.5f}, {-4, 0}, {48, 20}), 15, Alignment::MiddleRight, hud::kGold);
+    return prefab;
+}
+
 const kf::Prefab& makeKillNoticeTemplate(kf::Engine& engine) {
     kf::Prefab& prefab = engine.templates().add("Duel kill notice");
     kf::Object& root = prefab.root();
@@ -210,7 +255,7 @@ GameUI& buildDuelHud(kf::Engine& engine, InitializeGame& game) {
     ui.characterList = &unitRow(panel);
     ui.killList = &killList(panel);
     controls(panel, ui);
-    ui.button = &makeUnitButtonTemplate(engine);
+    ui.button = &makeDuelUnitButtonTemplate(engine);
     ui.killLabel = &makeKillNoticeTemplate(engine);
     popUps(canvas, ui, engine.screen().touchScreen);
     resultPanel(canvas, ui, game);

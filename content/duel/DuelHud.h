@@ -7,6 +7,7 @@ class Prefab;
 
 namespace keepfall::duel {
 
+class DuelLeavePanel;
 class GameUI;
 class InitializeGame;
 
@@ -17,6 +18,12 @@ class InitializeGame;
 // match controller) and the start banner with both names. The markers in
 // the world (move target, bomb) are the caller's to set.
 GameUI& buildDuelHud(kf::Engine& engine, InitializeGame& game);
+// The back key's panel ("Resume", "Surrender") and the surrender question,
+// over everything else of the battle.
+DuelLeavePanel& buildLeavePanel(kf::Engine& engine, GameUI& ui);
+// A unit-type button: the campaign's (picture, outline, the "Stats" caption
+// on hover) with its price always shown below it ("Price tag").
+const kf::Prefab& makeDuelUnitButtonTemplate(kf::Engine& engine);
 // One kill notice; it removes itself after a few seconds.
 const kf::Prefab& makeKillNoticeTemplate(kf::Engine& engine);
 

@@ -1,6 +1,7 @@
 #include "content/duel/DuelUnits.h"
 
 #include <string>
+#include <vector>
 
 #include "content/battle/BattleTuning.h"
 #include "content/battle/EffectTemplates.h"
@@ -8,6 +9,7 @@
 #include "content/duel/DuelSides.h"
 #include "duel/Archer.h"
 #include "duel/MultiplayerDelete.h"
+#include "duel/SideLook.h"
 #include "duel/Unit.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkView.h"
@@ -40,6 +42,8 @@ constexpr DuelType kTypes[] = {
 // front part (a wall 10 long), so that a unit at a wall's end still reaches it.
 constexpr float kPartReach = 5.0f;
 
+constexpr const char* kSkeletonType = "Skeleton";
+
 constexpr BurstLook kDeathLook{"death", {0.85f, 0.85f, 0.8f, 1.0f}, 1.2f, 1.5f};
 constexpr BurstLook kTankDeathLook{"explosion", {1.0f, 0.55f, 0.1f, 1.0f}, 4.0f, 1.5f};
 
@@ -69,6 +73,13 @@ void healthBar(kf::Object& root, const UnitParts& parts) {
     kf::Object& area = kf::ui::element(bar, "Fill area", kf::ui::Placement::fill());
     kf::ui::Image& fill = kf::ui::image(area, "Health fill", kf::ui::Placement::fill());
     fill.type = kf::ui::Image::Type::Filled;
+}
+
+// The pieces that show a unit's side: the disc under it and its cloth (a
+// tank's hull); a skeleton keeps its bones and shows the side on its sword.
+std::vector<std::string> sidePieces(const std::string& unitType) {
+    if (unitType == kSkeletonType) return {"Team mark", "Sword"};
+    return {"Team mark", "Torso", "Robe", "Hood", "Hull"};
 }
 
 struct Links {
@@ -104,7 +115,12 @@ const kf::Prefab& unitTemplate(kf::Engine& engine, const std::string& name, cons
     parts.addAgent(root);
     parts.addAnimator(root);
     parts.addBody(root);
-    parts.addLook(root);  // no side mark: one template serves both sides, told apart by the health bar
+    // One template serves both sides: the cloth and the disc take the side's colour when the unit knows it.
+    parts.addSideMark(parts.addLook(root), glm::vec4(1.0f));
+    auto& side = root.add<SideLook>();
+    side.pieces = sidePieces(unitType);
+    side.masterColour = sides::masterColour();
+    side.clientColour = sides::clientColour();
     healthBar(root, parts);
     parts.addSelectionMarker(root);
     root.findChild("selected object")->setActive(false);
@@ -125,11 +141,13 @@ DuelUnits registerDuelUnits(kf::Engine& engine) {
     const Links tankLinks{&networkedBurst(engine, "Duel Tank Death", kTankDeathLook), arrow};
     units.spawnEffect = &networkedBurst(engine, "Duel Spawn Effect", kDeployLook);
     units.bombExplosion = &networkedBurst(engine, "Duel Bomb Explosion", kExplosionLook);
-    units.skeleton = &unitTemplate(engine, "Duel Skeleton", tuning::battle().playerSkeleton, "Skeleton", soldierLinks);
+    units.skeleton = &unitTemplate(engine, "Duel Skeleton", tuning::battle().playerSkeleton, kSkeletonType, soldierLinks);
     for (const DuelType& type : kTypes) {
         const tuning::UnitValues& s = campaignValues(type.campaignUnit);
         const Links& links = UnitParts(s).tank() ? tankLinks : soldierLinks;
         units.troops.push_back({&unitTemplate(engine, type.templateName, s, type.unitType, links), s.price, s.name, {}});
+        units.masterPictures.push_back(s.name + " red");
+        units.clientPictures.push_back(s.name + " blue");
     }
     return units;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "duel/Troop.h"
@@ -18,6 +19,8 @@ namespace keepfall::duel {
 // "Duel Bomb Explosion", and the deaths "Duel Death" and "Duel Tank Death".
 struct DuelUnits {
     std::vector<Troop> troops;  // the deployable types with their prices and button pictures
+    // The same pictures in each side's colour (the master's red, the client's blue), by type.
+    std::vector<std::string> masterPictures, clientPictures;
     const kf::Prefab* skeleton = nullptr;
     const kf::Prefab* spawnEffect = nullptr;
     const kf::Prefab* bombExplosion = nullptr;

@@ -333,8 +333,40 @@ PixelImage selectCursor() {
     return img;
 }
 
-const std::map<std::string, Painter, std::less<>>& spritePainters() {
-    static const std::map<std::string, Painter, std::less<>> painters = {
+using Painters = std::map<std::string, Painter, std::less<>>;
+
+// The same unit pictures in a side's colour ("swordsman red", "light tank
+// blue"): in a duel one set of unit types serves both players, each side's
+// buttons in its own colour.
+void addSidePictures(Painters& painters) {
+    struct Side {
+        const char* suffix;
+        glm::vec4 badge, cloth;
+    };
+    const Side sides[] = {{" red", {0.95f, 0.64f, 0.60f, 1}, {0.84f, 0.18f, 0.14f, 1}},
+                          {" blue", {0.62f, 0.72f, 0.95f, 1}, {0.24f, 0.43f, 0.90f, 1}}};
+    const struct {
+        const char* name;
+        Gear gear;
+        glm::vec4 helmet;
+    } soldiers[] = {{"swordsman", Gear::Sword, kSteel},   {"knight", Gear::Lance, kSteel},
+                    {"spearman", Gear::Spear, kSteel},    {"archer", Gear::Bow, glm::vec4(0)},
+                    {"crossbowman", Gear::Crossbow, kSteel}, {"caster", Gear::Staff, glm::vec4(0)}};
+    const struct {
+        const char* name;
+        float weight, gun;
+    } tanks[] = {{"light tank", 0.8f, 0.9f}, {"heavy tank", 1.2f, 1.0f}};
+    for (const Side& side : sides) {
+        for (const auto& s : soldiers)
+            painters[std::string(s.name) + side.suffix] = [side, s] { return unitPicture(side.badge, side.cloth, s.helmet, s.gear); };
+        for (const auto& t : tanks)
+            painters[std::string(t.name) + side.suffix] = [side, t] { return tankPicture(side.badge, side.cloth, t.weight, t.gun); };
+    }
+}
+
+const Painters& spritePainters() {
+    static const Painters painters = [] {
+        Painters p = {
         {"rounded", [] { return roundedBox(12); }},
         {"panel", [] { return roundedBox(20); }},
         {"bar", [] { return roundedBox(30); }},
@@ -379,7 +411,10 @@ const std::map<std::string, Painter, std::less<>>& spritePainters() {
         {"cursor", [] { return cursor(glm::vec4(1.0f)); }},
         {"cursor-select", selectCursor},
         {"cursor select", selectCursor},
-    };
+        };
+        addSidePictures(p);
+        return p;
+    }();
     return painters;
 }
 

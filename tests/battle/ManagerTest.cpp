@@ -130,6 +130,33 @@ TEST_F(ManagerTest, VictoryStoresTheLevelWonOrLevelOneForAnUnusableNumber) {
     }
 }
 
+// Surrender asks first: "No" (or the back key) keeps the battle as it was, running.
+TEST_F(ManagerTest, SurrenderAsksFirstAndNoOrTheBackKeyKeepsTheBattle) {
+    loadQuiet();
+    frames(1);
+    startBattle();
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "No");
+        press("Surrender button");
+        ASSERT_TRUE(shown("Surrender question"));
+        EXPECT_EQ(object("Surrender question question")->get<kf::ui::Text>()->text, "Surrender this battle?");
+        if (backKey) {
+            input.next(kf::ScriptedInput::keyDown(kf::Key::Escape));
+            frames(1);
+            input.next(kf::ScriptedInput::keyUp(kf::Key::Escape));
+            frames(1);
+        } else {
+            press("Surrender question no");
+        }
+        EXPECT_FALSE(shown("Surrender question"));
+        EXPECT_FALSE(shown("Pause panel"));  // the key answered the question, not paused
+        EXPECT_FALSE(Manager::gameOver);
+        EXPECT_FALSE(shown("Game over panel"));
+        EXPECT_EQ(engine->timeScale(), 1.0f);
+        EXPECT_TRUE(shown("Game panel"));
+    }
+}
+
 TEST_F(ManagerTest, ALostBattleKeepsTheGamePanelHiddenAndAsksForOneAdvertisement) {
     struct Case {
         const char* name;
@@ -144,8 +171,12 @@ TEST_F(ManagerTest, ALostBattleKeepsTheGamePanelHiddenAndAsksForOneAdvertisement
         frames(1);
         startBattle();
         ASSERT_TRUE(shown("Game panel"));  // the start panel has faded
-        if (c.surrender) press("Surrender button");
-        else destroyCastle("Player Castle");
+        if (c.surrender) {
+            press("Surrender button");
+            press("Surrender question yes");
+        } else {
+            destroyCastle("Player Castle");
+        }
         frames(3);
         EXPECT_TRUE(Manager::gameOver);
         EXPECT_FALSE(Manager::victory);

@@ -119,11 +119,12 @@ TEST_F(DuelTouch, TheTouchButtonsShowOnlyWhileTheBattleIsInView) {
     EXPECT_FALSE(group->activeSelf());
 }
 
-// Surrender sends nothing itself; the duel menu it leads to leaves the
-// abandoned room, so the opponent's match breaks off without a result.
+// Surrender, once confirmed, sends nothing itself; the duel menu it leads to
+// leaves the abandoned room, so the opponent's match breaks off without a result.
 TEST_F(DuelTouch, SurrenderLeavesForTheDuelMenuWhichLeavesTheAbandonedRoom) {
     kf::test::LogCapture log;
     press(duel.client, "Surrender button");
+    press(duel.client, "Surrender question yes");
     ASSERT_TRUE(duel.stepUntil([&] { return duel.client.started("Start Menu"); }));
     EXPECT_FALSE(mastersOwn().battleEnded);
     ASSERT_TRUE(duel.stepUntil([&] { return duel.master.started("Start Menu"); }));
