@@ -191,19 +191,19 @@ DuelLeavePanel& buildLeavePanel(kf::Engine& engine, GameUI& ui) {
     auto& leave = canvas.add<DuelLeavePanel>();
     leave.gameUI = &ui;
     const kf::Ref<DuelLeavePanel> ref(&leave);
-    kf::Object& panel = hud::panel(canvas, "Leave panel", Placement::centered({440, 230}), hud::kModal);
-    hud::label(panel, "Leave panel note", "The battle goes on while this is open.",
-               Placement::at({0.5f, 1}, {0, -26}, {400, 36}), 19, Alignment::MiddleCenter, hud::kQuiet);
-    hud::button(panel, "Resume button", "Resume", Placement::at({0.5f, 1}, {0, -78}, {260, 52}),
+    kf::Object& panel = hud::panel(canvas, "Leave panel", Placement::centered({480, 220}), hud::kModal);
+    hud::button(panel, "Resume button", "Resume", Placement::at({0.5f, 1}, {0, -26}, {260, 52}),
                 [ref] {
                     if (ref) ref->resume();
                 },
                 hud::kGo);
-    hud::button(panel, "Leave panel surrender", "Surrender", Placement::at({0.5f, 1}, {0, -146}, {260, 52}),
+    hud::button(panel, "Leave panel surrender", "Surrender", Placement::at({0.5f, 1}, {0, -92}, {260, 52}),
                 [ref] {
                     if (ref) ref->askSurrender();
                 },
                 hud::kDanger);
+    hud::label(panel, "Leave panel note", "The battle goes on while this is open.",
+               Placement::at({0.5f, 0}, {0, 16}, {450, 30}), 17, Alignment::MiddleCenter, hud::kQuiet);
     panel.setActive(false);
     leave.panel = &panel;
     leave.question = &buildConfirmPanel(canvas, "Surrender question", kSurrenderQuestion, [ref] {
