@@ -206,6 +206,8 @@ void Manager::openMissionPanel() { show(missionPanel, true); }
 void Manager::endGame() { engine().loadScene("levelselect"); }
 
 void Manager::surrender() {
+    // A question still open when the battle ended answers nothing: the result stands.
+    if (gameOver || victory) return;
     engine().setTimeScale(0.0f);
     gameOver = true;
 }

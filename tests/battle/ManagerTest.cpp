@@ -157,6 +157,21 @@ TEST_F(ManagerTest, SurrenderAsksFirstAndNoOrTheBackKeyKeepsTheBattle) {
     }
 }
 
+TEST_F(ManagerTest, AYesAfterTheBattleWasWonUnderTheQuestionLeavesTheVictory) {
+    loadQuiet();
+    frames(1);
+    startBattle();
+    press("Surrender button");
+    destroyEnemyCastle();
+    frames(3);
+    ASSERT_TRUE(Manager::victory);
+    press("Surrender question yes");
+    frames(3);
+    EXPECT_FALSE(Manager::gameOver);
+    EXPECT_FALSE(shown("Game over panel"));
+    EXPECT_TRUE(shown("Victory panel"));
+}
+
 TEST_F(ManagerTest, ALostBattleKeepsTheGamePanelHiddenAndAsksForOneAdvertisement) {
     struct Case {
         const char* name;
