@@ -1,5 +1,7 @@
 #include "duel/InitializeGame.h"
 
+#include <spdlog/spdlog.h>
+
 #include "frontend/ads/FullScreenAds.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
