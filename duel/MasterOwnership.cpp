@@ -1,6 +1,7 @@
 #include "duel/MasterOwnership.h"
 
 #include "duel/CastleMultiplayer.h"
+#include "duel/DuelShared.h"
 #include "duel/RefusalLog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
@@ -25,8 +26,9 @@ bool ownsACastle(kf::Engine& engine, kf::net::ActorNumber owner) {
 }  // namespace
 
 bool masterAdmits(kf::Engine& engine, const std::string& templateName, const kf::net::NetworkIdentity& identity) {
+    // A duel's master: its own duel castle stands (made as its waiting room opens, before anyone joins).
     const kf::NetworkSystem* net = kf::NetworkSystem::of(engine);
-    if (!net || !net->client().isMasterClient()) return true;
+    if (!net || !net->client().isMasterClient() || !DuelShared::of(engine).localCastle()) return true;
     if (isCastleTemplate(engine, templateName) && !ownsACastle(engine, identity.owner)) return true;
     RefusalLog::of(engine).refuse("creation",
                                   "a \"{}\" of actor {} (object {}) was not made: the master makes every battle "

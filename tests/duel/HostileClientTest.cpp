@@ -16,6 +16,7 @@
 #include "content/duel/DuelBattleScene.h"
 #include "content/duel/DuelMenuScene.h"
 #include "duel/DuelQueries.h"
+#include "duel/RefusalLog.h"
 #include "tests/duel/support/MasterWithHostileClient.h"
 #include "tests/platform/store/LogCapture.h"
 
@@ -291,6 +292,35 @@ TEST(HostileClient, AClientThatLeavesTheRoomIsAnOpponentGoneNotASurrender) {
     ASSERT_TRUE(w.hostile.net().leaveRoom());
     ASSERT_TRUE(w.stepUntil([&] { return w.master.engine->activeSceneName() == kDuelMenuScene; }, frameAt(5.0)));
     EXPECT_TRUE(w.hostile.calls().empty() || w.hostile.calls().back() != "EndBattleClient");
+}
+
+TEST(HostileClient, TheMasterTakesTheClientsBombOncePerChargeWithASecondOfGrace) {
+    World w(kSeed);
+    ASSERT_TRUE(w.meet());
+    const CastleMultiplayer& copy = *w.clientsCastle();
+    const double charge = 1.0 / copy.bombLoadingSpeed;  // seconds from the account's opening
+    const auto explosions = [&] {
+        std::size_t n = 0;
+        for (const kf::Object* o : w.master.scene().objects())
+            if (o->name() == "Duel Bomb Explosion" && !o->destroyed()) ++n;
+        return n;
+    };
+    const struct {
+        double at;  // seconds into the battle
+        bool taken;
+    } bombs[] = {{charge - 1.5, false}, {charge - 0.5, true}, {charge, false}, {2.0 * charge - 0.5, true}};
+    double now = 0.0;
+    for (const auto& bomb : bombs) {
+        w.frames(frameAt(bomb.at - now));
+        now = bomb.at;
+        const std::size_t before = explosions();
+        const std::int64_t refused = RefusalLog::of(*w.master.engine).count("BombRPC/charge");
+        request(w, "BombRPC", {mastersFront(w)});
+        w.frames(5);
+        now += 5 * World::kStep;
+        EXPECT_EQ(explosions(), before + (bomb.taken ? 1 : 0)) << bomb.at;
+        EXPECT_EQ(RefusalLog::of(*w.master.engine).count("BombRPC/charge"), refused + (bomb.taken ? 0 : 1)) << bomb.at;
+    }
 }
 
 }  // namespace
