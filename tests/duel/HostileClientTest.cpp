@@ -13,9 +13,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "content/GameEngine.h"
 #include "content/duel/DuelBattleScene.h"
 #include "content/duel/DuelMenuScene.h"
 #include "duel/DuelQueries.h"
+#include "duel/LocalDuel.h"
 #include "duel/RefusalLog.h"
 #include "tests/duel/support/MasterWithHostileClient.h"
 #include "tests/platform/store/LogCapture.h"
@@ -321,6 +323,21 @@ TEST(HostileClient, TheMasterTakesTheClientsBombOncePerChargeWithASecondOfGrace)
         EXPECT_EQ(explosions(), before + (bomb.taken ? 1 : 0)) << bomb.at;
         EXPECT_EQ(RefusalLog::of(*w.master.engine).count("BombRPC/charge"), refused + (bomb.taken ? 0 : 1)) << bomb.at;
     }
+}
+
+// The other way round: what two people (built-in players) do is never more
+// than the master takes, budgets and graces included, even behind a bad
+// network, where the client's requests bunch up and arrive late: nothing but
+// a deploy a gold tick ahead of the master's account is refused.
+TEST(HonestClient, TwoBuiltInPlayersBehindABadNetworkMakeTheMasterRefuseNothingButAGoldTickAhead) {
+    LocalDuelOptions options{4, 1.0 / 60.0, 1200.0, kDuelLobbyScene};
+    options.faults = {.delaySeconds = 0.05, .jitterSeconds = 0.02, .loss = 0.02, .seed = 9};
+    LocalDuel duel(makeDuelPlayerEngine, options);
+    const nlohmann::json lines = duel.play();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_NE(lines[0]["result"], "running");
+    for (const auto& [kind, count] : RefusalLog::of(*duel.master().engine).counts())
+        EXPECT_EQ(kind, "ClientSpawn/gold") << count;
 }
 
 }  // namespace
