@@ -11,6 +11,7 @@
 #include "duel/DuelText.h"
 #include "duel/GameUI.h"
 #include "duel/MobileMultiplayer.h"
+#include "duel/RefusalLog.h"
 #include "duel/Unit.h"
 #include "frontend/camera/CamController.h"
 #include "platform/core/Camera.h"
@@ -50,6 +51,13 @@ constexpr float kHintPress = 0.3f;        // a shorter tap in selection mode sho
 // How far above the ground's top a deploy point may lie: the client raises its
 // ground hit by kDeployRaise, and the ground may be a little uneven.
 constexpr float kDeployHeightTolerance = 1.0f;
+// How far the client's bomb charge may run ahead of the master's account, in
+// seconds of charging: the two clocks, and the way across of the request that
+// emptied it, which reaches the master a little after the client emptied its own.
+constexpr float kBombGraceSeconds = 1.0f;
+// An order cannot name more of the client's units than it has: past that many
+// distinct ids, and a bomb's worth that died while the order travelled, no id is looked at.
+constexpr std::size_t kOrderIdsThatMayHaveDied = 32;
 
 void show(const kf::ObjectRef& o, bool shown) {
     if (kf::Object* object = o.get()) object->setActive(shown);
@@ -141,7 +149,10 @@ void CastleMultiplayer::Initialize() {
     if (CastleMultiplayer* own = DuelShared::of(engine()).localCastle(); master && own && own->gameUI)
         own->CollectCastleStrengths(true);
     colourFlags();
-    if (master && !ownedLocally()) openClientGoldAccount();
+    if (master && !ownedLocally()) {
+        openClientGoldAccount();
+        clientBombs_.open(clock().time());
+    }
     if (!ownedLocally()) return;
     invokeRepeating([this] { AddGold(); }, 1.0f, goldDelay);
     makeUnitButtons();
@@ -388,10 +399,19 @@ void CastleMultiplayer::SpawnUnit(const glm::vec3& position, bool masterClient, 
 
 bool CastleMultiplayer::clientRequestHere(const char* call) const {
     if (master && !ownedLocally()) return true;
-    spdlog::warn("castle '{}': \"{}\" ignored: it is meant for the master's copy of the client's castle",
-                 object().name(), call);
+    refusals().refuse(std::string(call) + "/castle",
+                      "castle '{}': \"{}\" ignored: it is meant for the master's copy of the client's castle",
+                      object().name(), call);
     return false;
 }
+
+bool CastleMultiplayer::withinBudget(RequestBudget& budget, const char* call) const {
+    if (budget.take(clock().time())) return true;
+    refusals().refuse(std::string(call) + "/rate", "\"{}\" dropped: more requests a second than a person makes", call);
+    return false;
+}
+
+RefusalLog& CastleMultiplayer::refusals() const { return RefusalLog::of(engine()); }
 
 bool CastleMultiplayer::overBattleGround(const glm::vec3& point) const {
     bool over = false;
@@ -409,20 +429,21 @@ bool CastleMultiplayer::overBattleGround(const glm::vec3& point) const {
 
 bool CastleMultiplayer::acceptableDeploy(const glm::vec3& position, std::int32_t selected) const {
     if (selected < 0 || selected >= std::int32_t(troops.size())) {
-        spdlog::warn("\"ClientSpawn\" refused: unit type {} is not one of the {} types", selected, troops.size());
+        refusals().refuse("ClientSpawn/type", "\"ClientSpawn\" refused: unit type {} is not one of the {} types", selected,
+                          troops.size());
         return false;
     }
     if (!finite(position)) {
-        spdlog::warn("\"ClientSpawn\" refused: the point is not finite");
+        refusals().refuse("ClientSpawn/finite", "\"ClientSpawn\" refused: the point is not finite");
         return false;
     }
     if (!overBattleGround(position)) {
-        spdlog::warn("\"ClientSpawn\" refused: ({}, {}, {}) is not over the battle ground", position.x, position.y,
-                     position.z);
+        refusals().refuse("ClientSpawn/ground", "\"ClientSpawn\" refused: ({}, {}, {}) is not over the battle ground",
+                          position.x, position.y, position.z);
         return false;
     }
     if (ownHalfOnly && !onOwnHalf(position.x)) {
-        spdlog::warn("\"ClientSpawn\" refused: x = {} is not on the client's half", position.x);
+        refusals().refuse("ClientSpawn/half", "\"ClientSpawn\" refused: x = {} is not on the client's half", position.x);
         return false;
     }
     // One income tick of grace: the two players' clocks and the request's way
@@ -430,47 +451,65 @@ bool CastleMultiplayer::acceptableDeploy(const glm::vec3& position, std::int32_t
     // a client can never run further ahead than that.
     const float cost = float(troops[std::size_t(selected)].troopCosts);
     if (clientGoldAccount_ + goldAmount < cost) {
-        spdlog::warn("\"ClientSpawn\" refused: a unit of {} gold, with {} gold earned and not yet spent", cost,
-                     clientGoldAccount_);
+        refusals().refuse("ClientSpawn/gold", "\"ClientSpawn\" refused: a unit of {} gold, with {} gold earned and not yet spent",
+                          cost, clientGoldAccount_);
         return false;
     }
     return true;
 }
 
 void CastleMultiplayer::ClientSpawn(const glm::vec3& position, std::int32_t selected) {
-    if (!clientRequestHere("ClientSpawn") || !acceptableDeploy(position, selected)) return;
+    if (!clientRequestHere("ClientSpawn") || !withinBudget(spawnBudget_, "ClientSpawn") ||
+        !acceptableDeploy(position, selected))
+        return;
     clientGoldAccount_ -= float(troops[std::size_t(selected)].troopCosts);
     SpawnUnit(position, false, selected);
 }
 
 void CastleMultiplayer::MoveSelectedRPC(const glm::vec3& targetPosition, const std::vector<std::int32_t>& ids) {
-    if (!clientRequestHere("MoveSelectedRPC")) return;
+    if (!clientRequestHere("MoveSelectedRPC") || !withinBudget(moveBudget_, "MoveSelectedRPC")) return;
     if (!finite(targetPosition)) {
-        spdlog::warn("\"MoveSelectedRPC\" refused: the target is not finite");
+        refusals().refuse("MoveSelectedRPC/finite", "\"MoveSelectedRPC\" refused: the target is not finite");
         return;
     }
+    MoveSelected(targetPosition, clientUnitsOf(ids));
+}
+
+std::vector<Unit*> CastleMultiplayer::clientUnitsOf(const std::vector<std::int32_t>& ids) const {
+    std::vector<std::int32_t> distinct = ids;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const std::size_t clientUnits = scene().countWithTag(clientUnit);
+    distinct.resize(std::min(distinct.size(), clientUnits + kOrderIdsThatMayHaveDied));
     const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     std::vector<Unit*> units;
-    for (std::int32_t id : ids) {
+    for (std::int32_t id : distinct) {
         kf::Object* o = net ? net->find(id) : nullptr;
         Unit* unit = o ? o->getInChildren<Unit>() : nullptr;
         // A unit may have died while the order travelled.
         if (!unit) continue;
         if (unit->local) {
-            spdlog::warn("\"MoveSelectedRPC\": unit {} is the master's, left alone", id);
+            refusals().refuse("MoveSelectedRPC/master unit", "\"MoveSelectedRPC\": unit {} is the master's, left alone", id);
             continue;
         }
         units.push_back(unit);
     }
-    MoveSelected(targetPosition, units);
+    return units;
 }
 
 void CastleMultiplayer::BombRPC(const glm::vec3& position) {
-    if (!clientRequestHere("BombRPC")) return;
+    if (!clientRequestHere("BombRPC") || !withinBudget(bombBudget_, "BombRPC")) return;
     if (!finite(position)) {
-        spdlog::warn("\"BombRPC\" refused: the point is not finite");
+        refusals().refuse("BombRPC/finite", "\"BombRPC\" refused: the point is not finite");
         return;
     }
+    const double now = clock().time();
+    if (!clientBombs_.full(now, bombLoadingSpeed, kBombGraceSeconds)) {
+        refusals().refuse("BombRPC/charge", "\"BombRPC\" refused: the client's bomb is charged {:.0f} %",
+                          100.0f * clientBombs_.charge(now, bombLoadingSpeed));
+        return;
+    }
+    clientBombs_.spend(now);
     SpawnBomb(position, masterClientUnit);
 }
 
@@ -496,14 +535,15 @@ void CastleMultiplayer::CheckCastle(int castlePartIndex) {
 
 void CastleMultiplayer::DestroyCastlePart(std::int32_t castlePartIndex) {
     if (castlePartIndex < 0 || castlePartIndex >= std::int32_t(castleParts.size())) {
-        spdlog::warn("\"DestroyCastlePart\" ignored: castle '{}' has no part {}", object().name(), castlePartIndex);
+        refusals().refuse("DestroyCastlePart/index", "\"DestroyCastlePart\" ignored: castle '{}' has no part {}",
+                          object().name(), castlePartIndex);
         return;
     }
     CastlePart& part = castleParts[std::size_t(castlePartIndex)];
     if (part.destroyed) return;
     if (master && part.strength > 0.0f) {
-        spdlog::warn("\"DestroyCastlePart\" ignored: part {} of castle '{}' still stands at {}", castlePartIndex,
-                     object().name(), part.strength);
+        refusals().refuse("DestroyCastlePart/standing", "\"DestroyCastlePart\" ignored: part {} of castle '{}' still stands at {}",
+                          castlePartIndex, object().name(), part.strength);
         return;
     }
     part.destroyed = true;
@@ -565,7 +605,8 @@ void CastleMultiplayer::KillNotification(const std::string& unitType) {
 
 void CastleMultiplayer::ClientKillNotification(const std::string& type) {
     if (master || !mastersCastle()) {
-        spdlog::warn("\"ClientKillNotification\" ignored: it is meant for the client's copy of the master's castle");
+        refusals().refuse("ClientKillNotification/castle",
+                          "\"ClientKillNotification\" ignored: it is meant for the client's copy of the master's castle");
         return;
     }
     KillNotification(type);
@@ -620,7 +661,8 @@ void CastleMultiplayer::keepCastleInSight() {
 void CastleMultiplayer::EndBattleClient(float duration, bool masterWon, std::int32_t masterKillCount,
                                         std::int32_t clientKillCount) {
     if (master || !mastersCastle()) {
-        spdlog::warn("\"EndBattleClient\" ignored: it is meant for the client's copy of the master's castle");
+        refusals().refuse("EndBattleClient/castle",
+                          "\"EndBattleClient\" ignored: it is meant for the client's copy of the master's castle");
         return;
     }
     EndBattleLocally(duration, masterWon, masterKillCount, clientKillCount);
@@ -628,15 +670,29 @@ void CastleMultiplayer::EndBattleClient(float duration, bool masterWon, std::int
 
 void CastleMultiplayer::Disconnect() {
     if (!mastersCastle()) {
-        spdlog::warn("\"Disconnect\" ignored: it comes through the master's castle");
+        refusals().refuse("Disconnect/castle", "\"Disconnect\" ignored: it comes through the master's castle");
         return;
     }
     // The master leaves only once it has decided the battle itself.
     if (master && !battleEnded) {
-        spdlog::warn("\"Disconnect\" ignored: the battle has not ended");
+        refusals().refuse("Disconnect/early", "\"Disconnect\" ignored: the battle has not ended");
         return;
     }
     startRoutine(leaveRoomAtFrameEnd());
+}
+
+void CastleMultiplayer::onDestroy() {
+    // The client's castle taken away by its owner, who stays in the room, is
+    // that side's surrender; its owner leaving the room is the opponent gone.
+    if (!removedByItsOwner()) return;
+    if (CastleMultiplayer* own = DuelShared::of(engine()).localCastle(); own && own != this) own->EndBattle(true);
+}
+
+bool CastleMultiplayer::removedByItsOwner() const {
+    if (!master || ownedLocally() || !gameUI || battleEnded) return false;
+    const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    const auto* view = object().get<kf::NetworkView>();
+    return net && view && net->client().inRoom() && net->client().findPlayer(view->owner()) != nullptr;
 }
 
 kf::Routine CastleMultiplayer::leaveRoomAtFrameEnd() {
@@ -834,12 +890,17 @@ bool CastleMultiplayer::writeStream(kf::net::StreamWriter& writer) {
 }
 
 void CastleMultiplayer::readStream(kf::net::StreamReader& reader, const kf::net::CallInfo& info) {
-    // Only the client's copy of the master's castle reads; the master ignores any castle stream.
-    if (master || !mastersCastle()) return;
+    // Only the client's copy of the master's castle reads; the master takes no castle stream.
+    if (master) {
+        refusals().refuse("castle stream/master", "castle stream from actor {} refused: the master streams both castles",
+                          info.sender);
+        return;
+    }
+    if (!mastersCastle()) return;
     const float masterValue = reader.readFloat();
     const float clientValue = reader.readFloat();
     if (reader.failed()) {
-        spdlog::warn("castle stream from actor {} dropped: {}", info.sender, reader.error());
+        refusals().refuse("castle stream/shape", "castle stream from actor {} dropped: {}", info.sender, reader.error());
         return;
     }
     const float now = float(clock().time());

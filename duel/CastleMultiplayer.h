@@ -5,7 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include "duel/BombAccount.h"
 #include "duel/CastlePart.h"
+#include "duel/RequestBudget.h"
 #include "duel/Troop.h"
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
@@ -20,6 +22,7 @@ namespace keepfall::duel {
 
 class BoxSelectUnits;
 class GameUI;
+class RefusalLog;
 class Unit;
 
 // The component of a duel castle, one per player, both on both players, each
@@ -123,6 +126,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onDestroy() override;
 
     void addRemoteOperations(kf::net::RemoteOperations& ops) override;
     bool writeStream(kf::net::StreamWriter& writer) override;
@@ -156,15 +160,24 @@ private:
     void showStrengths();
     void predictStrengths();
     bool clientRequestHere(const char* call) const;
+    bool withinBudget(RequestBudget& budget, const char* call) const;
+    RefusalLog& refusals() const;
+    std::vector<Unit*> clientUnitsOf(const std::vector<std::int32_t>& ids) const;
     bool acceptableDeploy(const glm::vec3& position, std::int32_t selected) const;
     bool overBattleGround(const glm::vec3& point) const;
     void openClientGoldAccount();
+    bool removedByItsOwner() const;
     kf::Routine goldWarningRoutine();
     kf::Routine wrongSideRoutine(int side);
     kf::Routine selectionHintRoutine();
     kf::Routine leaveRoomAtFrameEnd();
 
     float clientGoldAccount_ = 0.0f;
+    BombAccount clientBombs_;  // on the master's copy of the client's castle
+    // The client's requests a second: a person clicks about ten times a
+    // second at most, and a deploy or a move order is one click; a bomb takes
+    // a press, a click and a whole charge.
+    RequestBudget spawnBudget_{20.0}, moveBudget_{20.0}, bombBudget_{2.0};
 };
 
 }  // namespace keepfall::duel

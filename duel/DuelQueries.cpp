@@ -6,6 +6,7 @@
 #include "duel/InitializeGame.h"
 #include "duel/Lobby.h"
 #include "duel/MainMenu.h"
+#include "duel/RefusalLog.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkSystem.h"
@@ -89,6 +90,7 @@ nlohmann::json duelState(kf::Engine& engine) {
         out["initialized"] = bool(own->gameUI);
     }
     if (const GameUI* ui = scene.findObjectOfType<GameUI>()) out["result"] = resultPanel(*ui);
+    out["refusals"] = RefusalLog::of(engine).counts();  // requests refused, by kind
     return out;
 }
 

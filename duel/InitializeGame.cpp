@@ -5,6 +5,7 @@
 #include "frontend/ads/FullScreenAds.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
+#include "duel/RefusalLog.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkSystem.h"
@@ -50,7 +51,7 @@ kf::Routine InitializeGame::startRoutine() {
 
 void InitializeGame::StartGame() {
     if (started_) {
-        spdlog::warn("\"StartGame\" again: the match has started already");
+        RefusalLog::of(engine()).refuse("StartGame/again", "\"StartGame\" again: the match has started already");
         return;
     }
     started_ = true;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <spdlog/spdlog.h>
-
 #include "battle/ArrowShooter.h"
 #include "battle/UnitAnimators.h"
 #include "battle/UnitRoster.h"
 #include "duel/Archer.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
+#include "duel/RefusalLog.h"
 #include "duel/SideLook.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Camera.h"
@@ -64,11 +63,14 @@ void Unit::start() {
         startRoutine(startDelay());
         return;
     }
+    if (!runsHere()) return;  // never made on the master: see MasterOwnership
     defaultStoppingDistance = stoppingDistance();
     if (view_) view_->rpc("SetLocalState", kf::net::CallTarget::Others, {!local});
     applySide();
     if (wizard) startRoutine(raisingLoop());
 }
+
+bool Unit::runsHere() const { return master && view_ && view_->isMine(); }
 
 void Unit::onDestroy() {
     if (roster_) roster_->fieldChanged();
@@ -97,8 +99,8 @@ void Unit::applySide() {
 }
 
 void Unit::update() {
-    if (master || !clientStarted) unitLogic();
-    else followStream();
+    if (runsHere() || (!master && !clientStarted)) unitLogic();
+    else if (!master) followStream();
     showHealth();
     showSelection();
 }
@@ -301,11 +303,15 @@ void Unit::addRemoteOperations(kf::net::RemoteOperations& ops) {
     // Only the master sends these: the master itself takes "SetLocalState" from
     // no one, and "StartSkeletonSpawner" only from its own raising loop.
     ops.add("SetLocalState", [this](bool isLocal) {
-        if (master) spdlog::warn("Unit {}: \"SetLocalState\" refused on the master", object().name());
+        if (master)
+            RefusalLog::of(engine()).refuse("SetLocalState/master", "Unit {}: \"SetLocalState\" refused on the master",
+                                            object().name());
         else SetLocalState(isLocal);
     });
     ops.add("StartSkeletonSpawner", [this]() {
-        if (master && !sendingRaisingCall_) spdlog::warn("Unit {}: \"StartSkeletonSpawner\" from a client refused", object().name());
+        if (master && !sendingRaisingCall_)
+            RefusalLog::of(engine()).refuse("StartSkeletonSpawner/client",
+                                            "Unit {}: \"StartSkeletonSpawner\" from a client refused", object().name());
         else StartSkeletonSpawner();
     });
 }
@@ -320,8 +326,12 @@ bool Unit::writeStream(kf::net::StreamWriter& writer) {
     return true;
 }
 
-void Unit::readStream(kf::net::StreamReader& reader, const kf::net::CallInfo& /*info*/) {
-    if (master) return;  // the master owns every unit: nothing streams to it
+void Unit::readStream(kf::net::StreamReader& reader, const kf::net::CallInfo& info) {
+    if (master) {  // the master owns every unit: nothing streams to it
+        RefusalLog::of(engine()).refuse("unit stream/master", "Unit {}: a unit stream from actor {} refused on the master",
+                                        object().name(), info.sender);
+        return;
+    }
     const float streamedHealth = reader.readFloat();
     const glm::vec3 streamedPosition = reader.readVector3();
     const glm::quat streamedRotation = reader.readRotation();
@@ -330,7 +340,9 @@ void Unit::readStream(kf::net::StreamReader& reader, const kf::net::CallInfo& /*
     if (reader.failed()) return;  // the client logs the reader's error
     if (reader.hasMore() || !finite(streamedHealth) || !finite(streamedPosition) || !finite(streamedForce) ||
         !finite(streamedRotation) || glm::length(streamedRotation) < 1e-3f) {
-        spdlog::warn("Unit {}: a unit stream packet that does not fit the unit was dropped", object().name());
+        RefusalLog::of(engine()).refuse("unit stream/shape",
+                                        "Unit {}: a unit stream packet that does not fit the unit was dropped",
+                                        object().name());
         return;
     }
     health = streamedHealth;

@@ -81,6 +81,9 @@ public:
     void Die();
     // The unit belongs to the master's side as this player sees it.
     bool masterSide() const { return local == master; }
+    // The master runs this unit: it is the master's own object (the master
+    // makes every unit, so a unit of anyone else's making never runs).
+    bool runsHere() const;
     // The enemy unit the fight goes for: the nearest object tagged
     // `attackTag` within `minAttackDistance`, the first found on ties; null if none.
     kf::Object* findTarget();

@@ -13,6 +13,7 @@
 #include "duel/FieldCamera.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
+#include "duel/MasterOwnership.h"
 #include "duel/DuelShared.h"
 #include "duel/MobileMultiplayer.h"
 #include "duel/MoveCameraButton.h"
@@ -140,6 +141,7 @@ void buildDuelBattle(kf::Engine& engine) {
 
 void registerDuelBattleScene(kf::Engine& engine) {
     makeDuelCastleTemplate(engine);
+    installMasterOwnership(engine);
     engine.scenes().add(kDuelBattleScene, buildDuelBattle);
 }
 

@@ -112,6 +112,7 @@ net::ObjectHandle NetworkSystem::createFromTemplate(const std::string& templateN
                                                     const glm::quat& rotation) {
     const Prefab* prefab = engine_.templates().find(templateName);
     if (!prefab) return {};
+    if (!identity.ownedLocally && creationRule_ && !creationRule_(templateName, identity)) return refusedCopy();
     Object& copy = engine_.scene().instantiate(*prefab, position, unitRotation(rotation), [&](Object& object) {
         NetworkView* view = object.get<NetworkView>();
         if (!view) view = &object.add<NetworkView>();
@@ -141,6 +142,9 @@ void NetworkSystem::readStream(net::ObjectHandle object, net::StreamReader& read
 }
 
 // --- Handles: an object's slot and generation, so that a destroyed object resolves to nothing.
+
+// Generation 0 is no object's: the handle of a copy the creation rule refused.
+net::ObjectHandle NetworkSystem::refusedCopy() { return {std::uint64_t(0xffffffffu)}; }
 
 net::ObjectHandle NetworkSystem::handleOf(const Object& object) {
     return {std::uint64_t(object.generation()) << 32 | object.slot()};

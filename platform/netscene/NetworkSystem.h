@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@ public:
     Object* find(net::NetworkId id) const;
     NetworkView* viewOf(net::NetworkId id) const;
 
+    // Which of the other players' objects this player makes its copy of: a
+    // rule of the game's (the duel's master makes none but the other player's
+    // one castle). A refused copy is never made and never runs; the client
+    // keeps its id with a handle that resolves to nothing, so that its calls,
+    // streams and removal find no object. Without a rule every copy is made.
+    using CreationRule = std::function<bool(const std::string& templateName, const net::NetworkIdentity& identity)>;
+    void setCreationRule(CreationRule rule) { creationRule_ = std::move(rule); }
+
     // EngineSystem.
     void beforeUpdate(Engine& engine) override;
     void sceneUnloaded(Engine& engine) override;
@@ -68,6 +77,7 @@ public:
 
 private:
     static net::ObjectHandle handleOf(const Object& object);
+    static net::ObjectHandle refusedCopy();
     Object* resolve(net::ObjectHandle handle) const;
     NetworkView* viewAt(net::ObjectHandle handle) const;
 
@@ -76,6 +86,7 @@ private:
     bool loading_ = false;
     std::uint64_t loadRequestedAt_ = 0;  // the engine's count of loaded scenes at the request
     std::vector<net::NetworkId> sceneObjects_;  // registered with the client for the scene in play
+    CreationRule creationRule_;
 };
 
 }  // namespace kf

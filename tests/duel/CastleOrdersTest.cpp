@@ -106,6 +106,7 @@ TEST_F(CastleOrders, AClientsBombKillsTheMastersUnitsWithinHalfItsRangeAndNoneOf
     CastleMultiplayer& onMaster = castleOf(duel.master, false);
     const float reach = onMaster.bombRange * 0.5f;
     const glm::vec3 point{0.0f, 0.25f, 0.0f};
+    duel.frames(int(1.0f / (onMaster.bombLoadingSpeed * TwoEngines::kStep)));  // the client's bomb charged
     Unit& edge = spawnUnit(true, kSoldier, point);
     Unit& beyond = spawnUnit(true, kSoldier, point);
     Unit& own = spawnUnit(false, kSoldier, point);
@@ -125,6 +126,7 @@ TEST_F(CastleOrders, AClientsBombKillsTheMastersUnitsWithinHalfItsRangeAndNoneOf
 TEST_F(CastleOrders, AClientDropsItsBombThroughTheMasterOnceCharged) {
     CastleMultiplayer& own = clientsOwn();
     own.bombLoadingSpeed = 0.1f;
+    castleOf(duel.master, false).bombLoadingSpeed = 0.1f;  // a template value: the same on both players
     duel.frames(int(10.0 / TwoEngines::kStep) + 2);
     EXPECT_EQ(own.bombProgress, 1.0f);
     EXPECT_EQ(ui(duel.client).bombLoadingBar->colour, glm::vec4(0, 1, 1, 1));
