@@ -2,6 +2,7 @@
 // in memory), a write that fails inside a batch, a file that can only be read, an empty file.
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/platform/store/AsUnprivilegedUser.h"
 #include "tests/platform/store/LogCapture.h"
 #include "tests/platform/store/TempDir.h"
 
@@ -14,8 +15,6 @@
 #include <thread>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace kf {
 namespace {
@@ -204,23 +203,6 @@ TEST_F(StoreFailureTest, AnEmptyFileBecomesAFreshStoreWithAWarning)
     EXPECT_EQ(store.unsavedReason(), "");
 }
 
-// Runs `check` as a user without privileges, where permissions hold (root ignores them).
-// Returns its exit status: 0 when every check held.
-int asUnprivilegedUser(const std::function<bool()>& check)
-{
-    if (geteuid() != 0) {
-        return check() ? 0 : 1;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
-        _exit(dropped && check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 struct ReadOnlyCase {
     const char* name;
     mode_t fileMode;
@@ -238,7 +220,7 @@ TEST_P(ReadOnlyStoreTest, ShowsTheProgressAndTheRunsOwnWritesAndSaysTheyAreNotKe
     } // closing folds the write-ahead log into the file
     chmod(file().c_str(), GetParam().fileMode);
     chmod(dir.path().c_str(), GetParam().folderMode);
-    const int status = asUnprivilegedUser([&] {
+    const int status = test::asUnprivilegedUser([&] {
         SqliteStore store(file());
         store.setInt("gems", 0);
         store.setInt("SavedLevel2", 1);
