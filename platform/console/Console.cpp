@@ -310,6 +310,7 @@ json Console::writeStore(const Args& args) {
     }
     json out = readStore(args);
     if (!store.unsavedReason().empty()) out["unsaved"] = store.unsavedReason();
+    if (store.waiting()) out["waiting"] = store.waitingReason();
     return out;
 }
 
