@@ -125,6 +125,11 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     }
     if (!o.script.empty() || o.tour) o.headless = true;
     o.threads = kf::WorkerPool::clampToMachine(o.threads);
+    if (o.headless && !o.screenshot.empty()) {
+        std::cerr << "--screenshot writes what the window shows, and a headless run (--headless, --script, --tour) "
+                     "has none: drop one of them\n";
+        return 2;
+    }
     if (o.bot && !(o.headless && o.duel)) {
         std::cerr << "--bot plays headless duels: add --headless --duel\n";
         return 2;

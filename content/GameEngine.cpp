@@ -13,6 +13,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/StoreNotice.h"
+#include "platform/store/StoreWriter.h"
 #include "platform/ui/EventSystem.h"
 
 namespace keepfall {
@@ -35,6 +36,7 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine)).pointerStays = !options.headless;
     engine->addSystem(std::make_shared<kf::NavWorld>());
     kf::AudioSystem::install(*engine);
+    engine->addSystem(std::make_shared<kf::StoreWriter>());
     engine->addSystem(std::make_shared<kf::StoreNotice>());
     engine->service<kf::ClipLibrary>()->audible = !options.headless;
     // Plain values the renderer honours as far as it can and the settings panel writes.

@@ -26,16 +26,21 @@ Console::Args split(const std::string& line) {
     return out;
 }
 
+// Every number a command takes ends up in a float somewhere (a pixel, a point, a stored
+// value), so one past a float's range is refused here for all of them.
 double number(const Console::Args& args, std::size_t i) {
     if (i >= args.size()) throw ConsoleError("missing argument " + std::to_string(i) + " of " + args[0]);
+    double v = 0.0;
     try {
         std::size_t used = 0;
-        const double v = std::stod(args[i], &used);
+        v = std::stod(args[i], &used);
         if (used != args[i].size() || !std::isfinite(v)) throw std::invalid_argument(args[i]);
-        return v;
     } catch (const std::exception&) {
         throw ConsoleError("not a number: " + args[i]);
     }
+    if (std::abs(v) > double(std::numeric_limits<float>::max()))
+        throw ConsoleError("out of range: " + args[i] + " (a number here is at most 3.4e38 either way)");
+    return v;
 }
 
 // A whole number from 0 to `max`, checked as the number it was written as.
@@ -97,13 +102,6 @@ std::int32_t storedInt(const Console::Args& args, std::size_t i) {
     return std::int32_t(v);
 }
 
-float storedFloat(const Console::Args& args, std::size_t i) {
-    const double v = number(args, i);
-    if (std::abs(v) > double(std::numeric_limits<float>::max()))
-        throw ConsoleError("setstore float takes a number a float can hold, not " + args[i]);
-    return float(v);
-}
-
 }  // namespace
 
 Console::Console(Engine& engine, ScriptedInput& input, double fixedStep)
@@ -126,6 +124,8 @@ void Console::stepFrames(std::uint64_t n) {
 
 std::string Console::execute(const std::string& line) {
     if (!isUtf8(line)) return write(json{{"ok", false}, {"error", "the line is not valid UTF-8"}});
+    // Error texts travel as C strings: a NUL would cut them short.
+    if (line.find('\0') != std::string::npos) return write(json{{"ok", false}, {"error", "the line holds a NUL byte"}});
     const Args args = split(line);
     if (args.empty() || args[0][0] == '#') return {};
     json answer;
@@ -301,7 +301,7 @@ json Console::writeStore(const Args& args) {
     if (type == "int") {
         store.setInt(key, storedInt(args, 3));
     } else if (type == "float") {
-        store.setFloat(key, storedFloat(args, 3));
+        store.setFloat(key, float(number(args, 3)));
     } else if (type == "string") {
         // A text may hold spaces: it is the rest of the line (an empty one when nothing follows).
         store.setString(key, args.size() > 3 ? restOf(args, 3) : std::string());
@@ -310,6 +310,7 @@ json Console::writeStore(const Args& args) {
     }
     json out = readStore(args);
     if (!store.unsavedReason().empty()) out["unsaved"] = store.unsavedReason();
+    if (store.waiting()) out["waiting"] = store.waitingReason();
     return out;
 }
 

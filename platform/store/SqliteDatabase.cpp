@@ -52,6 +52,8 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, Access access,
 
 bool SqliteDatabase::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
+void SqliteDatabase::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+
 SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
 
 void SqliteDatabase::execute(std::string_view sql)

@@ -21,6 +21,7 @@ public:
         // store is read where its shared-memory index cannot be made (a read-only folder).
         Immutable,
     };
+    // How long a wait for another program's lock may be where waiting holds no frame.
     static constexpr int kBusyTimeoutMs = 3000;
 
     // Throws SqliteError.
@@ -32,6 +33,7 @@ public:
     sqlite3* handle() const { return db_; }
     // True when SQLite opened the file for reading only (asked to, or the file is read-only).
     bool readOnly() const;
+    void setBusyTimeout(int milliseconds);
 
     // Runs fixed SQL that takes no parameters. Throws SqliteError.
     void execute(std::string_view sql);

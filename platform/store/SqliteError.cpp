@@ -15,6 +15,12 @@ bool SqliteError::damagedFile() const
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+bool SqliteError::busy() const
+{
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 std::string SqliteError::forPlayer() const
 {
     switch (code_ & 0xff) {

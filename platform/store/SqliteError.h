@@ -16,6 +16,8 @@ public:
     bool damagedFile() const;
     // The file can be read but not written here (its permissions, its folder's, the medium).
     bool readOnlyFile() const;
+    // Another connection holds the lock: the same call may succeed later.
+    bool busy() const;
     // What went wrong, in words for the player.
     std::string forPlayer() const;
 

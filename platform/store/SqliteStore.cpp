@@ -30,42 +30,33 @@ void bindValue(SqliteStatement::Run& run, int index, const StoredValue& value)
 } // namespace
 
 SqliteStore::SqliteStore(const std::filesystem::path& file, int busyTimeoutMs)
-    : SqliteStore(openStoreFile(file, busyTimeoutMs))
+    : SqliteStore(openStoreFile(file, busyTimeoutMs), busyTimeoutMs)
 {
 }
 
-SqliteStore::SqliteStore(StoreFile file)
+SqliteStore::SqliteStore(StoreFile file, int busyTimeoutMs)
     : db_(std::move(file.db)),
       readOnly_(file.readOnly),
+      busyTimeoutMs_(busyTimeoutMs),
       select_(db_->handle(), "SELECT value FROM entries WHERE key = ?1"),
       upsert_(db_->handle(), "INSERT INTO entries (key, value) VALUES (?1, ?2)"
                              " ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
-      exists_(db_->handle(), "SELECT 1 FROM entries WHERE key = ?1"),
       clear_(db_->handle(), "DELETE FROM entries")
 {
+    // A write tried from a frame must not hold it: the lock is taken at once or not at all.
+    db_->setBusyTimeout(0);
     if (readOnly_) {
-        notKept("the save file cannot be written; what it held is shown");
+        notKept("the save file can only be read, so this run's progress will not be kept");
     }
 }
 
-bool SqliteStore::hasKey(std::string_view key) const
+SqliteStore::~SqliteStore()
 {
-    try {
-        auto run = exists_.run();
-        run.bind(1, key);
-        return run.step();
-    } catch (const SqliteError& error) {
-        spdlog::error("store: cannot look up key \"{}\": {}", key, error.what());
-        return false;
+    if (!waiting()) {
+        return;
     }
-}
-
-bool SqliteStore::clear()
-{
-    return attempt("delete all keys", [&] {
-        auto run = clear_.run();
-        run.step();
-    });
+    db_->setBusyTimeout(busyTimeoutMs_);
+    lastAttempt();
 }
 
 std::optional<StoredValue> SqliteStore::load(std::string_view key) const
@@ -90,49 +81,57 @@ std::optional<StoredValue> SqliteStore::load(std::string_view key) const
     }
 }
 
-bool SqliteStore::save(std::string_view key, StoredValue value)
+KeyValueStore::Outcome SqliteStore::keep(const Writes& writes)
 {
-    const std::string what = "save key \"" + std::string(key) + "\"";
-    return attempt(what.c_str(), [&] {
-        auto run = upsert_.run();
-        run.bind(1, key);
-        bindValue(run, 2, value);
+    if (readOnly_) {
+        return Outcome::ThisRunOnly; // said once, when the store opened
+    }
+    std::string what = "begin a batch of writes";
+    try {
+        // IMMEDIATE takes the write lock first, so a held lock is found before any write.
+        db_->execute("BEGIN IMMEDIATE");
+        for (const Change& change : writes) {
+            what = change.value ? "save key \"" + change.key + "\"" : "delete all keys";
+            apply(change);
+        }
+        what = "keep a batch of writes";
+        db_->execute("COMMIT");
+        return Outcome::Kept;
+    } catch (const SqliteError& error) {
+        rollback();
+        if (error.busy()) {
+            waitFor(error.forPlayer());
+            return Outcome::Busy;
+        }
+        spdlog::error("store: cannot {}: {}; the batch's {} write(s) are undone", what, error.what(), writes.size());
+        notKept(error.forPlayer());
+        return Outcome::Refused;
+    }
+}
+
+void SqliteStore::apply(const Change& change)
+{
+    if (!change.value) {
+        auto run = clear_.run();
         run.step();
-    });
+        return;
+    }
+    auto run = upsert_.run();
+    run.bind(1, change.key);
+    bindValue(run, 2, *change.value);
+    run.step();
 }
 
-bool SqliteStore::beginWrites()
+void SqliteStore::rollback()
 {
-    // IMMEDIATE takes the write lock now, waiting for it here rather than inside the batch.
-    return attempt("begin a batch of writes", [&] { db_->execute("BEGIN IMMEDIATE"); });
-}
-
-bool SqliteStore::commitWrites()
-{
-    return attempt("keep a batch of writes", [&] { db_->execute("COMMIT"); });
-}
-
-void SqliteStore::rollbackWrites()
-{
-    // A failed commit may have ended the transaction already.
+    // A failed statement or commit may have ended the transaction already.
     if (sqlite3_get_autocommit(db_->handle()) != 0) {
         return;
     }
-    attempt("undo a batch of writes", [&] { db_->execute("ROLLBACK"); });
-}
-
-bool SqliteStore::attempt(const char* what, const std::function<void()>& write)
-{
-    if (readOnly_) {
-        return false; // said once, when the store opened
-    }
     try {
-        write();
-        return true;
+        db_->execute("ROLLBACK");
     } catch (const SqliteError& error) {
-        spdlog::error("store: cannot {}: {}", what, error.what());
-        notKept(error.forPlayer());
-        return false;
+        spdlog::error("store: cannot undo a batch of writes: {}", error.what());
     }
 }
 

@@ -18,22 +18,41 @@ constexpr float kTop = 12.0f;
 
 std::string StoreNotice::text(const std::string& reason) { return "Progress is not being saved: " + reason + "."; }
 
+std::string StoreNotice::waitingText(const std::string& reason)
+{
+    return "Progress is waiting to be saved" + (reason.empty() ? std::string() : ": " + reason) + ".";
+}
+
 void StoreNotice::endFrame(Engine& engine)
 {
     const KeyValueStore* store = engine.service<KeyValueStore>();
-    if (store == nullptr || store->unsavedReason().empty()) {
+    if (store == nullptr) {
         return;
     }
+    const bool unsavedShown = !store->unsavedReason().empty() && showUnsaved(engine, store->unsavedReason());
+    if (store->waiting()) {
+        show(engine, unsavedShown ? 1 : 0, waitingText(store->waitingReason()));
+    }
+}
+
+bool StoreNotice::showUnsaved(Engine& engine, const std::string& reason)
+{
     const Clock& clock = engine.clock();
     if (!shownSince_) {
         shownSince_ = clock.unscaledTicks;
     }
     if (clock.unscaledTicks - *shownSince_ > Clock::toTicks(kShownSeconds)) {
-        return;
+        return false;
     }
+    show(engine, 0, text(reason));
+    return true;
+}
+
+void StoreNotice::show(Engine& engine, int row, const std::string& text)
+{
     const float width = std::min(kWidth, float(engine.screen().width));
-    engine.overlay().box({(float(engine.screen().width) - width) / 2.0f, kTop}, {width, kHeight}, kStyle,
-                         text(store->unsavedReason()));
+    engine.overlay().box({(float(engine.screen().width) - width) / 2.0f, kTop + float(row) * (kHeight + kTop)},
+                         {width, kHeight}, kStyle, text);
 }
 
 } // namespace kf

@@ -45,7 +45,8 @@ TEST(RunOptions, RefusesNonFiniteOutOfRangeAndTrailingJunkWithAMessage) {
         {"--speed", "-1"},          {"--speed", "nan"},         {"--bot", "--headless"},
         {"--net-faults", "100,20"}, {"--net-faults", "100,20,2,1"}, {"--net-faults", "100,,2"},
         {"--net-faults", "-1,0,0"}, {"--net-faults", "0,0,51"},  {"--net-faults", "nan,0,0"},
-        {"--net-faults", "100,20,2%"},
+        {"--net-faults", "100,20,2%"}, {"--screenshot", "shot.png", "--headless"},
+        {"--screenshot", "shot.png", "--script", "-"}, {"--screenshot", "shot.png", "--tour"},
     };
     for (const auto& args : refused) {
         const Parsed p = parse(args);

@@ -157,6 +157,35 @@ TEST_F(ConsoleTest, CountsAndTimesOutsideTheirBoundsAreRefusedBeforeAnyFrame) {
     EXPECT_EQ(run("drag 1 1 5 5 2")["frames"], 4);
 }
 
+TEST_F(ConsoleTest, NumbersPastAFloatAndNulBytesAreRefusedWholeBeforeAnyFrame) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const std::string nulError = "the line holds a NUL byte";
+    const Case cases[] = {
+        {"move 1e308 1e308", "out of range: 1e308"},
+        {"click 10 -3.5e38", "out of range: -3.5e38"},
+        {"clickworld 0 1e300 0", "out of range: 1e300"},
+        {"drag 0 0 1e39 0 2", "out of range: 1e39"},
+        {"setstore float volume 1e39", "out of range: 1e39"},
+        {"move 1e400 0", "not a number: 1e400"},
+        {"press Start\0 panel"s, nulError},
+        {"setstore string Username Ada\0Lovelace"s, nulError},
+        {"\0"s, nulError},
+    };
+    const std::uint64_t framesBefore = engine.clock().frameCount;
+    for (const Case& c : cases) {
+        const json a = run(c.line);
+        EXPECT_FALSE(a["ok"]) << c.line;
+        EXPECT_EQ(a["error"].get<std::string>().substr(0, c.error.size()), c.error) << a.dump();
+    }
+    EXPECT_EQ(engine.clock().frameCount, framesBefore);
+    EXPECT_EQ(engine.service<KeyValueStore>()->getString("Username"), "");
+    EXPECT_TRUE(run("move 3.4e38 0")["ok"]) << "the largest float is still a number";
+}
+
 TEST_F(ConsoleTest, SetstoreWritesWhatTheGameReadsAndRefusesWhatTheTypeCannotHold) {
     const json level = run("setstore int CurrentLevell 12");
     EXPECT_EQ(level["int"], 12) << level.dump();
