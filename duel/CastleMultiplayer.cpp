@@ -550,6 +550,7 @@ void CastleMultiplayer::EndBattleLocally(float duration, bool masterWon, std::in
         show(ui->battleResultPanel, true);
     }
     for (CastleMultiplayer* castle : scene().findObjectsOfType<CastleMultiplayer>()) castle->battleEnded = true;
+    DuelShared::of(engine()).result = DuelResult::at(*this, duration, masterWon, masterKillCount, clientKillCount);
 }
 
 void CastleMultiplayer::EndBattleClient(float duration, bool masterWon, std::int32_t masterKillCount,
