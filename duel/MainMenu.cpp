@@ -1,8 +1,8 @@
 #include "duel/MainMenu.h"
 
-#include <spdlog/spdlog.h>
-
 #include <utility>
+
+#include <spdlog/spdlog.h>
 
 #include "duel/DuelShared.h"
 #include "frontend/ads/FullScreenAds.h"
