@@ -15,8 +15,9 @@ struct DuelResult {
     float duration = 0.0f;  // the master's battle clock
     std::int32_t ownKills = 0, opponentKills = 0;
     // On the master its own count; on the client the fallen castle at 0 and
-    // the other as of the master's last castle packet (a third of a second old
-    // at most), never the client's guess between packets.
+    // the other as of the master's last castle packet (three a second, so a
+    // third of a second old unless one was lost), never the client's guess
+    // between packets.
     float ownStrength = 0.0f, opponentStrength = 0.0f;
     float ownStrengthStart = 0.0f, opponentStrengthStart = 0.0f;
     int masterUnits = 0, clientUnits = 0;  // on the field
