@@ -641,6 +641,7 @@ void CastleMultiplayer::EndBattleLocally(float duration, bool masterWon, std::in
         if (!castle->battleEnded) castle->keepCastleInSight();  // once, though both castles may end it
         castle->battleEnded = true;
     }
+    DuelShared::of(engine()).result = DuelResult::at(*this, duration, masterWon, masterKillCount, clientKillCount);
 }
 
 void CastleMultiplayer::keepCastleInSight() {

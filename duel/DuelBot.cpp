@@ -40,8 +40,8 @@ std::vector<nlohmann::json> DuelBot::takeReports() { return std::exchange(report
 void DuelBot::think() {
     notePhase();
     if (done_) return;
-    // Before anything that may pass a frame by: the castles, which hold the
-    // match's figures, leave with the room a few frames after the end.
+    // Before anything that may pass a frame by: the traffic counted goes on
+    // after the end.
     noteResult();
     if (player_->busy()) return;
     // A scene just loaded has not started: what it shows is not what the player will see.
@@ -68,6 +68,7 @@ void DuelBot::thinkInMenu(MainMenu& menu) {
         line["result"] = "broken off";
         const kf::ui::Text* status = menu.statusLabel.get();
         line["message"] = status ? status->text : std::string();
+        line["reason"] = menu.breakOffReason();
         reports_.push_back(std::move(line));
     }
     if (phase_ == Phase::Battle || phase_ == Phase::Result) {
@@ -79,12 +80,13 @@ void DuelBot::thinkInMenu(MainMenu& menu) {
         const kf::Object* ui = menu.mainUI.get();
         if (!ui || !ui->activeInHierarchy()) return;  // still on its way to the waiting room
         const kf::ui::Text* status = menu.statusLabel.get();
-        if (status && !status->text.empty()) {
+        const bool opponentLeft = menu.breakOffReason() == MainMenu::kReasonOpponentLeft;
+        if (status && !status->text.empty() && !opponentLeft) {
             spdlog::error("duel bot: no match ({})", status->text);
             failed_ = done_ = true;
             return;
         }
-        // Back without a word: the opponent left the waiting room before the match.
+        // The opponent left the waiting room before the match.
         spdlog::info("duel bot: the room broke up before the match; searching again");
         phase_ = Phase::Menu;
     }
@@ -143,8 +145,7 @@ void DuelBot::thinkInBattle(CastleMultiplayer& own) {
 }
 
 void DuelBot::noteResult() {
-    const CastleMultiplayer* own = DuelShared::of(engine_).localCastle();
-    if (phase_ != Phase::Battle || !own || !own->battleEnded) return;
+    if (phase_ != Phase::Battle || !resultOnScreen(engine_)) return;
     reports_.push_back(report());
     phase_ = Phase::Result;
     resultTime_ = engine_.clock().time();

@@ -40,7 +40,40 @@ nlohmann::json resultPanel(const GameUI& ui) {
             {"killedAllies", textOf(ui.battleResultKilledAllies)}};
 }
 
+// Both castles and the field as the master's castle carries them now.
+void addField(nlohmann::json& out, const CastleMultiplayer& strengths, const kf::Scene& scene) {
+    const bool ownIsMaster = strengths.master;  // on the master the strengths' own side is the master's
+    out["ownStrength"] = ownIsMaster ? strengths.masterCastleStrength : strengths.clientCastleStrength;
+    out["opponentStrength"] = ownIsMaster ? strengths.clientCastleStrength : strengths.masterCastleStrength;
+    out["ownStrengthStart"] = ownIsMaster ? strengths.masterCastleStrengthStart : strengths.clientCastleStrengthStart;
+    out["opponentStrengthStart"] =
+        ownIsMaster ? strengths.clientCastleStrengthStart : strengths.masterCastleStrengthStart;
+    out["masterKills"] = strengths.masterKills;
+    out["clientKills"] = strengths.clientKills;
+    out["battleDuration"] = strengths.battleDuration;
+    out["units"] = {{"master", scene.countWithTag(strengths.masterClientUnit)},
+                    {"client", scene.countWithTag(strengths.clientUnit)}};
+}
+
+// The same figures as they stood at the result, whatever has left since.
+void addField(nlohmann::json& out, const DuelResult& result) {
+    out["ownStrength"] = result.ownStrength;
+    out["opponentStrength"] = result.opponentStrength;
+    out["ownStrengthStart"] = result.ownStrengthStart;
+    out["opponentStrengthStart"] = result.opponentStrengthStart;
+    out["masterKills"] = result.master ? result.ownKills : result.opponentKills;
+    out["clientKills"] = result.master ? result.opponentKills : result.ownKills;
+    out["battleDuration"] = result.duration;
+    out["units"] = {{"master", result.masterUnits}, {"client", result.clientUnits}};
+}
+
 }  // namespace
+
+const DuelResult* resultOnScreen(kf::Engine& engine) {
+    const InitializeGame* match = engine.scene().findObjectOfType<InitializeGame>();
+    const std::optional<DuelResult>& result = DuelShared::of(engine).result;
+    return match && match->started() && result ? &*result : nullptr;
+}
 
 std::string duelPhase(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
@@ -49,8 +82,7 @@ std::string duelPhase(kf::Engine& engine) {
     const InitializeGame* match = scene.findObjectOfType<InitializeGame>();
     if (!match) return {};
     if (!match->started()) return "loading";
-    const CastleMultiplayer* own = DuelShared::of(engine).localCastle();
-    if (own && own->battleEnded) return "result";
+    if (resultOnScreen(engine)) return "result";
     const kf::Object* banner = match->startUI.get();
     return banner && banner->activeInHierarchy() ? "banner" : "battle";
 }
@@ -59,36 +91,25 @@ nlohmann::json duelState(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     const kf::NetworkSystem* network = kf::NetworkSystem::of(engine);
     const bool inRoom = network && network->client().inRoom();
-    const bool master = inRoom && network->client().isMasterClient();
+    const DuelResult* ended = resultOnScreen(engine);
+    // The role the battle had: leaving the room at the end makes nobody master.
+    const bool master = ended ? ended->master : inRoom && network->client().isMasterClient();
     nlohmann::json out{{"phase", duelPhase(engine)},
-                       {"role", !inRoom ? "none" : master ? "master" : "client"},
+                       {"role", !inRoom && !ended ? "none" : master ? "master" : "client"},
                        {"connected", network && network->client().isConnected()},
                        {"inRoom", inRoom}};
     const CastleMultiplayer* own = DuelShared::of(engine).localCastle();
-    const CastleMultiplayer* strengths = mastersCastle(scene);
-    if (strengths) {
-        const bool ownIsMaster = strengths->master;  // on the master the strengths' own side is the master's
-        out["ownStrength"] = ownIsMaster ? strengths->masterCastleStrength : strengths->clientCastleStrength;
-        out["opponentStrength"] = ownIsMaster ? strengths->clientCastleStrength : strengths->masterCastleStrength;
-        out["ownStrengthStart"] =
-            ownIsMaster ? strengths->masterCastleStrengthStart : strengths->clientCastleStrengthStart;
-        out["opponentStrengthStart"] =
-            ownIsMaster ? strengths->clientCastleStrengthStart : strengths->masterCastleStrengthStart;
-        out["masterKills"] = strengths->masterKills;
-        out["clientKills"] = strengths->clientKills;
-        out["battleDuration"] = strengths->battleDuration;
-        out["units"] = {{"master", scene.countWithTag(strengths->masterClientUnit)},
-                        {"client", scene.countWithTag(strengths->clientUnit)}};
-    }
+    if (ended) addField(out, *ended);
+    else if (const CastleMultiplayer* strengths = mastersCastle(scene)) addField(out, *strengths, scene);
     if (own) {
         out["gold"] = own->gold;
         out["maxGold"] = own->maxGold;
         out["bombProgress"] = own->bombProgress;
         out["selectionMode"] = own->selectionMode;
         out["selectedUnit"] = own->selectedUnit;
-        out["battleEnded"] = own->battleEnded;
         out["initialized"] = bool(own->gameUI);
     }
+    if (own || ended) out["battleEnded"] = ended || own->battleEnded;
     if (const GameUI* ui = scene.findObjectOfType<GameUI>()) out["result"] = resultPanel(*ui);
     out["refusals"] = RefusalLog::of(engine).counts();  // requests refused, by kind
     return out;

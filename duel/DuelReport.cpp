@@ -1,36 +1,46 @@
 #include "duel/DuelReport.h"
 
-#include "duel/CastleMultiplayer.h"
 #include "duel/DuelQueries.h"
-#include "duel/DuelShared.h"
+#include "duel/DuelResult.h"
+#include "duel/DuelText.h"
 
 namespace keepfall::duel {
 
-nlohmann::json duelReport(kf::Engine& engine, const MatchFacts& facts) {
+namespace {
+// The figures of the result on screen.
+void addResult(nlohmann::json& line, const DuelResult& result) {
+    line["result"] = result.won ? "victory" : "defeat";
+    line["duration"] = result.duration;
+    line["durationText"] = battleDurationText(result.duration);
+    line["ownKills"] = result.ownKills;
+    line["opponentKills"] = result.opponentKills;
+    line["ownStrength"] = result.ownStrength;
+    line["opponentStrength"] = result.opponentStrength;
+}
+
+// The figures of a battle still going (or of none), as the duel query has them now.
+void addRunning(nlohmann::json& line, kf::Engine& engine, bool master) {
     const nlohmann::json state = duelState(engine);
-    const nlohmann::json result = state.value("result", nlohmann::json::object());
-    const bool shown = result.value("shown", false);
-    const std::string title = result.value("title", "");
-    const auto count = [&](const char* key) {
-        try {
-            return std::stoi(result.value(key, "0"));
-        } catch (const std::exception&) {
-            return 0;
-        }
-    };
-    const CastleMultiplayer* own = DuelShared::of(engine).localCastle();
-    return {{"player", facts.player},
-            {"role", facts.master ? "master" : "client"},
-            {"result", !shown ? "running" : title == "VICTORY" ? "victory" : "defeat"},
-            {"duration", own ? own->battleDuration : 0.0f},
-            {"durationText", result.value("duration", "")},
-            {"ownKills", count("killedEnemies")},
-            {"opponentKills", count("killedAllies")},
-            {"ownStrength", state.value("ownStrength", 0.0f)},
-            {"opponentStrength", state.value("opponentStrength", 0.0f)},
-            {"unitsDeployed", facts.unitsDeployed},
-            {"bytesSent", facts.traffic.bytesSent},
-            {"bytesReceived", facts.traffic.bytesReceived}};
+    const float duration = state.value("battleDuration", 0.0f);
+    line["result"] = "running";
+    line["duration"] = duration;
+    line["durationText"] = battleDurationText(duration);
+    line["ownKills"] = state.value(master ? "masterKills" : "clientKills", 0);
+    line["opponentKills"] = state.value(master ? "clientKills" : "masterKills", 0);
+    line["ownStrength"] = state.value("ownStrength", 0.0f);
+    line["opponentStrength"] = state.value("opponentStrength", 0.0f);
+}
+}  // namespace
+
+nlohmann::json duelReport(kf::Engine& engine, const MatchFacts& facts) {
+    nlohmann::json line{{"player", facts.player},
+                        {"role", facts.master ? "master" : "client"},
+                        {"unitsDeployed", facts.unitsDeployed},
+                        {"bytesSent", facts.traffic.bytesSent},
+                        {"bytesReceived", facts.traffic.bytesReceived}};
+    if (const DuelResult* result = resultOnScreen(engine)) addResult(line, *result);
+    else addRunning(line, engine, facts.master);
+    return line;
 }
 
 }  // namespace keepfall::duel

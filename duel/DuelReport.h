@@ -23,7 +23,8 @@ struct MatchFacts {
 
 // One player's line on a match, as it stands: role, result ("victory",
 // "defeat" or "running"), duration, kills of each side, castle strengths,
-// units deployed, message bytes sent and received.
+// units deployed, message bytes sent and received. At the result the figures
+// are the result's, kept when the castles leave with the room.
 nlohmann::json duelReport(kf::Engine& engine, const MatchFacts& facts);
 
 }  // namespace keepfall::duel

@@ -24,6 +24,7 @@ InitializeGame::InitializeGame(const InitializeGame& other)
       enemyPlayerName(other.enemyPlayerName) {}
 
 void InitializeGame::start() {
+    DuelShared::of(engine()).result.reset();  // the last match's
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     if (!net || !net->client().isConnected()) {
         engine().loadScene(menuScene);
@@ -91,6 +92,7 @@ kf::Routine InitializeGame::bannerRoutine() {
 
 void InitializeGame::onPlayerLeft(const kf::net::Player& player) {
     spdlog::info("OnPlayerLeftRoom() " + player.nickname);
+    if (!BattleEnded()) DuelShared::of(engine()).opponentLeft = OpponentLeft::Battle;
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     if (net && net->client().inRoom()) net->client().leaveRoom();
 }

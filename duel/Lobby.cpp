@@ -52,6 +52,7 @@ void Lobby::onPlayerEntered(const kf::net::Player& player) {
 
 void Lobby::onPlayerLeft(const kf::net::Player& player) {
     spdlog::info("{} left the waiting room", player.nickname);
+    DuelShared::of(engine()).opponentLeft = OpponentLeft::WaitingRoom;
     LeaveRoom();
 }
 

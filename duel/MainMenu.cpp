@@ -1,7 +1,10 @@
 #include "duel/MainMenu.h"
 
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
+#include "duel/DuelShared.h"
 #include "frontend/ads/FullScreenAds.h"
 #include "frontend/ads/ReklamScript.h"
 #include "platform/core/Engine.h"
@@ -50,16 +53,40 @@ void MainMenu::start() {
             spdlog::info("duel menu: leaving the room of the abandoned match");
             client.leaveRoom();
         }
-        if (!client.isConnected() && client.lastDisconnectCause())
-            setStatus(disconnectNotice(*client.lastDisconnectCause()));
     }
+    sayWhyBackHere();
     const kf::KeyValueStore* store = engine().service<kf::KeyValueStore>();
     const std::string name = store ? store->getString(kNameKey) : std::string();
     if (name.empty()) {
-        if (kf::Object* screen = nameScreen.get()) screen->setActive(true);
+        showNameScreen();
         return;
     }
     showName(name);
+}
+
+void MainMenu::sayWhyBackHere() {
+    const OpponentLeft left = std::exchange(DuelShared::of(engine()).opponentLeft, OpponentLeft::No);
+    const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    const kf::net::NetworkClient* client = net ? &net->client() : nullptr;
+    // A lost connection is the deeper cause: the opponent's leaving may only be its first sign.
+    if (client && !client->isConnected() && client->lastDisconnectCause()) {
+        const kf::net::DisconnectCause cause = *client->lastDisconnectCause();
+        setStatus(disconnectNotice(cause));
+        if (cause != kf::net::DisconnectCause::ClientRequest) breakOffReason_ = kReasonConnectionLost;
+    } else if (left != OpponentLeft::No) {
+        setStatus(left == OpponentLeft::Battle ? kOpponentLeftBattle : kOpponentLeftWaitingRoom);
+        breakOffReason_ = kReasonOpponentLeft;
+    }
+}
+
+void MainMenu::showNameScreen() {
+    if (kf::Object* screen = nameScreen.get()) screen->setActive(true);
+}
+
+void MainMenu::ChangeName() {
+    if (kf::ui::InputField* input = nameInput.get())
+        if (const kf::ui::Text* label = nameLabel.get()) input->setText(label->text);
+    showNameScreen();
 }
 
 void MainMenu::onDestroy() {
@@ -75,8 +102,12 @@ void MainMenu::showName(const std::string& name) {
 }
 
 void MainMenu::SubmitName() {
-    const kf::ui::InputField* input = nameInput.get();
-    if (!input || input->text().empty()) return;
+    kf::ui::InputField* input = nameInput.get();
+    if (!input) return;
+    if (input->text().empty()) {
+        input->activate();  // refused: the player goes on typing
+        return;
+    }
     const std::string name = input->text();
     if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setString(kNameKey, name);
     showName(name);

@@ -29,6 +29,8 @@ void buildMainUI(kf::Object& canvas, MainMenu& menu) {
     hud::label(main, "Name caption", "Commander", Placement::at({0.5f, 0.5f}, {0, 150}, {500, 36}), 26,
                kf::ui::Alignment::MiddleCenter, hud::kQuiet);
     menu.nameLabel = &hud::label(main, "Name label", "", Placement::at({0.5f, 0.5f}, {0, 105}, {600, 56}), 42);
+    hud::button(main, MainMenu::kChangeNameButton, "Change name", Placement::at({0.5f, 0.5f}, {420, 105}, {220, 48}),
+                onMenu(menu, &MainMenu::ChangeName), hud::kQuiet);
     hud::button(main, MainMenu::kBattleButton, "BATTLE", Placement::at({0.5f, 0.5f}, {0, 0}, {320, 84}),
                 onMenu(menu, &MainMenu::Battle), hud::kGo);
     hud::button(main, "Back button", "BACK", Placement::at({0.0f, 0.0f}, {150, 70}, {220, 64}),
@@ -43,6 +45,8 @@ void buildNameScreen(kf::Object& canvas, MainMenu& menu) {
     kf::ui::InputField& input =
         kf::ui::inputField(screen, "Name input", Placement::at({0.5f, 0.5f}, {0, 30}, {520, 64}), "Type a name");
     input.setCharacterLimit(kNameCharacters);
+    input.selectOnShow = true;
+    input.onSubmit.add([call = onMenu(menu, &MainMenu::SubmitName)](const std::string&) { call(); });
     menu.nameInput = &input;
     hud::button(screen, MainMenu::kConfirmButton, "OK", Placement::at({0.5f, 0.5f}, {0, -70}, {220, 64}),
                 onMenu(menu, &MainMenu::SubmitName), hud::kGo);

@@ -119,6 +119,7 @@ InputField& inputField(Object& parent, std::string name, const Placement& at, st
     Text& hint = darkLabel(o, "Placeholder", std::move(placeholder), Placement::fill(6.0f), Alignment::MiddleLeft);
     hint.colour.a = 0.5f;
     hint.style = Text::Style::Italic;
+    darkLabel(o, "Count", {}, Placement::fill(6.0f), Alignment::MiddleRight);
     return o.add<InputField>();
 }
 

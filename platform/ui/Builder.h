@@ -57,7 +57,7 @@ Slider& slider(Object& parent, std::string name, const Placement& at, float min,
 Toggle& toggle(Object& parent, std::string name, std::string caption, const Placement& at, bool on);
 // A dropdown with its "Label".
 Dropdown& dropdown(Object& parent, std::string name, const Placement& at, std::vector<std::string> options, int value = 0);
-// An input field with its "Text" and "Placeholder".
+// An input field with its "Text", "Placeholder" and "Count" (of its character limit).
 InputField& inputField(Object& parent, std::string name, const Placement& at, std::string placeholder = {});
 
 }  // namespace kf::ui

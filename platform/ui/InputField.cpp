@@ -1,6 +1,7 @@
 #include "platform/ui/InputField.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"
@@ -34,6 +35,10 @@ void popCharacter(std::string& s) {
     if (!s.empty()) s.pop_back();
 }
 
+int characterCount(const std::string& s) {
+    return int(std::count_if(s.begin(), s.end(), [](char c) { return !continuationByte(c); }));
+}
+
 // The first `limit` characters (UTF-8 code points) of s.
 std::string firstCharacters(std::string s, int limit) {
     int count = 0;
@@ -52,6 +57,7 @@ void InputField::setText(std::string text) {
     if (limit_ > 0) text = firstCharacters(std::move(text), limit_);
     if (text == text_) return;
     text_ = std::move(text);
+    refused_ = false;
     updateVisuals();
     onValueChanged.invoke(text_);
 }
@@ -59,6 +65,7 @@ void InputField::setText(std::string text) {
 void InputField::setCharacterLimit(int limit) {
     limit_ = std::max(0, limit);
     setText(text_);
+    updateVisuals();
 }
 
 void InputField::activate() {
@@ -77,21 +84,53 @@ void InputField::deactivate() {
     onEndEdit.invoke(text_);
 }
 
+bool InputField::firstFrameShown() {
+    const std::uint64_t frame = clock().frameCount;
+    const bool first = !lastFrameShown_ || *lastFrameShown_ + 1 != frame;
+    lastFrameShown_ = frame;
+    return first;
+}
+
 void InputField::update() {
+    if (firstFrameShown() && selectOnShow) activate();
     if (!focused_) return;
     const Input& input = engine().input();
-    std::string edited = text_;
-    for (char32_t c : input.textThisFrame())
-        if (c >= 0x20 && c != 0x7F) appendUtf8(edited, c);
-    if (input.getKeyDown(Key::Backspace)) popCharacter(edited);
+    auto [edited, refused] = typedThisFrame();
     setText(std::move(edited));
-    if (input.getKeyDown(Key::Return)) deactivate();
+    if (refused && !refused_) {
+        refused_ = true;
+        updateVisuals();
+    }
+    if (!input.getKeyDown(Key::Return)) return;
+    deactivate();
+    onSubmit.invoke(text_);
+}
+
+std::pair<std::string, bool> InputField::typedThisFrame() const {
+    const Input& input = engine().input();
+    std::string edited = text_;
+    bool refused = false;
+    for (char32_t c : input.textThisFrame()) {
+        if (c < 0x20 || c == 0x7F) continue;
+        if (limit_ > 0 && characterCount(edited) >= limit_) {
+            refused = true;
+            continue;
+        }
+        appendUtf8(edited, c);
+    }
+    if (input.getKeyDown(Key::Backspace)) popCharacter(edited);
+    return {std::move(edited), refused};
 }
 
 void InputField::updateVisuals() {
     if (Object* shown = object().findChild("Text"))
         if (Text* t = shown->get<Text>()) t->text = text_;
     if (Object* placeholder = object().findChild("Placeholder")) placeholder->setActive(text_.empty());
+    if (Object* count = object().findChild("Count"))
+        if (Text* t = count->get<Text>()) {
+            t->text = limit_ > 0 ? std::to_string(characterCount(text_)) + "/" + std::to_string(limit_) : "";
+            t->colour = refused_ ? refusedColour : countColour;
+        }
 }
 
 }  // namespace kf::ui

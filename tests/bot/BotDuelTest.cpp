@@ -14,6 +14,7 @@
 
 #include "tests/bot/BotProcess.h"
 #include "tests/duel/support/SameDuelSeen.h"
+#include "tests/duel/support/TrueResultLines.h"
 #include "tests/platform/net/support/ServerProcess.h"
 
 namespace {
@@ -31,7 +32,8 @@ std::pair<int, nlohmann::json> runBot(const std::string& name, int seed, std::ui
 }
 
 // Two bots through one room server, the second starting a moment after the
-// first so that it finds the room; both see one winner, one clock, the same kills.
+// first so that it finds the room; both see one winner, one clock, the same
+// kills, and every field of each line agrees with the other's.
 void duelOfTwoBots(const std::vector<std::string>& extra) {
     kf::net::test::ServerProcess server;
     ASSERT_NE(server.port(), 0) << server.output();
@@ -51,6 +53,7 @@ void duelOfTwoBots(const std::vector<std::string>& extra) {
     EXPECT_EQ(client["role"], "client");
     ASSERT_TRUE(master["result"] == "victory" || master["result"] == "defeat") << master;
     keepfall::duel::test::expectSameDuelSeen(master, client);
+    keepfall::duel::test::expectTrueResultLines(master, client);
     EXPECT_GT(master["unitsDeployed"].get<int>(), 0);
     EXPECT_GT(client["unitsDeployed"].get<int>(), 0);
     EXPECT_GT(client["bytesReceived"].get<std::uint64_t>(), 0u);

@@ -161,6 +161,9 @@ Outcome play(const Trial& t, std::uint64_t seed) {
     if (*exit != 0) out.failure = "the survivor ended with " + std::to_string(*exit);
     else if (victimHadResult && result != "victory" && result != "defeat") out.failure = "the survivor lost its result";
     else if (result != "broken off" && result != "victory" && result != "defeat") out.failure = "no match line";
+    else if (result == "broken off" && (report.value("reason", "") != "opponent left" ||
+                                        report.value("message", "") != "Your opponent left the battle."))
+        out.failure = "the line does not say the opponent left: " + report.dump();
     if (const auto at = survivor.reportTime()) out.noticeSeconds = secondsBetween(*killed, *at);
     return out;
 }
@@ -213,6 +216,7 @@ TEST(OpponentProcessKilled, TheRoomServerKilledMidMatchSaysSoAndBothEndTheirMatc
         ASSERT_TRUE(report.is_object()) << bot->output();
         EXPECT_EQ(report["result"], "broken off");
         EXPECT_EQ(report["message"], "The connection to the duel service was lost.");
+        EXPECT_EQ(report["reason"], "connection lost");
         std::cout << "notice after " << secondsBetween(killed, *bot->reportTime()) << " s\n";
     }
 }

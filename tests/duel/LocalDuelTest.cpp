@@ -1,11 +1,18 @@
 // A whole duel between two built-in players over the in-process room server,
 // from the waiting room to both result panels.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "content/GameEngine.h"
 #include "content/duel/DuelLobbyScene.h"
+#include "duel/DuelQueries.h"
+#include "duel/GameUI.h"
 #include "duel/LocalDuel.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
 #include "tests/duel/support/SameDuelSeen.h"
+#include "tests/duel/support/TrueResultLines.h"
 
 namespace keepfall::duel::test {
 namespace {
@@ -31,6 +38,71 @@ TEST(LocalDuel, PlaysToOneResultSeenAlikeByBothAndTheSameSeedPlaysItAgain) {
     EXPECT_GT(client["bytesReceived"].get<std::uint64_t>(), 0u);
 
     EXPECT_EQ(playDuel(3), first);
+}
+
+// One side at its result: its line and duel query the frame the result came,
+// the strength texts the battle showed then (on the master its exact figures),
+// and its query once the room and every castle have gone.
+struct SeenAtTheEnd {
+    nlohmann::json line, atResult, afterLeaving;
+    float ownShown = -1.0f, opponentShown = -1.0f;
+};
+
+void noteResult(LocalDuel& duel, LocalDuel::Side& side, SeenAtTheEnd& seen) {
+    if (!seen.line.is_null() || !resultOnScreen(*side.engine)) return;
+    seen.line = duel.report(side);
+    seen.atResult = duelState(*side.engine);
+    const GameUI& ui = *side.engine->scene().findObjectOfType<GameUI>();
+    seen.ownShown = std::stof(ui.leftCastleStrengthText->text);
+    seen.opponentShown = std::stof(ui.rightCastleStrengthText->text);
+}
+
+TEST(LocalDuel, EveryFieldOfBothLinesAndQueriesIsTrueAtTheResultAndStaysSoOnceTheRoomHasGone) {
+    for (const std::uint64_t seed : {5u, 6u}) {  // the master wins the first, the client the second
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        LocalDuel duel(makeDuelPlayerEngine, {seed, 1.0 / 60.0, 1200.0, kDuelLobbyScene});
+        ASSERT_TRUE(duel.meet());
+        SeenAtTheEnd master, client;
+        for (int frame = 0; frame < 20 * 60 * 60 && (master.line.is_null() || client.line.is_null()); ++frame) {
+            duel.frame();
+            noteResult(duel, duel.master(), master);
+            noteResult(duel, duel.client(), client);
+        }
+        ASSERT_FALSE(master.line.is_null() || client.line.is_null());
+        for (int frame = 0; frame < 2 * 60; ++frame) duel.frame();
+        master.afterLeaving = duelState(*duel.master().engine);
+        client.afterLeaving = duelState(*duel.client().engine);
+
+        expectTrueResultLines(master.line, client.line);
+        EXPECT_NE(master.line["result"], client.line["result"]) << "the seeds' winners";
+        // The master's figures are the ones its battle showed in the frame it ended.
+        EXPECT_EQ(int(master.line["ownStrength"].get<float>()), master.ownShown);
+        EXPECT_EQ(int(master.line["opponentStrength"].get<float>()), master.opponentShown);
+        for (const SeenAtTheEnd* side : {&master, &client}) {
+            const bool isMaster = side == &master;
+            const nlohmann::json& line = side->line;
+            SCOPED_TRACE(isMaster ? "master" : "client");
+            for (const nlohmann::json* query : {&side->atResult, &side->afterLeaving}) {
+                SCOPED_TRACE(query == &side->atResult ? "at the result" : "after leaving");
+                const nlohmann::json& q = *query;
+                EXPECT_EQ(q["phase"], "result");
+                EXPECT_EQ(q["role"], line["role"]);
+                EXPECT_EQ(q["battleEnded"], true);
+                EXPECT_EQ(q["ownStrength"], line["ownStrength"]);
+                EXPECT_EQ(q["opponentStrength"], line["opponentStrength"]);
+                EXPECT_EQ(q["battleDuration"], line["duration"]);
+                EXPECT_EQ(q[isMaster ? "masterKills" : "clientKills"], line["ownKills"]);
+                EXPECT_EQ(q[isMaster ? "clientKills" : "masterKills"], line["opponentKills"]);
+                // The panel the player reads says the same.
+                EXPECT_EQ(q["result"]["shown"], true);
+                EXPECT_EQ(q["result"]["title"], line["result"] == "victory" ? "VICTORY" : "DEFEAT");
+                EXPECT_EQ(q["result"]["duration"], line["durationText"]);
+                EXPECT_EQ(q["result"]["killedEnemies"], std::to_string(line["ownKills"].get<int>()));
+                EXPECT_EQ(q["result"]["killedAllies"], std::to_string(line["opponentKills"].get<int>()));
+            }
+            EXPECT_EQ(side->afterLeaving["inRoom"], false);
+        }
+    }
 }
 
 }  // namespace

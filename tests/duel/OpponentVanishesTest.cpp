@@ -34,7 +34,18 @@ constexpr int kSettleFrames = 5 * kFramesPerSecond;  // longer than any notice o
 constexpr int kBattleMomentsWithin = 30 * kFramesPerSecond;
 
 enum Phase { Menu, WaitingRoom, Loading, Banner, Battle, Result, kPhases };
-const char* const kPhaseNames[kPhases] = {"menu", "waiting room", "loading", "banner", "battle", "result"};
+// Each phase, and what the menu says to a player whose opponent vanished in
+// it once they had met (none at the result: its panel stays up).
+struct PhaseCase {
+    const char* name;
+    const char* notice;
+};
+const PhaseCase kPhaseCases[kPhases] = {{"menu", ""},
+                                        {"waiting room", MainMenu::kOpponentLeftWaitingRoom},
+                                        {"loading", MainMenu::kOpponentLeftBattle},
+                                        {"banner", MainMenu::kOpponentLeftBattle},
+                                        {"battle", MainMenu::kOpponentLeftBattle},
+                                        {"result", nullptr}};
 
 // Two players, each a built-in opponent going through the menu; the second
 // searches once the first waits in its room, so that the first is master.
@@ -118,7 +129,7 @@ TEST(OpponentVanishes, AtTwentyMomentsOfAMatchThePlayerLeftIsBackInTheMenuOrKeep
         const int moment = random.range(from, to);
         const int victim = trial % 2, survivor = 1 - victim;
         SCOPED_TRACE(testing::Message() << "trial " << trial << ": player " << victim + 1 << " vanishes in the "
-                                        << kPhaseNames[phase] << " at frame " << moment);
+                                        << kPhaseCases[phase].name << " at frame " << moment);
         Match m;
         while (m.frames() < moment) m.frame();
         const bool metOpponent = m.side(survivor).client().players().size() == 2;
@@ -131,11 +142,16 @@ TEST(OpponentVanishes, AtTwentyMomentsOfAMatchThePlayerLeftIsBackInTheMenuOrKeep
         if (hadResult) {
             EXPECT_TRUE(m.resultShown(survivor));
         } else if (metOpponent) {
-            EXPECT_TRUE(left.started(kDuelMenuScene)) << left.engine->activeSceneName();
+            ASSERT_TRUE(left.started(kDuelMenuScene)) << left.engine->activeSceneName();
+            const MainMenu& menu = *left.scene().findObjectOfType<MainMenu>();
+            EXPECT_EQ(menu.statusLabel->text, kPhaseCases[phase].notice);
+            EXPECT_EQ(menu.breakOffReason(), MainMenu::kReasonOpponentLeft);
         } else {
-            // Nobody had come yet: still waiting for an opponent, or back in the menu.
+            // Nobody had come yet: still waiting for an opponent, or back in the menu, told of nobody leaving.
             EXPECT_TRUE(left.started(kDuelMenuScene) || left.started(kDuelLobbyScene)) << left.engine->activeSceneName();
             EXPECT_EQ(left.client().players().size(), left.client().inRoom() ? 1u : 0u);
+            if (const MainMenu* menu = left.scene().findObjectOfType<MainMenu>())
+                EXPECT_EQ(menu->breakOffReason(), "");
         }
     }
 }
@@ -153,6 +169,7 @@ TEST(OpponentVanishes, TheRoomServerGoingAwayMidMatchSaysSoAndTakesBothToTheMenu
         ASSERT_TRUE(side.started(kDuelMenuScene)) << side.engine->activeSceneName();
         const MainMenu& menu = *side.scene().findObjectOfType<MainMenu>();
         EXPECT_EQ(menu.statusLabel->text, MainMenu::kLost);
+        EXPECT_EQ(menu.breakOffReason(), MainMenu::kReasonConnectionLost);
         EXPECT_TRUE(menu.mainUI->activeInHierarchy());
         EXPECT_EQ(DuelShared::of(*side.engine).localCastle(), nullptr);
     }
@@ -160,7 +177,8 @@ TEST(OpponentVanishes, TheRoomServerGoingAwayMidMatchSaysSoAndTakesBothToTheMenu
 
 // The master's game gone the moment the second player joined, before it could
 // take both to the battle: the second, in the waiting room with a castle on the
-// client's side, goes back to the menu and its next room is its own, as master.
+// client's side, goes back to the menu, is told why, and its next room is its
+// own, as master.
 TEST(OpponentVanishes, BeforeTheBattleTheOneLeftInTheWaitingRoomIsBackInTheMenuAndHostsTheNext) {
     TwoEngines duel;
     for (auto [side, name] : {std::pair{&duel.master, "Ann"}, std::pair{&duel.client, "Bob"}}) {
@@ -171,11 +189,12 @@ TEST(OpponentVanishes, BeforeTheBattleTheOneLeftInTheWaitingRoomIsBackInTheMenuA
     clickElement(duel.master, MainMenu::kBattleButton);
     ASSERT_TRUE(duel.stepUntil([&] { return duel.master.started(kDuelLobbyScene); }));
     EngineSide& bob = duel.client;
+    const auto bobFrame = [&] {
+        duel.hub().advance(kStep);
+        bob.engine->frame(kStep);
+    };
     const auto bobAlone = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < kSettleFrames && !done(); ++i) {
-            duel.hub().advance(kStep);
-            bob.engine->frame(kStep);
-        }
+        for (int i = 0; i < kSettleFrames && !done(); ++i) bobFrame();
         return done();
     };
     clickElement(bob, MainMenu::kBattleButton);
@@ -183,6 +202,8 @@ TEST(OpponentVanishes, BeforeTheBattleTheOneLeftInTheWaitingRoomIsBackInTheMenuA
     duel.master.engine.reset();
 
     ASSERT_TRUE(bobAlone([&] { return bob.started(kDuelMenuScene); })) << bob.engine->activeSceneName();
+    bobFrame();  // the menu's start
+    EXPECT_EQ(bob.scene().findObjectOfType<MainMenu>()->statusLabel->text, MainMenu::kOpponentLeftWaitingRoom);
     EXPECT_FALSE(bob.client().inRoom());
     EXPECT_EQ(DuelShared::of(*bob.engine).localCastle(), nullptr);
     clickElement(bob, MainMenu::kBattleButton);

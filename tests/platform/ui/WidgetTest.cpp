@@ -198,6 +198,51 @@ TEST_F(InputFieldTyping, CharacterLimitCutsTypedAndSetText) {
     EXPECT_EQ(field.text(), "Alex");
 }
 
+TEST_F(InputFieldTyping, WithSelectOnShowEachShowingTakesTheKeysWithoutAClickAndReturnSubmits) {
+    std::vector<std::string> submitted;
+    field.onSubmit.add([&](const std::string& s) { submitted.push_back(s); });
+    field.selectOnShow = true;
+    type(U"Al");
+    frame();
+    EXPECT_EQ(field.text(), "Al");
+    EXPECT_EQ(events->selected(), &field.object());
+    tap(Key::Return);
+    EXPECT_THAT(submitted, ElementsAre("Al"));
+    EXPECT_THAT(ended, ElementsAre("Al"));
+    type(U"x");  // still shown: the edit stays ended until a press or the next showing
+    frame();
+    EXPECT_EQ(field.text(), "Al");
+    field.object().setActive(false);
+    frame();
+    field.object().setActive(true);
+    type(U"x");
+    frame();
+    EXPECT_EQ(field.text(), "Alx");
+    click({50, 50});  // leaving by a press elsewhere is no submit
+    EXPECT_THAT(submitted, ElementsAre("Al"));
+}
+
+TEST_F(InputFieldTyping, TypingPastTheLimitIsRefusedAndTheCountSaysSo) {
+    field.setCharacterLimit(3);
+    const Text& count = *field.object().findChild("Count")->get<Text>();
+    EXPECT_EQ(count.text, "0/3");
+    click({640, 360});
+    type(U"Bö");
+    frame();
+    EXPECT_EQ(count.text, "2/3");
+    type(U"bby");  // one fits, two do not
+    frame();
+    EXPECT_EQ(field.text(), "Böb");
+    EXPECT_EQ(count.text, "3/3");
+    EXPECT_TRUE(field.refusedTyping());
+    EXPECT_EQ(count.colour, field.refusedColour);
+    tap(Key::Backspace);
+    EXPECT_FALSE(field.refusedTyping());
+    EXPECT_EQ(count.colour, field.countColour);
+    field.setCharacterLimit(0);
+    EXPECT_EQ(count.text, "");
+}
+
 TEST_F(InputFieldTyping, PressElsewhereEndsTheEdit) {
     click({640, 360});
     type(U"Ann");
