@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "duel/DuelRoomPolicy.h"
 #include "frontend/ads/FullScreenAds.h"
 #include "frontend/ads/ReklamScript.h"
 #include "platform/core/Engine.h"
@@ -138,7 +139,7 @@ void MainMenu::onJoinRandomFailed() {
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     // Not a plain create: another player's search may have failed at the same
     // moment and made its room since; then this one joins it.
-    if (!net || !net->client().createOrJoinRoom()) giveUp(kNoRoom);
+    if (!net || !net->client().createOrJoinRoom(duelRoomPolicy())) giveUp(kNoRoom);
 }
 
 void MainMenu::onCreateRoomFailed(kf::proto::RoomRefusal reason) {
