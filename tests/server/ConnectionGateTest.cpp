@@ -323,30 +323,35 @@ TEST(ConnectionGateModel, ACookieOpensOneHandshakeAtATime) {
     EXPECT_EQ(model.handshakesOf(&sender), 1u);
 }
 
-// Senders that each hold a handshake: a few per address, more in all, are let in.
-TEST(ConnectionGateModel, HandshakesAreBoundedPerAddressAndInAll) {
+// Senders that each hold a handshake. While fewer than half the bound are under way, an
+// address opens as many as it likes; past that, a few per address; never more than the bound.
+TEST(ConnectionGateModel, HandshakesAreBoundedInAllAndPerAddressOnceCrowded) {
     GateModel model(ConnectionGate::kMaxPendingHandshakes + 8);
     std::vector<GateModel::Sender> senders;
-    const auto open = [&](std::uint8_t address) {
-        senders.push_back(model.sender(address));
-        return model.connect(senders.back());
-    };
-    for (std::size_t i = 0; i < ConnectionGate::kMaxHandshakesPerAddress; ++i) EXPECT_TRUE(open(2)) << i;
-    EXPECT_FALSE(open(2));
-    EXPECT_EQ(model.stats().deferredForAddress, 1u);
-    EXPECT_TRUE(open(3)) << "another address is not held back";
-
-    // Fill every address up to its bound until the handshakes in all reach theirs.
-    for (std::uint8_t address = 3; model.handshakesOf() < ConnectionGate::kMaxPendingHandshakes; ++address) {
-        while (open(address)) {
+    // New senders of the address open handshakes until one is refused; how many got in.
+    const auto openUntilRefused = [&](std::uint8_t address) {
+        std::size_t opened = 0;
+        for (;;) {
+            senders.push_back(model.sender(address));
+            if (!model.connect(senders.back())) return opened;
+            ++opened;
         }
+    };
+    EXPECT_EQ(openUntilRefused(2), ConnectionGate::kCrowdedHandshakes);
+    EXPECT_EQ(model.stats().deferredForAddress, 1u);
+    EXPECT_EQ(openUntilRefused(3), ConnectionGate::kMaxHandshakesPerAddress);
+    EXPECT_EQ(model.stats().deferredForAddress, 2u);
+    std::uint8_t address = 4;
+    while (model.handshakesOf() < ConnectionGate::kMaxPendingHandshakes) {
+        EXPECT_EQ(openUntilRefused(address++), ConnectionGate::kMaxHandshakesPerAddress);
     }
     EXPECT_EQ(model.handshakesOf(), ConnectionGate::kMaxPendingHandshakes);
     const std::uint64_t deferred = model.stats().handshakesDeferred;
-    EXPECT_FALSE(open(100));
+    EXPECT_EQ(openUntilRefused(100), 0u);
     EXPECT_EQ(model.stats().handshakesDeferred, deferred + 1);
     model.advance(GateModel::kHandshakeMs);
-    EXPECT_TRUE(open(100));
+    EXPECT_EQ(model.handshakesOf(), 0u);
+    EXPECT_EQ(openUntilRefused(2), ConnectionGate::kCrowdedHandshakes);
 }
 
 // A socket reuses its cookie at 1,000 requests a second, on the server's clock. A

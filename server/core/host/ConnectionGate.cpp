@@ -83,7 +83,7 @@ bool ConnectionGate::admit(ENetHost& host, const ConnectRequest& request) {
         ++stats_.handshakesDeferred;
         return false;
     }
-    if (c.fromAddress >= kMaxHandshakesPerAddress) {
+    if (c.handshakes >= kCrowdedHandshakes && c.fromAddress >= kMaxHandshakesPerAddress) {
         ++stats_.deferredForAddress;
         return false;
     }

@@ -23,15 +23,20 @@ struct GateStats {
 // The server's door: ENet gives a peer slot to any connection request, and a slot held
 // by a handshake nobody completes stays taken for up to 30 s. So a request reaches ENet
 // only with a cookie proving its sender receives at its address, only while no other
-// handshake of that address and port is under way, only while fewer than a bound of
-// handshakes are under way from its address and in all, and only while a slot is
-// free; a request that finds every slot taken is answered "server full". Costs
-// nothing per sender it refuses.
+// handshake of that address and port is under way (a cookie proves one address and
+// port, so it buys one handshake at a time), only while fewer than a bound of
+// handshakes are under way (and, once half of them are, fewer than a few from its
+// address), and only while a slot is free; a request that finds every slot taken is
+// answered "server full". Costs nothing per sender it refuses.
 class ConnectionGate final : public link::DatagramScreen {
 public:
     static constexpr std::size_t kMaxPendingHandshakes = 64;
-    // A handshake takes one round trip, so even a crowded NAT rarely has more under
-    // way at once; one address can then hold at most an eighth of all handshakes.
+    // Past half the bound, an address has this many handshakes under way at most. A
+    // handshake takes one round trip, so players behind one address (a NAT) rarely
+    // have more at once, and while the server is not crowded they are not held to
+    // it; one address alone takes at most half the bound, and eight addresses are
+    // needed to take all of it.
+    static constexpr std::size_t kCrowdedHandshakes = kMaxPendingHandshakes / 2;
     static constexpr std::size_t kMaxHandshakesPerAddress = 8;
 
     explicit ConnectionGate(std::uint32_t handshakeTimeoutMs) : handshakeTimeoutMs_(handshakeTimeoutMs) {}

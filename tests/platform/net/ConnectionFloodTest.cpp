@@ -54,8 +54,8 @@ void sendForgedRequests(std::uint16_t port) {
 }
 
 // Connections from one machine that complete ENet's handshake, through the gate, and then
-// say nothing. They come from a few sockets: the server lets each socket's cookie open
-// one handshake at a time, and a few sockets of one address at once.
+// say nothing. They come from a few sockets at once, as the server lets each socket's
+// cookie open one handshake at a time.
 class SilentCrowd {
 public:
     static constexpr std::size_t kSockets = 8;
@@ -191,6 +191,33 @@ TEST(ConnectionFlood, ASocketReusingItsCookieKeepsNoPlayerOut) {
                 static_cast<long long>(took.count()), sent, kPerSecond);
     EXPECT_TRUE(seated);
     EXPECT_LT(took, limit);
+    EXPECT_EQ(server.stop(), 0);
+}
+
+// Players behind one address (a crowded NAT) who all press battle at once: while the
+// server is not crowded with handshakes, none of them waits for another.
+TEST(ConnectionFlood, ManyPlayersBehindOneAddressAllGetIn) {
+    ServerProcess server({"--port", "0"});
+    ASSERT_NE(server.port(), 0) << server.output();
+    constexpr std::size_t kPlayers = 32;
+    std::vector<std::unique_ptr<TestPlayer>> players;
+    for (std::size_t i = 0; i < kPlayers; ++i) {
+        players.push_back(std::make_unique<TestPlayer>(std::make_unique<NetworkClient>(std::make_unique<EnetTransport>())));
+    }
+    const auto start = Clock::now();
+    for (auto& p : players) ASSERT_TRUE(p->client->connect({"127.0.0.1", server.port(), kAppId, "eu"}, kGameVersion));
+    const auto frames = [&] {
+        for (auto& p : players) p->frame();
+    };
+    const auto allIn = [&] {
+        return std::all_of(players.begin(), players.end(), [](const auto& p) { return p->client->isConnected(); });
+    };
+    // Well under a second idle; a request held back would wait for its resend, half a second on.
+    const bool in = waitFor(frames, allIn, std::chrono::seconds(10));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    std::printf("%zu players of one address %s after %lld ms\n", kPlayers, in ? "connected" : "NOT all connected",
+                static_cast<long long>(took.count()));
+    EXPECT_TRUE(in);
     EXPECT_EQ(server.stop(), 0);
 }
 
