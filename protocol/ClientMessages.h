@@ -33,8 +33,6 @@ struct JoinRandomRoom {};
 struct CreationAllowance {
     std::string_view templateName;
     std::uint8_t liveCopies = 1;
-
-    bool operator==(const CreationAllowance&) const = default;
 };
 
 // What the room's players other than its master may create. Open (the default),

@@ -109,15 +109,15 @@ public:
 
     // --- Networked objects
     // A copy of the template on every player of the room, owned by this player.
-    // Returns its network id, or kNoNetworkId (logged) when it cannot be made.
+    // Returns its network id, or kNoNetworkId (logged) when it cannot be made. One
+    // the room refuses (its creator's policy) is logged, taken out of this player's
+    // scene and reported by onCreationRefused; no other player saw it.
     NetworkId instantiate(std::string_view templateName, const glm::vec3& position, const glm::quat& rotation);
     // A scene object with a fixed id (1 .. 999999), the same on every player.
     bool registerSceneObject(NetworkId id, ObjectHandle handle);
     void unregisterSceneObject(NetworkId id);
     const NetworkObject* findObject(NetworkId id) const { return objects_.find(id); }
     bool isOwnedLocally(NetworkId id) const;
-    // An object the room refuses (its creator's policy) is logged, taken out of this
-    // player's scene and reported by onCreationRefused; no other player saw it.
     // Only the owner removes an object; the removal reaches every player.
     bool destroy(NetworkId id);
 
