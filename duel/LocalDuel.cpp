@@ -4,6 +4,7 @@
 
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelReport.h"
+#include "duel/DuelRoomPolicy.h"
 #include "duel/DuelShared.h"
 #include "platform/netscene/NetworkSystem.h"
 
@@ -75,7 +76,8 @@ bool LocalDuel::meet() {
         clientOf(*side).setSceneSync(true);
     }
     if (!kf::NetworkSystem::of(*master_.engine)->connect() || !stepUntil([&] { return connected(master_); }, limit) ||
-        !clientOf(master_).createRoom() || !stepUntil([&] { return clientOf(master_).inRoom(); }, limit)) {
+        !clientOf(master_).createRoom(kf::proto::kMaxSeats, duelRoomPolicy()) ||
+        !stepUntil([&] { return clientOf(master_).inRoom(); }, limit)) {
         spdlog::error("local duel: the first player found no room service");
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "duel/DuelRoomPolicy.h"
 #include "duel/DuelShared.h"
 #include "frontend/ads/FullScreenAds.h"
 #include "frontend/ads/ReklamScript.h"
@@ -169,7 +170,7 @@ void MainMenu::onJoinRandomFailed() {
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     // Not a plain create: another player's search may have failed at the same
     // moment and made its room since; then this one joins it.
-    if (!net || !net->client().createOrJoinRoom()) giveUp(kNoRoom);
+    if (!net || !net->client().createOrJoinRoom(duelRoomPolicy())) giveUp(kNoRoom);
 }
 
 void MainMenu::onCreateRoomFailed(kf::proto::RoomRefusal reason) {

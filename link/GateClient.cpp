@@ -21,8 +21,16 @@ void GateClient::keepAsking() {
     if (asking_ && !cookie_ && enet_time_get() - askedAtMs_ >= kResendMs) sendRequest();
 }
 
+bool GateClient::opening() const {
+    for (const ENetPeer* peer = host_.peers; peer < host_.peers + host_.peerCount; ++peer) {
+        const bool toServer = peer->address.host == server_.host && peer->address.port == server_.port;
+        if (toServer && peer->state == ENET_PEER_STATE_CONNECTING) return true;
+    }
+    return false;
+}
+
 ENetPeer* GateClient::connect(std::size_t channels) {
-    if (!cookie_) return nullptr;
+    if (!cookie_ || opening()) return nullptr;
     asking_ = false;
     return enet_host_connect(&host_, &server_, channels, *cookie_);
 }

@@ -24,8 +24,12 @@ public:
     void keepAsking();
     const std::optional<std::uint32_t>& cookie() const { return cookie_; }
     bool serverFull() const { return serverFull_; }
-    // An ENet connection to the server that carries the cookie; null before a cookie came
-    // or when the host has no free peer.
+    // True while one of the host's connections to the server waits for the server's
+    // answer. The server lets a cookie open one handshake at a time, so a host that
+    // opens several connections opens each once the last has been answered.
+    bool opening() const;
+    // An ENet connection to the server that carries the cookie; null before a cookie came,
+    // while another is opening, or when the host has no free peer.
     ENetPeer* connect(std::size_t channels);
 
 protected:

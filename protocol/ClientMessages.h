@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,12 +29,33 @@ struct Hello {
 
 struct JoinRandomRoom {};
 
+// Up to `liveCopies` objects of the template that one other player may hold at once.
+struct CreationAllowance {
+    std::string_view templateName;
+    std::uint8_t liveCopies = 1;
+};
+
+// What the room's players other than its master may create. Open (the default),
+// anything; restricted, only the templates listed, each up to its live copies.
+// The master is never restricted: it is the room's authority.
+struct CreationPolicy {
+    bool restricted = false;
+    std::vector<CreationAllowance> allowed;
+
+    static CreationPolicy only(std::vector<CreationAllowance> allowed) { return {true, std::move(allowed)}; }
+};
+
+// True when no template is listed twice.
+bool distinctTemplates(const std::vector<CreationAllowance>& allowed);
+
 // With joinOpenRoom, the server seats the sender in an open room of its lobby if
 // one has a free seat by the time it reads this, and makes a room only if none
 // has: two players whose random joins both failed at once meet in one room.
+// othersMayCreate holds for a room this makes, not for one it joins.
 struct CreateRoom {
     std::uint8_t maxPlayers = kMaxSeats;
     bool joinOpenRoom = false;
+    CreationPolicy othersMayCreate{};
 };
 
 struct LeaveRoom {};

@@ -32,6 +32,10 @@ public:
     void text8(std::string& text, std::size_t maxBytes, std::size_t minBytes = 0) {
         text = std::string(reader_.text8(maxBytes, minBytes));
     }
+    // A rule across fields, checked once they are read.
+    void require(bool holds, const char* reason) {
+        if (!holds) reader_.fail(reason);
+    }
     // A one-byte code that must lie in [first, last].
     template <class Code> void code(Code& value, Code first, Code last, const char* reason) {
         const std::uint8_t raw = reader_.u8();

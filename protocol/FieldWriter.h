@@ -24,6 +24,7 @@ public:
     void vec3(const glm::vec3& value) { writer_.vec3(value); }
     void quat(const glm::quat& value) { writer_.quat(value); }
     void text8(std::string_view text, std::size_t /*maxBytes*/, std::size_t /*minBytes*/ = 0) { writer_.text8(text); }
+    void require(bool /*holds*/, const char* /*reason*/) {}
     template <class Code> void code(Code value, Code /*first*/, Code /*last*/, const char* /*reason*/) {
         writer_.u8(static_cast<std::uint8_t>(value));
     }

@@ -20,6 +20,10 @@ constexpr std::size_t kPlayerInfoMax = kInt + kName8 + kMaxNicknameBytes;
 constexpr std::size_t kJoinedMax = kTypeByte + kName8 + kMaxRoomNameBytes + 2 * kInt + 1 + kName8 +
                                    kMaxSceneNameBytes + 1 + kMaxSeats * kPlayerInfoMax;
 constexpr std::size_t kInstantiateMin = kTypeByte + kInt + kName8 + 1 + kVec3 + kQuat;
+constexpr std::size_t kCreationAllowanceMax = kName8 + kMaxTemplateNameBytes + 1;
+// Seats, the join flag, the restriction flag and the count of allowances.
+constexpr std::size_t kCreateRoomMin = kTypeByte + 1 + 1 + 1 + 1;
+constexpr std::size_t kCreateRoomMax = kCreateRoomMin + kMaxCreationAllowances * kCreationAllowanceMax;
 constexpr std::size_t kCallMin = kTypeByte + kInt + 1 + kName8 + 1 + 1;
 // Tick and entry count, then one entry of no values: its header byte and id.
 constexpr std::size_t kStreamMin = kTypeByte + 2 + 2 + 2;
@@ -29,7 +33,8 @@ constexpr std::array kTable = {
                 kHelloMin + kMaxAppIdBytes + kMaxGameVersionBytes + kMaxRegionBytes + kMaxNicknameBytes,
                 "Hello"},
     MessageRow{MessageType::JoinRandomRoom, Direction::ToServer, Channel::Reliable, 1, 1, "JoinRandomRoom"},
-    MessageRow{MessageType::CreateRoom, Direction::ToServer, Channel::Reliable, 3, 3, "CreateRoom"},
+    MessageRow{MessageType::CreateRoom, Direction::ToServer, Channel::Reliable, kCreateRoomMin, kCreateRoomMax,
+                "CreateRoom"},
     MessageRow{MessageType::LeaveRoom, Direction::ToServer, Channel::Reliable, 1, 1, "LeaveRoom"},
     MessageRow{MessageType::SetNickname, Direction::ToServer, Channel::Reliable, 2, 2 + kMaxNicknameBytes,
                 "SetNickname"},
@@ -61,6 +66,7 @@ constexpr std::array kTable = {
     MessageRow{MessageType::StreamDelivered, Direction::ToClient, Channel::Stream, kStreamMin + kRelayStampBytes,
                 kMaxStreamBytes + kRelayStampBytes, "StreamDelivered"},
     MessageRow{MessageType::LeftRoom, Direction::ToClient, Channel::Reliable, 1, 1, "LeftRoom"},
+    MessageRow{MessageType::CreationRefused, Direction::ToClient, Channel::Reliable, 6, 6, "CreationRefused"},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ enum class MessageType : std::uint8_t {
     CallDelivered = 74,
     StreamDelivered = 75,
     LeftRoom = 76,
+    CreationRefused = 77,
 };
 
 enum class Direction : std::uint8_t { ToServer, ToClient };

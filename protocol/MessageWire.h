@@ -56,11 +56,23 @@ template <> struct MessageWire<JoinRandomRoom> {
     static void fields(auto&, auto&) {}
 };
 
+template <> struct MessageWire<CreationAllowance> {
+    static void fields(auto& io, auto& m) {
+        io.text8(m.templateName, kMaxTemplateNameBytes, 1);
+        io.u8(m.liveCopies);
+        io.require(m.liveCopies > 0, "an allowance of no copies");
+    }
+};
+
 template <> struct MessageWire<CreateRoom> {
     static constexpr MessageType type = MessageType::CreateRoom;
     static void fields(auto& io, auto& m) {
         io.u8(m.maxPlayers);
         io.boolean(m.joinOpenRoom);
+        io.boolean(m.othersMayCreate.restricted);
+        io.list8(m.othersMayCreate.allowed, 0, kMaxCreationAllowances, "too many allowances");
+        io.require(m.othersMayCreate.restricted || m.othersMayCreate.allowed.empty(), "allowances in an open room");
+        io.require(distinctTemplates(m.othersMayCreate.allowed), "a template allowed twice");
     }
 };
 
@@ -197,6 +209,14 @@ template <> struct MessageWire<StreamDelivered> {
 template <> struct MessageWire<LeftRoom> {
     static constexpr MessageType type = MessageType::LeftRoom;
     static void fields(auto&, auto&) {}
+};
+
+template <> struct MessageWire<CreationRefused> {
+    static constexpr MessageType type = MessageType::CreationRefused;
+    static void fields(auto& io, auto& m) {
+        io.i32(m.networkId);
+        io.code(m.reason, CreationRefusal::TemplateNotAllowed, CreationRefusal::NoCopyLeft, "unknown refusal");
+    }
 };
 
 }  // namespace kf::proto

@@ -11,4 +11,12 @@ const char* roomRefusalName(RoomRefusal reason) {
     return "unknown reason";
 }
 
+const char* creationRefusalName(CreationRefusal reason) {
+    switch (reason) {
+    case CreationRefusal::TemplateNotAllowed: return "the room's creator allows no such object";
+    case CreationRefusal::NoCopyLeft: return "the room's creator allows no more live copies of it";
+    }
+    return "unknown reason";
+}
+
 }  // namespace kf::proto

@@ -39,6 +39,20 @@ struct CreateRoomFailed {
     RoomRefusal reason = RoomRefusal::ServerFull;
 };
 
+// Why the room refused an object a player asked for, under its creator's policy.
+enum class CreationRefusal : std::uint8_t {
+    TemplateNotAllowed = 1,
+    NoCopyLeft = 2,
+};
+
+const char* creationRefusalName(CreationRefusal reason);
+
+// Sent to the player whose Instantiate was refused: nobody else heard of the object.
+struct CreationRefused {
+    std::int32_t networkId = 0;
+    CreationRefusal reason = CreationRefusal::TemplateNotAllowed;
+};
+
 // The room as the joining player finds it; its live objects follow as ObjectCreated.
 struct JoinedRoom {
     std::string roomName;
@@ -102,6 +116,6 @@ struct LeftRoom {};
 using ServerMessage =
     std::variant<Welcome, JoinRandomFailed, CreateRoomFailed, JoinedRoom, PlayerEntered, PlayerLeft,
                  NicknameChanged, SceneChanged, ObjectCreated, ObjectRemoved, CallDelivered, StreamDelivered,
-                 LeftRoom>;
+                 LeftRoom, CreationRefused>;
 
 }  // namespace kf::proto

@@ -1,4 +1,5 @@
 #pragma once
+#include "duel/DuelRoomPolicy.h"
 
 namespace kf {
 class Engine;
@@ -11,7 +12,7 @@ namespace keepfall::duel {
 // children (each with its broken version), the battle camera, the drag box
 // and the castle component with the unit types. The master's copy stands at
 // the template's position turned 180 degrees, the client's at x negated.
-inline constexpr const char* kDuelCastleTemplate = "Duel Castle";
+// Named kDuelCastleTemplate.
 const kf::Prefab& makeDuelCastleTemplate(kf::Engine& engine);
 
 }  // namespace keepfall::duel

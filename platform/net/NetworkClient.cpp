@@ -84,14 +84,14 @@ bool NetworkClient::joinRandomRoom() {
     return true;
 }
 
-bool NetworkClient::createRoom(int maxPlayers) {
+bool NetworkClient::createRoom(int maxPlayers, const proto::CreationPolicy& othersMayCreate) {
     // The server judges the seat count; out-of-range values reach it as 0 and are refused there.
     const auto seats = static_cast<std::uint8_t>(maxPlayers >= 0 && maxPlayers <= 255 ? maxPlayers : 0);
-    return requestRoom(proto::CreateRoom{seats, false}, "createRoom");
+    return requestRoom(proto::CreateRoom{seats, false, othersMayCreate}, "createRoom");
 }
 
-bool NetworkClient::createOrJoinRoom() {
-    return requestRoom(proto::CreateRoom{proto::kMaxSeats, true}, "createOrJoinRoom");
+bool NetworkClient::createOrJoinRoom(const proto::CreationPolicy& othersMayCreate) {
+    return requestRoom(proto::CreateRoom{proto::kMaxSeats, true, othersMayCreate}, "createOrJoinRoom");
 }
 
 bool NetworkClient::requestRoom(const proto::CreateRoom& request, const char* call) {
@@ -99,7 +99,8 @@ bool NetworkClient::requestRoom(const proto::CreateRoom& request, const char* ca
         netLog().warn("{}: {}", call, connectionStateName(state_));
         return false;
     }
-    queue(Channel::Reliable, proto::encode(request));
+    // A creation policy the server would not read (too many or too long names) stays here.
+    if (!queueChecked(Channel::Reliable, proto::encode(request), call)) return false;
     state_ = ConnectionState::Joining;
     return true;
 }
@@ -438,6 +439,16 @@ void NetworkClient::handle(const proto::LeftRoom&) {
     leaveRoomLocally();
     state_ = ConnectionState::ConnectedToMaster;
     listeners_.notify([](NetworkListener& l) { l.onLeftRoom(); });
+}
+
+void NetworkClient::handle(const proto::CreationRefused& m) {
+    if (!inRoom() || !isOwnedLocally(m.networkId)) return;
+    auto refused = objects_.remove(m.networkId);
+    if (!refused) return;
+    netLog().warn("the room refused object {} ('{}'): {}", m.networkId, refused->templateName,
+                  proto::creationRefusalName(m.reason));
+    destroyLocally({std::move(*refused)});
+    listeners_.notify([&](NetworkListener& l) { l.onCreationRefused(m.networkId, m.reason); });
 }
 
 // --- Streams

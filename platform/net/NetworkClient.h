@@ -74,13 +74,16 @@ public:
 
     // --- Matchmaking (from ConnectedToMaster)
     bool joinRandomRoom();
-    // The server names the room; it seats 1 or 2 players.
-    bool createRoom(int maxPlayers = proto::kMaxSeats);
+    // The server names the room; it seats 1 or 2 players. othersMayCreate is what
+    // the room lets players other than its master create (open: anything); the
+    // texts it views need only last the call.
+    bool createRoom(int maxPlayers = proto::kMaxSeats, const proto::CreationPolicy& othersMayCreate = {});
     // After a failed random join: the server seats this player in a room that has
     // opened since (its creator stays master), or else makes a two-seat room, so
     // that two players searching at the same moment meet instead of each waiting
-    // alone. onJoinedRoom reports either; players() tells which.
-    bool createOrJoinRoom();
+    // alone. onJoinedRoom reports either; players() tells which. othersMayCreate
+    // holds only for a room this makes.
+    bool createOrJoinRoom(const proto::CreationPolicy& othersMayCreate = {});
     bool leaveRoom();
     const std::string& roomName() const { return room_.name(); }
     int maxPlayers() const { return room_.maxPlayers(); }
@@ -106,7 +109,9 @@ public:
 
     // --- Networked objects
     // A copy of the template on every player of the room, owned by this player.
-    // Returns its network id, or kNoNetworkId (logged) when it cannot be made.
+    // Returns its network id, or kNoNetworkId (logged) when it cannot be made. One
+    // the room refuses (its creator's policy) is logged, taken out of this player's
+    // scene and reported by onCreationRefused; no other player saw it.
     NetworkId instantiate(std::string_view templateName, const glm::vec3& position, const glm::quat& rotation);
     // A scene object with a fixed id (1 .. 999999), the same on every player.
     bool registerSceneObject(NetworkId id, ObjectHandle handle);
@@ -160,6 +165,7 @@ private:
     void handle(const proto::CallDelivered& m);
     void handle(const proto::StreamDelivered& m);
     void handle(const proto::LeftRoom& m);
+    void handle(const proto::CreationRefused& m);
 
     void runCall(NetworkId id, ActorNumber sender, const std::string& operation, std::span<const WireValue> args);
     struct OutgoingStream {

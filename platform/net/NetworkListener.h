@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/net/DisconnectCause.h"
+#include "platform/net/NetTypes.h"
 #include "platform/net/Player.h"
 #include "protocol/ServerMessages.h"
 
@@ -21,6 +22,8 @@ public:
     virtual void onPlayerLeft(const Player& /*player*/) {}
     virtual void onMasterClientSwitched(const Player& /*newMaster*/) {}
     virtual void onLeftRoom() {}
+    // The room refused an object this player created: it is gone here and nobody else saw it.
+    virtual void onCreationRefused(NetworkId /*id*/, proto::CreationRefusal /*reason*/) {}
 };
 
 }  // namespace kf::net

@@ -13,9 +13,12 @@ std::string StatusLine::next(const RoomServer& server, double elapsedSeconds) {
                                    rate(now.messagesIn, last_.messagesIn), rate(now.messagesOut, last_.messagesOut),
                                    now.messagesDropped - last_.messagesDropped, now.peersCutOff - last_.peersCutOff);
     const GateStats& gate = server.gateStats();
-    line += fmt::format(", connection requests refused: {} without cookie, {} full, {} deferred",
+    line += fmt::format(", connection requests refused: {} without cookie, {} full, {} deferred, {} repeated, "
+                        "{} deferred for their address",
                         gate.requestsWithoutCookie - lastGate_.requestsWithoutCookie,
-                        gate.refusedFull - lastGate_.refusedFull, gate.handshakesDeferred - lastGate_.handshakesDeferred);
+                        gate.refusedFull - lastGate_.refusedFull, gate.handshakesDeferred - lastGate_.handshakesDeferred,
+                        gate.repeatsDropped - lastGate_.repeatsDropped,
+                        gate.deferredForAddress - lastGate_.deferredForAddress);
     last_ = now;
     lastGate_ = gate;
     return line;

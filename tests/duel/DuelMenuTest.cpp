@@ -14,6 +14,8 @@
 #include "duel/MainMenu.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Prefab.h"
+#include "platform/netscene/NetworkSystem.h"
+#include "platform/netscene/NetworkView.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "tests/duel/support/MenuInput.h"
@@ -248,6 +250,33 @@ TEST_F(DuelMenu, AServiceThatCannotBeReachedIsSaidAndTheMenuReturns) {
     EXPECT_EQ(status(offline), MainMenu::kUnreachable);
     EXPECT_TRUE(shown(offline, "Main UI"));
     EXPECT_FALSE(menu(offline).isConnecting);
+}
+
+// The menu's room lets the other player hold its one castle and create nothing else:
+// a unit it creates itself, or a second castle, never reaches the master and leaves
+// its own scene; the master's battle goes on with the castle the room allowed.
+TEST_F(DuelMenu, TheMenusRoomRefusesWhatTheOtherPlayerMayNotCreate) {
+    firstPlayerWaits();
+    openMenu(duel.client, "Bob");
+    clickElement(duel.client, MainMenu::kBattleButton);
+    ASSERT_TRUE(duel.stepUntil([&] { return inBattle(duel.master) && inBattle(duel.client); }));
+    const kf::net::NetworkId castle =
+        DuelShared::of(*duel.client.engine).localCastle()->object().get<kf::NetworkView>()->networkId();
+    std::vector<kf::net::NetworkId> forged;
+    for (const char* name : {"Duel Heavy Tank", kDuelCastleTemplate}) {
+        const kf::Object* copy = duel.client.network().instantiate(name, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f});
+        ASSERT_NE(copy, nullptr) << name;
+        forged.push_back(copy->get<kf::NetworkView>()->networkId());
+    }
+    duel.frames(10);
+    for (const kf::net::NetworkId id : forged) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(duel.master.network().find(id), nullptr);
+        EXPECT_EQ(duel.client.network().find(id), nullptr);
+    }
+    EXPECT_NE(duel.master.network().find(castle), nullptr);
+    EXPECT_NE(duel.client.network().find(castle), nullptr);
+    EXPECT_TRUE(inBattle(duel.master));
 }
 
 }  // namespace

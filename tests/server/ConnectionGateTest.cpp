@@ -2,8 +2,12 @@
 // facing forged connection requests, half-open handshakes, silent peers and a full house.
 #include <chrono>
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <thread>
 
 #include <enet/enet.h>
@@ -11,6 +15,8 @@
 
 #include "server/core/host/ConnectCookies.h"
 #include "server/core/host/ConnectRequest.h"
+#include "server/core/host/ConnectionGate.h"
+#include "link/EnetLibrary.h"
 #include "link/GateMessage.h"
 #include "server/core/host/RoomServer.h"
 #include "server/core/host/SipHash.h"
@@ -177,44 +183,205 @@ TEST_F(GatedServerTest, APeerOverTheLimitIsToldTheServerIsFull) {
     EXPECT_EQ(server_->gateStats().refusedFull, 1u);
 }
 
-// A sender that gets a cookie and then opens handshakes it never completes.
-TEST_F(GatedServerTest, HalfOpenHandshakesAreBoundedAndExpireQuickly) {
+// A sender that reuses its cookie, each request under a connect id of its own, holds
+// one handshake; ENet alone would hold each for up to 30 s, the gate lets it go after
+// the handshake timeout (and the quarter second it may take to look).
+TEST_F(GatedServerTest, AReusedCookieHoldsOneHalfOpenHandshakeThatExpiresQuickly) {
     ServerConfig config;
     config.handshakeTimeoutMs = 300;
     start(config);
-    UdpSocket sender;
-    sender.sendTo(server_->port(), encodeGateMessage({GateMessageType::CookieRequest, 0}));
-    std::optional<Datagram> answer;
-    ASSERT_TRUE(runUntil({}, [&] {
-        if (!answer) answer = sender.receive();
-        return answer.has_value();
-    }));
-    const auto cookie = decodeGateMessage(*answer);
-    ASSERT_TRUE(cookie && cookie->type == GateMessageType::Cookie);
-
-    // Requests that carry the sender's own cookie, each under a connect id of its own.
-    Datagram request = test::enetConnectDatagram(cookie->cookie);
-    const auto request0 = ConnectRequest::parse(request);
-    ASSERT_TRUE(request0);
-    const auto at = static_cast<std::size_t>(
-        std::search(request.begin(), request.end(), reinterpret_cast<const std::uint8_t*>(&request0->connectId),
-                    reinterpret_cast<const std::uint8_t*>(&request0->connectId) + 4) - request.begin());
-    constexpr std::uint32_t kHalfOpen = ConnectionGate::kMaxPendingHandshakes + 36;
-    for (std::uint32_t i = 1; i <= kHalfOpen; ++i) {
-        std::memcpy(request.data() + at, &i, sizeof i);
-        sender.sendTo(server_->port(), request);
+    test::CookieReuser reuser(server_->port());
+    ASSERT_TRUE(reuser.ready());
+    ASSERT_TRUE(runUntil({}, [&] { return reuser.haveCookie(); }));
+    constexpr std::uint64_t kRequests = 100;
+    for (std::uint64_t i = 0; i < kRequests; ++i) {
+        reuser.sendConnect();
         server_->poll(0);
     }
-    ASSERT_TRUE(runUntil({}, [&] { return server_->gateStats().handshakesDeferred == 36; }));
-
-    // While they are under way a request finds no room among the handshakes.
-    GatedPeer early(server_->port());
-    ASSERT_TRUE(runUntil({&early}, [&] { return server_->gateStats().handshakesDeferred > 36; }));
-    // ENet alone would hold them for up to 30 s; the gate lets them go after the handshake
-    // timeout (and the quarter second it may take to look).
-    runUntil({}, [] { return false; }, std::chrono::milliseconds(config.handshakeTimeoutMs + 400));
+    ASSERT_TRUE(runUntil({}, [&] { return server_->gateStats().repeatsDropped == kRequests - 1; }));
     GatedPeer player(server_->port());
     EXPECT_TRUE(runUntil({&player}, [&] { return player.connected; }, std::chrono::seconds(1)));
+
+    runUntil({&player}, [] { return false; }, std::chrono::milliseconds(config.handshakeTimeoutMs + 400));
+    reuser.sendConnect();
+    runUntil({&player}, [] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(server_->gateStats().repeatsDropped, kRequests - 1) << "the expired handshake still held its place";
+    EXPECT_EQ(server_->gateStats().handshakesDeferred, 0u);
+}
+
+// The gate on a host whose ENet is played here, on a clock of the test's own: a
+// request the gate lets through takes a free peer that waits for its sender's answer
+// until the handshake timeout, as ENet's would. Senders are sockets on loopback
+// addresses of their own, which receive their cookies for real.
+class GateModel {
+public:
+    static constexpr std::uint32_t kHandshakeMs = 2000;
+
+    explicit GateModel(std::size_t peers) : host_(enet_host_create(nullptr, peers, kChannelCount, 0, 0)) {
+        gate_.attach(host_);
+    }
+    ~GateModel() { enet_host_destroy(host_); }
+
+    // A sender at 127.0.0.`lastByte` with its cookie.
+    struct Sender {
+        std::unique_ptr<UdpSocket> socket;
+        std::uint32_t cookie = 0;
+        std::uint32_t lastConnectId = 0;
+    };
+    Sender sender(std::uint8_t lastByte) {
+        Sender s{std::make_unique<UdpSocket>((127u << 24) | lastByte)};
+        deliver(s.socket->enetAddress(), encodeGateMessage({GateMessageType::CookieRequest, 0}));
+        const auto answer = s.socket->receive();
+        const auto cookie = answer ? decodeGateMessage(*answer) : std::nullopt;
+        EXPECT_TRUE(cookie && cookie->type == GateMessageType::Cookie);
+        s.cookie = cookie ? cookie->cookie : 0;
+        return s;
+    }
+    // A connection request under a new connect id; true when it got past the gate.
+    bool connect(Sender& s) { return resend(s, ++s.lastConnectId); }
+    // A request under a connect id the sender used before, as ENet resends it.
+    bool resend(const Sender& s, std::uint32_t connectId) {
+        return deliver(s.socket->enetAddress(), connectDatagram(connectId, s.cookie));
+    }
+    void advance(std::uint32_t ms) {
+        now_ += ms;
+        for (ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
+            if (peer->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && now_ - startedMs_[peer] >= kHandshakeMs) {
+                peer->state = ENET_PEER_STATE_DISCONNECTED;
+            }
+        }
+    }
+    // Handshakes under way, from the sender or in all.
+    std::size_t handshakesOf(const Sender* s = nullptr) const {
+        std::size_t count = 0;
+        for (const ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
+            const ENetAddress from = s ? s->socket->enetAddress() : peer->address;
+            const bool same = peer->address.host == from.host && peer->address.port == from.port;
+            if (same && peer->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) ++count;
+        }
+        return count;
+    }
+    const GateStats& stats() const { return gate_.stats(); }
+
+private:
+    // What ENet sends to connect, with this connect id and cookie.
+    Datagram connectDatagram(std::uint32_t connectId, std::uint32_t cookie) {
+        if (!templateDatagram_) templateDatagram_ = test::ForgedConnects();
+        Datagram d = templateDatagram_->nextCarrying(cookie);
+        const auto request = ConnectRequest::parse(d);
+        EXPECT_TRUE(request);
+        const auto at = std::search(d.begin(), d.end(), reinterpret_cast<const std::uint8_t*>(&request->connectId),
+                                    reinterpret_cast<const std::uint8_t*>(&request->connectId) + 4);
+        std::memcpy(&*at, &connectId, sizeof connectId);
+        return d;
+    }
+    bool deliver(const ENetAddress& from, Datagram datagram) {
+        host_->receivedAddress = from;
+        host_->receivedData = datagram.data();
+        host_->receivedDataLength = datagram.size();
+        host_->serviceTime = now_;
+        ENetEvent event{};
+        if (host_->intercept(host_, &event) != 0) return false;
+        if (const auto request = ConnectRequest::parse(datagram)) takePeer(from, *request);
+        return true;
+    }
+    // ENet's part: a resend of an attempt it holds is ignored, a new one takes a free peer.
+    void takePeer(const ENetAddress& from, const ConnectRequest& request) {
+        ENetPeer* free = nullptr;
+        for (ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
+            const bool same = peer->address.host == from.host && peer->address.port == from.port;
+            if (peer->state != ENET_PEER_STATE_DISCONNECTED && same && peer->connectID == request.connectId) return;
+            if (!free && peer->state == ENET_PEER_STATE_DISCONNECTED) free = peer;
+        }
+        ASSERT_NE(free, nullptr) << "the gate let a request through to a full host";
+        free->state = ENET_PEER_STATE_ACKNOWLEDGING_CONNECT;
+        free->address = from;
+        free->connectID = request.connectId;
+        startedMs_[free] = now_;
+    }
+
+    EnetLibrary enet_;
+    ENetHost* host_;
+    ConnectionGate gate_{kHandshakeMs};
+    std::uint32_t now_ = 1;
+    std::map<const ENetPeer*, std::uint32_t> startedMs_;
+    std::optional<test::ForgedConnects> templateDatagram_;
+};
+
+TEST(ConnectionGateModel, ACookieOpensOneHandshakeAtATime) {
+    GateModel model(16);
+    auto sender = model.sender(2);
+    EXPECT_TRUE(model.connect(sender));
+    const std::uint32_t underWay = sender.lastConnectId;
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(model.connect(sender)) << i;
+    EXPECT_EQ(model.stats().repeatsDropped, 100u);
+    EXPECT_TRUE(model.resend(sender, underWay)) << "a resend of the attempt under way is ENet's to ignore";
+    EXPECT_EQ(model.handshakesOf(&sender), 1u);
+    model.advance(GateModel::kHandshakeMs);
+    EXPECT_EQ(model.handshakesOf(&sender), 0u);
+    EXPECT_TRUE(model.connect(sender)) << "once the handshake is over the cookie opens another";
+    EXPECT_EQ(model.handshakesOf(&sender), 1u);
+}
+
+// Senders that each hold a handshake. While fewer than half the bound are under way, an
+// address opens as many as it likes; past that, a few per address; never more than the bound.
+TEST(ConnectionGateModel, HandshakesAreBoundedInAllAndPerAddressOnceCrowded) {
+    GateModel model(ConnectionGate::kMaxPendingHandshakes + 8);
+    std::vector<GateModel::Sender> senders;
+    // New senders of the address open handshakes until one is refused; how many got in.
+    const auto openUntilRefused = [&](std::uint8_t address) {
+        std::size_t opened = 0;
+        for (;;) {
+            senders.push_back(model.sender(address));
+            if (!model.connect(senders.back())) return opened;
+            ++opened;
+        }
+    };
+    EXPECT_EQ(openUntilRefused(2), ConnectionGate::kCrowdedHandshakes);
+    EXPECT_EQ(model.stats().deferredForAddress, 1u);
+    EXPECT_EQ(openUntilRefused(3), ConnectionGate::kMaxHandshakesPerAddress);
+    EXPECT_EQ(model.stats().deferredForAddress, 2u);
+    std::uint8_t address = 4;
+    while (model.handshakesOf() < ConnectionGate::kMaxPendingHandshakes) {
+        EXPECT_EQ(openUntilRefused(address++), ConnectionGate::kMaxHandshakesPerAddress);
+    }
+    EXPECT_EQ(model.handshakesOf(), ConnectionGate::kMaxPendingHandshakes);
+    const std::uint64_t deferred = model.stats().handshakesDeferred;
+    EXPECT_EQ(openUntilRefused(100), 0u);
+    EXPECT_EQ(model.stats().handshakesDeferred, deferred + 1);
+    model.advance(GateModel::kHandshakeMs);
+    EXPECT_EQ(model.handshakesOf(), 0u);
+    EXPECT_EQ(openUntilRefused(2), ConnectionGate::kCrowdedHandshakes);
+}
+
+// A socket reuses its cookie at 1,000 requests a second, on the server's clock. A
+// player's game (ENet resends its request after 0.5 s, then 1 s more), from another
+// machine or from behind the flooder's own address, is let in on its first request.
+TEST(ConnectionGateModel, APlayerGetsInAtOnceDuringAFloodOfOneReusedCookie) {
+    struct Case {
+        const char* name;
+        std::uint8_t playerAddress;
+    };
+    for (const Case c : {Case{"another address", 3}, Case{"the flooder's address", 2}}) {
+        SCOPED_TRACE(c.name);
+        GateModel model(ConnectionGate::kMaxPendingHandshakes);
+        auto flooder = model.sender(2);
+        auto player = model.sender(c.playerAddress);
+        std::size_t mostHeld = 0;
+        std::optional<std::uint32_t> admittedAtMs;
+        for (std::uint32_t ms = 0; ms < 5000; ++ms) {
+            model.connect(flooder);
+            mostHeld = std::max(mostHeld, model.handshakesOf(&flooder));
+            if (ms == 1000 && model.connect(player)) admittedAtMs = ms;
+            const bool resends = ms == 1500 || ms == 2500;
+            if (resends && !admittedAtMs && model.resend(player, player.lastConnectId)) admittedAtMs = ms;
+            model.advance(1);
+        }
+        ASSERT_TRUE(admittedAtMs.has_value());
+        EXPECT_EQ(*admittedAtMs, 1000u);
+        EXPECT_EQ(mostHeld, 1u);
+        EXPECT_GE(model.stats().repeatsDropped, 4990u);
+    }
 }
 
 }  // namespace

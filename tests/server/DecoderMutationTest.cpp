@@ -41,6 +41,7 @@ std::vector<Packet> validClientMessages() {
         {encode(JoinRandomRoom{}), Channel::Reliable},
         {encode(CreateRoom{2}), Channel::Reliable},
         {encode(CreateRoom{2, true}), Channel::Reliable},
+        {encode(CreateRoom{2, false, CreationPolicy::only({{"Castle", 1}, {"Unit", 9}})}), Channel::Reliable},
         {encode(LeaveRoom{}), Channel::Reliable},
         {encode(SetNickname{"Bob"}), Channel::Reliable},
         {encode(LoadScene{"Battle"}), Channel::Reliable},

@@ -39,6 +39,8 @@ TEST(ClientCodec, EveryMessageRoundTripsOnItsChannel) {
         {encode(JoinRandomRoom{}), Channel::Reliable},
         {encode(CreateRoom{2}), Channel::Reliable},
         {encode(CreateRoom{2, true}), Channel::Reliable},
+        {encode(CreateRoom{2, true, CreationPolicy::only({})}), Channel::Reliable},
+        {encode(CreateRoom{2, false, CreationPolicy::only({{"Duel Castle", 1}, {"Flag", 255}})}), Channel::Reliable},
         {encode(LeaveRoom{}), Channel::Reliable},
         {encode(SetNickname{"Bob"}), Channel::Reliable},
         {encode(LoadScene{"Battle"}), Channel::Reliable},
@@ -101,6 +103,11 @@ TEST(ClientCodec, RefusesMalformedMessagesWithTheReason) {
     const std::string longText(kMaxTextValueBytes + 1, 't');
     const Bytes stream = encode(StreamUpdate{1, {{1, compacted({1.0f}).view()}}});
     const Bytes boolCall = callWith({true});
+    const std::string longTemplate(kMaxTemplateNameBytes + 1, 't');
+    const std::vector<std::string> names = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    std::vector<CreationAllowance> tooManyAllowances;
+    for (const auto& name : names) tooManyAllowances.push_back({name, 1});
+    const CreationPolicy kOneCastle = CreationPolicy::only({{"Castle", 1}});
     const std::vector<Refusal> cases = {
         {"empty", {}, Channel::Reliable, "empty message"},
         {"unknown type", {0xEE}, Channel::Reliable, "unknown message type"},
@@ -130,6 +137,23 @@ TEST(ClientCodec, RefusesMalformedMessagesWithTheReason) {
          "too many values"},
         {"int array too long", callWith({std::vector<std::int32_t>(kMaxIntArrayLength + 1)}), Channel::Reliable,
          "int array too long"},
+        {"creation allowance of no copies", encode(CreateRoom{2, false, CreationPolicy::only({{"Castle", 0}})}),
+         Channel::Reliable, "an allowance of no copies"},
+        {"allowances in an open room", encode(CreateRoom{2, false, CreationPolicy{false, {{"Castle", 1}}}}),
+         Channel::Reliable, "allowances in an open room"},
+        {"a template allowed twice", encode(CreateRoom{2, false, CreationPolicy::only({{"Castle", 1}, {"Castle", 2}})}),
+         Channel::Reliable, "a template allowed twice"},
+        {"too many allowances", encode(CreateRoom{2, false, CreationPolicy::only(tooManyAllowances)}),
+         Channel::Reliable, "too many allowances"},
+        {"an allowed template with no name", encode(CreateRoom{2, false, CreationPolicy::only({{"", 1}})}),
+         Channel::Reliable, "text empty"},
+        {"an allowed template name too long", encode(CreateRoom{2, false, CreationPolicy::only({{longTemplate, 1}})}),
+         Channel::Reliable, "text too long"},
+        {"restriction flag that is not 0 or 1", withByte(encode(CreateRoom{2}), 3, 2), Channel::Reliable,
+         "bool is neither 0 nor 1"},
+        {"allowances beyond the message", withByte(encode(CreateRoom{2, false, kOneCastle}), 4, 2), Channel::Reliable,
+         "message ends early"},
+        {"policy cut off", Bytes{static_cast<std::uint8_t>(MessageType::CreateRoom), 2, 0, 0}, Channel::Reliable, "message too short"},
         {"stream with no entries", encode(StreamUpdate{}), Channel::Stream, "message too short"},
         {"stream count beyond its entries", withByte(stream, 3, 9), Channel::Stream, "message ends early"},
     };
@@ -156,6 +180,8 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
         ObjectCreated{2'000'001, 2, "Castle", {-4, 0, 2}, glm::angleAxis(3.14159f, glm::vec3(0, 1, 0))},
         ObjectRemoved{2'000'001},
         LeftRoom{},
+        CreationRefused{2'000'001, CreationRefusal::TemplateNotAllowed},
+        CreationRefused{2'000'002, CreationRefusal::NoCopyLeft},
     };
     // Calls and streams go out only as relays, tested above and below.
     const auto encodeAny = [](const auto& m) -> Bytes {

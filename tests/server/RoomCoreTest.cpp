@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,9 +28,9 @@ protected:
         core_.connect(peer, now_);
         send(peer, encode(Hello{kProtocolVersion, appId, version, "eu", nickname}));
     }
-    void host(PeerId peer, std::uint8_t seats = 2, bool joinOpenRoom = false) {
+    void host(PeerId peer, std::uint8_t seats = 2, bool joinOpenRoom = false, const CreationPolicy& policy = {}) {
         greet(peer, "host" + std::to_string(peer));
-        send(peer, encode(CreateRoom{seats, joinOpenRoom}));
+        send(peer, encode(CreateRoom{seats, joinOpenRoom, policy}));
     }
     void join(PeerId peer) {
         greet(peer, "guest" + std::to_string(peer));
@@ -214,6 +217,108 @@ TEST_F(RoomCoreTest, AnObjectIdMustBeFreeAndInTheSendersRange) {
     }
 }
 
+// A room whose creator lets the others hold one "Castle" each.
+const CreationPolicy kOneCastle = CreationPolicy::only({{"Castle", 1}});
+
+// In order, in one room: what each creation request meets.
+TEST_F(RoomCoreTest, OthersCreateOnlyWhatTheCreatorAllowsAndOnlyAsManyAsLive) {
+    host(1, 2, false, kOneCastle);
+    join(2);
+    struct Case {
+        const char* name;
+        PeerId sender;
+        std::int32_t id;
+        const char* templateName;
+        std::optional<CreationRefusal> refusal;
+        std::int32_t removedFirst = 0;  // the sender removes this object of its own before asking
+    };
+    const Case cases[] = {
+        {"the creator makes anything", 1, 1'000'001, "Unit", std::nullopt},
+        {"and as many as it likes", 1, 1'000'002, "Castle", std::nullopt},
+        {"", 1, 1'000'003, "Castle", std::nullopt},
+        {"the other player makes its castle", 2, 2'000'001, "Castle", std::nullopt},
+        {"but not a second", 2, 2'000'002, "Castle", CreationRefusal::NoCopyLeft},
+        {"nor anything else", 2, 2'000'003, "Unit", CreationRefusal::TemplateNotAllowed},
+        {"nor a name that differs in case", 2, 2'000'004, "castle", CreationRefusal::TemplateNotAllowed},
+        {"a removed castle frees its place", 2, 2'000'005, "Castle", std::nullopt, 2'000'001},
+        {"for one castle only", 2, 2'000'006, "Castle", CreationRefusal::NoCopyLeft},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.id));
+        if (c.removedFirst != 0) send(c.sender, encode(Remove{c.removedFirst}));
+        out_.clear();
+        create(c.sender, c.id, c.templateName);
+        const PeerId other = c.sender == 1 ? 2 : 1;
+        EXPECT_EQ(out_.to<ObjectCreated>(other).size(), c.refusal ? 0u : 1u);
+        const auto refused = out_.to<CreationRefused>(c.sender);
+        ASSERT_EQ(refused.size(), c.refusal ? 1u : 0u);
+        if (c.refusal) {
+            EXPECT_EQ(refused[0].networkId, c.id);
+            EXPECT_EQ(refused[0].reason, *c.refusal);
+            EXPECT_EQ(out_.countTo(other), 0u) << "the other player heard of a refused object";
+        }
+        EXPECT_TRUE(out_.cutOff.empty());
+    }
+    // A joiner sees only what the room holds.
+    send(2, encode(LeaveRoom{}));
+    join(3);
+    EXPECT_EQ(out_.to<ObjectCreated>(3).size(), 3u);
+}
+
+// What the creator declared holds for its room alone, and whoever is master of the
+// moment: after the creator leaves, the remaining player is the room's authority.
+TEST_F(RoomCoreTest, TheDeclarationBindsTheRoomsOthersWhoeverIsMaster) {
+    struct Case {
+        const char* name;
+        CreationPolicy policy;
+        bool joinsBeforehand;  // another room, open, is joined by this create
+        bool unitRelayed;
+    };
+    const Case cases[] = {
+        {"no declaration: open", {}, false, true},
+        {"a declaration of nothing", CreationPolicy::only({}), false, false},
+        {"one castle", kOneCastle, false, false},
+        {"a joiner's declaration binds nobody", kOneCastle, true, true},
+    };
+    PeerId peer = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PeerId creator = peer++;
+        const PeerId other = peer++;
+        if (c.joinsBeforehand) {
+            host(other, 2, false, {});
+            host(creator, 2, true, c.policy);
+        } else {
+            host(creator, 2, false, c.policy);
+            join(other);
+        }
+        const std::int32_t otherActor = out_.to<JoinedRoom>(other).at(0).actor;
+        const std::int32_t creatorActor = out_.to<JoinedRoom>(creator).at(0).actor;
+        const PeerId nonMaster = c.joinsBeforehand ? creator : other;
+        const std::int32_t nonMasterActor = c.joinsBeforehand ? creatorActor : otherActor;
+        const PeerId master = c.joinsBeforehand ? other : creator;
+        out_.clear();
+        create(nonMaster, nonMasterActor * kIdsPerActor + 1, "Unit");
+        EXPECT_EQ(out_.to<ObjectCreated>(master).size(), c.unitRelayed ? 1u : 0u);
+        EXPECT_EQ(out_.to<CreationRefused>(nonMaster).size(), c.unitRelayed ? 0u : 1u);
+        send(master, encode(LeaveRoom{}));
+        send(nonMaster, encode(LeaveRoom{}));
+    }
+
+    // The creator leaves: the other player, now master, makes what it likes; a newcomer is bound.
+    host(50, 2, false, kOneCastle);
+    join(51);
+    send(50, encode(LeaveRoom{}));
+    join(52);
+    out_.clear();
+    create(51, 2 * kIdsPerActor + 1, "Unit");
+    EXPECT_EQ(out_.to<ObjectCreated>(52).size(), 1u);
+    create(52, 3 * kIdsPerActor + 1, "Unit");
+    EXPECT_EQ(out_.to<CreationRefused>(52).size(), 1u);
+    create(52, 3 * kIdsPerActor + 2, "Castle");
+    EXPECT_EQ(out_.to<ObjectCreated>(51).size(), 1u);
+}
+
 TEST_F(RoomCoreTest, OnlyTheOwnerRemovesAnObject) {
     duel();
     create(1, 1'000'001);
@@ -349,6 +454,8 @@ TEST_F(RoomCoreTest, PeersThatBreakTheProtocolAreCutOffAndLeaveTheirRoom) {
         {"garbage", {0xDE, 0xAD, 0xBE, 0xEF}, DisconnectCode::ProtocolViolation},
         {"second hello", encode(Hello{kProtocolVersion, "app", "1", "", ""}), DisconnectCode::ProtocolViolation},
         {"truncated call", {static_cast<std::uint8_t>(MessageType::Call), 1, 0}, DisconnectCode::ProtocolViolation},
+        {"malformed creation policy", encode(CreateRoom{2, false, CreationPolicy::only({{"Castle", 0}})}),
+         DisconnectCode::ProtocolViolation},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

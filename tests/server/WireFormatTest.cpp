@@ -39,13 +39,15 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
         const char* expected;
     } cases[] = {
         {"Hello", encode(Hello{kProtocolVersion, "keepfall", "1", "eu", "Ann"}), 
-         "010300086b65657066616c6c013102657503416e6e"},
+         "010400086b65657066616c6c013102657503416e6e"},
         {"JoinRandomRoom", encode(JoinRandomRoom{}), 
          "02"},
         {"CreateRoom", encode(CreateRoom{2}), 
-         "030200"},
+         "0302000000"},
         {"CreateRoom that may join", encode(CreateRoom{2, true}), 
-         "030201"},
+         "0302010000"},
+        {"CreateRoom that allows others two castles", encode(CreateRoom{2, false, CreationPolicy::only({{"Castle", 2}})}), 
+         "030200010106436173746c6502"},
         {"LeaveRoom", encode(LeaveRoom{}), 
          "04"},
         {"SetNickname", encode(SetNickname{"Bob"}), 
@@ -86,6 +88,8 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
          "4b0200000007000200876809c1843d0000a03f5312010000a03f53"},
         {"LeftRoom", encode(LeftRoom{}), 
          "4c"},
+        {"CreationRefused", encode(CreationRefused{1'000'001, CreationRefusal::NoCopyLeft}), 
+         "4d41420f0002"},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(c.bytes), c.expected) << c.kind;
 }

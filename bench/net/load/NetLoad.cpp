@@ -29,9 +29,6 @@ using bench::LoadStats;
 
 enum class Phase { Setup, Warmup, Measure, Drain, Stop };
 
-// Rooms each load thread opens per turn of its loop (about a millisecond) while setting up.
-constexpr int kRoomsPerTurn = 1;
-
 struct Shared {
     std::atomic<Phase> phase{Phase::Setup};
     std::atomic<int> readyPlayers{0};
@@ -77,14 +74,14 @@ LoadStats runPlayers(int rooms, std::uint16_t port, const LoadSettings& settings
     DatagramWindow window;
 
     while (shared.phase != Phase::Stop) {
-        // Rooms arrive a few at a time, as players would, not all in one burst.
+        // Players arrive one after another, each once the last one's handshake is answered:
+        // the server lets one cookie open one handshake at a time. Even players create rooms.
         gate.keepAsking();
-        for (int opened = 0; gate.cookie() && opened < kRoomsPerTurn && players.size() < peerCount; ++opened) {
-            for (int seat = 0; seat < 2; ++seat) {
+        if (players.size() < peerCount) {
+            if (ENetPeer* peer = gate.connect(proto::kChannelCount)) {
                 const std::size_t i = players.size();
-                ENetPeer* peer = gate.connect(proto::kChannelCount);
                 peer->data = reinterpret_cast<void*>(i);
-                players.emplace_back(seat == 0, peer, settings, seed + static_cast<std::uint32_t>(i));
+                players.emplace_back(i % 2 == 0, peer, settings, seed + static_cast<std::uint32_t>(i));
             }
         }
         const bool measuring = shared.phase == Phase::Measure;

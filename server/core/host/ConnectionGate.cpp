@@ -10,16 +10,18 @@ namespace {
 
 constexpr std::uint32_t kLimitEveryMs = 250;
 
-bool handshaking(const ENetPeer& peer) {
-    return peer.state >= ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && peer.state <= ENET_PEER_STATE_CONNECTION_SUCCEEDED;
-}
+// The server's end of a handshake waits for the sender's answer in this state only;
+// once answered, the peer is connected when ENet next dispatches.
+bool handshaking(const ENetPeer& peer) { return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT; }
 
 bool sameAddress(const ENetAddress& a, const ENetAddress& b) { return a.host == b.host && a.port == b.port; }
 
 // What the gate needs to know of the host's peers for one connection request.
 struct PeerCensus {
     bool resend = false;  // ENet already holds this attempt: the datagram is a resend it ignores
+    bool repeat = false;  // another attempt from the same address and port is under way
     std::size_t handshakes = 0;
+    std::size_t fromAddress = 0;  // handshakes under way from the sender's address, any port
     bool freeSlot = false;
 };
 
@@ -30,8 +32,12 @@ PeerCensus census(const ENetHost& host, const ENetAddress& from, const ConnectRe
             c.freeSlot = true;
             continue;
         }
-        if (handshaking(*peer)) ++c.handshakes;
-        if (peer->connectID == request.connectId && sameAddress(peer->address, from)) c.resend = true;
+        const bool samePort = sameAddress(peer->address, from);
+        if (peer->connectID == request.connectId && samePort) c.resend = true;
+        if (!handshaking(*peer)) continue;
+        ++c.handshakes;
+        if (peer->address.host == from.host) ++c.fromAddress;
+        if (samePort && peer->connectID != request.connectId) c.repeat = true;
     }
     return c;
 }
@@ -62,6 +68,11 @@ bool ConnectionGate::admit(ENetHost& host, const ConnectRequest& request) {
     }
     const PeerCensus c = census(host, from, request);
     if (c.resend) return true;
+    if (c.repeat) {
+        // A cookie proves one address and port, so it buys one handshake at a time.
+        ++stats_.repeatsDropped;
+        return false;
+    }
     if (!c.freeSlot) {
         ++stats_.refusedFull;
         send(host, from, {link::GateMessageType::ServerFull, 0});
@@ -70,6 +81,10 @@ bool ConnectionGate::admit(ENetHost& host, const ConnectRequest& request) {
     if (c.handshakes >= kMaxPendingHandshakes) {
         // Not an answer: the client's ENet sends the request again shortly.
         ++stats_.handshakesDeferred;
+        return false;
+    }
+    if (c.handshakes >= kCrowdedHandshakes && c.fromAddress >= kMaxHandshakesPerAddress) {
+        ++stats_.deferredForAddress;
         return false;
     }
     return true;

@@ -7,8 +7,9 @@
 
 namespace kf::server {
 
-Room::Room(RoomId id, std::string name, LobbyKey key, std::uint8_t maxPlayers)
-    : id_(id), name_(std::move(name)), key_(std::move(key)), maxPlayers_(maxPlayers) {}
+Room::Room(RoomId id, std::string name, LobbyKey key, std::uint8_t maxPlayers, CreationAllowances allowances)
+    : id_(id), name_(std::move(name)), key_(std::move(key)), maxPlayers_(maxPlayers),
+      allowances_(std::move(allowances)) {}
 
 bool Room::hasFreeSeat() const {
     return seats_.size() < maxPlayers_ && nextActor_ <= proto::kMaxActorNumber;
@@ -24,6 +25,7 @@ std::int32_t Room::seat(PeerId peer, std::string nickname) {
 void Room::unseat(std::int32_t actor) {
     std::erase_if(seats_, [&](const Seat& s) { return s.actor == actor; });
     std::erase_if(objects_, [&](const auto& entry) { return entry.second.created.owner == actor; });
+    allowances_.ownerLeft(actor);
     if (master_ != actor) return;
     const auto lowest = std::min_element(seats_.begin(), seats_.end(),
                                          [](const Seat& a, const Seat& b) { return a.actor < b.actor; });
@@ -35,6 +37,12 @@ Seat* Room::findSeat(std::int32_t actor) {
     return it == seats_.end() ? nullptr : &*it;
 }
 
+std::optional<proto::CreationRefusal> Room::creationRefusal(std::int32_t actor,
+                                                            std::string_view templateName) const {
+    if (actor == master_) return std::nullopt;
+    return allowances_.refusal(actor, templateName);
+}
+
 const proto::ObjectCreated* Room::findObject(std::int32_t networkId) const {
     const auto it = objects_.find(networkId);
     return it == objects_.end() ? nullptr : &it->second.created;
@@ -42,10 +50,16 @@ const proto::ObjectCreated* Room::findObject(std::int32_t networkId) const {
 
 void Room::addObject(proto::ObjectCreated object) {
     const std::int32_t id = object.networkId;
+    allowances_.created(object.owner, object.templateName);
     objects_.insert_or_assign(id, LiveObject{nextSequence_++, std::move(object)});
 }
 
-void Room::removeObject(std::int32_t networkId) { objects_.erase(networkId); }
+void Room::removeObject(std::int32_t networkId) {
+    const auto it = objects_.find(networkId);
+    if (it == objects_.end()) return;
+    allowances_.removed(it->second.created.owner, it->second.created.templateName);
+    objects_.erase(it);
+}
 
 std::vector<const proto::ObjectCreated*> Room::objectsInCreationOrder() const {
     std::vector<const LiveObject*> live;

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "protocol/ServerMessages.h"
+#include "server/core/room/CreationAllowances.h"
 #include "server/core/room/LobbyKey.h"
 #include "server/core/room/Outbox.h"
 
@@ -23,7 +26,7 @@ struct Seat {
 // objects its players created and have not removed.
 class Room {
 public:
-    Room(RoomId id, std::string name, LobbyKey key, std::uint8_t maxPlayers);
+    Room(RoomId id, std::string name, LobbyKey key, std::uint8_t maxPlayers, CreationAllowances allowances);
 
     RoomId id() const { return id_; }
     const std::string& name() const { return name_; }
@@ -45,6 +48,9 @@ public:
     const std::string& scene() const { return scene_; }
     void setScene(std::string scene) { scene_ = std::move(scene); }
 
+    // Why the actor may not create an object of the template here, or nothing when it
+    // may. The master of the moment may create anything: it is the room's authority.
+    std::optional<proto::CreationRefusal> creationRefusal(std::int32_t actor, std::string_view templateName) const;
     const proto::ObjectCreated* findObject(std::int32_t networkId) const;
     void addObject(proto::ObjectCreated object);
     void removeObject(std::int32_t networkId);
@@ -66,6 +72,7 @@ private:
     std::int32_t master_ = 0;
     std::int32_t nextActor_ = 1;
     std::string scene_;
+    CreationAllowances allowances_;
     std::unordered_map<std::int32_t, LiveObject> objects_;
     std::uint64_t nextSequence_ = 0;
 };

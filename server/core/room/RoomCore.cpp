@@ -104,7 +104,7 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreateRoom& m) {
         if (Room* open = rooms_.findOpen(s.lobby)) return seatInRoom(peer, s, *open);
     }
     if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
-    seatInRoom(peer, s, rooms_.create(s.lobby, m.maxPlayers));
+    seatInRoom(peer, s, rooms_.create(s.lobby, m.maxPlayers, CreationAllowances(m.othersMayCreate)));
 }
 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::LeaveRoom&) {
@@ -137,9 +137,18 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Instantiate& m) 
     if (room->objectCount() >= config_.maxObjectsPerRoom) {
         return drop(peer, s, "Instantiate", "the room holds its maximum of objects");
     }
+    if (const auto refusal = room->creationRefusal(s.actor, m.templateName)) {
+        return refuseCreation(peer, s, m, *refusal);
+    }
     proto::ObjectCreated created{m.networkId, s.actor, std::string(m.templateName), m.position, m.rotation};
     sendToOthers(*room, peer, Channel::Reliable, proto::encode(created));
     room->addObject(std::move(created));
+}
+
+void RoomCore::refuseCreation(PeerId peer, const PeerSession& s, const proto::Instantiate& m,
+                              proto::CreationRefusal reason) {
+    drop(peer, s, "Instantiate", "'" + std::string(m.templateName) + "': " + proto::creationRefusalName(reason));
+    sendTo(peer, Channel::Reliable, proto::encode(proto::CreationRefused{m.networkId, reason}));
 }
 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Remove& m) {

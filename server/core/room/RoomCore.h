@@ -50,6 +50,8 @@ private:
     void handle(PeerId peer, PeerSession& s, const proto::CallRequest& m);
     void handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m);
 
+    // Tells the sender its object was refused under the room's creation policy; nobody else hears of it.
+    void refuseCreation(PeerId peer, const PeerSession& s, const proto::Instantiate& m, proto::CreationRefusal reason);
     bool admit(PeerId peer, PeerSession& s, std::size_t bytes, std::uint64_t nowMs);
     // The sender's room, or null after logging that the message needs one.
     Room* roomOf(PeerId peer, const PeerSession& s, std::string_view message);

@@ -4,9 +4,9 @@
 
 namespace kf::server {
 
-Room& RoomDirectory::create(const LobbyKey& key, std::uint8_t maxPlayers) {
+Room& RoomDirectory::create(const LobbyKey& key, std::uint8_t maxPlayers, CreationAllowances allowances) {
     const RoomId id = nextId_++;
-    auto room = std::make_unique<Room>(id, "room-" + std::to_string(id), key, maxPlayers);
+    auto room = std::make_unique<Room>(id, "room-" + std::to_string(id), key, maxPlayers, std::move(allowances));
     Room& ref = *room;
     rooms_.emplace(id, std::move(room));
     seatsChanged(ref);

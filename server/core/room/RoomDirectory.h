@@ -12,7 +12,7 @@ namespace kf::server {
 class RoomDirectory {
 public:
     // Names the room after its id.
-    Room& create(const LobbyKey& key, std::uint8_t maxPlayers);
+    Room& create(const LobbyKey& key, std::uint8_t maxPlayers, CreationAllowances allowances);
     Room* find(RoomId id);
     // The oldest room of the lobby with a free seat.
     Room* findOpen(const LobbyKey& key);

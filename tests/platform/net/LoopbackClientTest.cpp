@@ -25,12 +25,12 @@ protected:
         return done();
     }
     // Both seated, the master having created the room and seen the client arrive.
-    void duel() {
+    void duel(const proto::CreationPolicy& othersMayCreate = {}) {
         const ConnectionSettings settings{"127.0.0.1", 1, kAppId, "test"};
         master_.client->connect(settings, kGameVersion);
         client_.client->connect(settings, kGameVersion);
         ASSERT_TRUE(runUntil([&] { return master_.client->isConnected() && client_.client->isConnected(); }));
-        master_.client->createRoom();
+        master_.client->createRoom(proto::kMaxSeats, othersMayCreate);
         ASSERT_TRUE(runUntil([&] { return master_.client->inRoom(); }));
         client_.client->joinRandomRoom();
         ASSERT_TRUE(runUntil([&] { return client_.client->inRoom() && master_.client->players().size() == 2; }));
@@ -66,6 +66,32 @@ TEST_F(LoopbackClient, QueuedMessagesLeaveAtTheSendRate) {
         }
         EXPECT_EQ(frames, c.arrivalFrame);
     }
+}
+
+// The master's room lets the client hold one "Castle": what else the client creates
+// never reaches the master, and the client is told and loses its own copy.
+TEST_F(LoopbackClient, ObjectsTheRoomsPolicyRefusesReachNobodyAndLeaveTheirCreator) {
+    ASSERT_NO_FATAL_FAILURE(duel(proto::CreationPolicy::only({{"Castle", 1}})));
+    const NetworkId castle = client_.client->instantiate("Castle", {}, {1, 0, 0, 0});
+    const NetworkId probe = client_.client->instantiate("Probe", {}, {1, 0, 0, 0});
+    const NetworkId secondCastle = client_.client->instantiate("Castle", {}, {1, 0, 0, 0});
+    ASSERT_TRUE(runUntil([&] { return client_.events.has("creation refused " + std::to_string(secondCastle) + ": " +
+                                                         proto::creationRefusalName(proto::CreationRefusal::NoCopyLeft)); }));
+    EXPECT_TRUE(client_.events.has("creation refused " + std::to_string(probe) + ": " +
+                                   proto::creationRefusalName(proto::CreationRefusal::TemplateNotAllowed)));
+    EXPECT_NE(master_.bridge.findByNetworkId(castle), nullptr);
+    EXPECT_NE(client_.bridge.findByNetworkId(castle), nullptr);
+    for (const NetworkId refused : {probe, secondCastle}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(master_.bridge.findByNetworkId(refused), nullptr);
+        EXPECT_EQ(client_.bridge.findByNetworkId(refused), nullptr);
+        EXPECT_FALSE(client_.client->isOwnedLocally(refused));
+    }
+    // The master is bound by nothing.
+    const NetworkId masters = master_.client->instantiate("Probe", {}, {1, 0, 0, 0});
+    EXPECT_TRUE(runUntil([&] { return client_.bridge.findByNetworkId(masters) != nullptr; }));
+    EXPECT_TRUE(master_.client->inRoom());
+    EXPECT_TRUE(client_.client->inRoom());
 }
 
 TEST_F(LoopbackClient, MessagesHeldDuringALoadArriveInTheirOrderOnceTheSceneHasStarted) {

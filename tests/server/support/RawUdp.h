@@ -16,23 +16,28 @@
 #include <enet/enet.h>
 
 #include "link/EnetLibrary.h"
+#include "link/GateMessage.h"
 #include "protocol/Channel.h"
 
 namespace kf::server::test {
 
 using Datagram = std::vector<std::uint8_t>;
 
-// A non-blocking UDP socket bound to a free loopback port.
+// A non-blocking UDP socket bound to a free port of a loopback address (127.0.0.1
+// unless told; every 127.x.y.z reaches this machine, so each is a sender of its own).
 class UdpSocket {
 public:
-    UdpSocket() {
+    explicit UdpSocket(std::uint32_t address = INADDR_LOOPBACK) : address_(address) {
         fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
         sockaddr_in self = loopback(0);
+        self.sin_addr.s_addr = htonl(address_);
         bind(fd_, reinterpret_cast<const sockaddr*>(&self), sizeof self);
         socklen_t size = sizeof self;
         getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &size);
         port_ = ntohs(self.sin_port);
     }
+    // This socket as ENet names a sender.
+    ENetAddress enetAddress() const { return {htonl(address_), port_}; }
     ~UdpSocket() { close(fd_); }
     UdpSocket(const UdpSocket&) = delete;
     UdpSocket& operator=(const UdpSocket&) = delete;
@@ -59,6 +64,7 @@ private:
         return address;
     }
 
+    std::uint32_t address_;
     int fd_ = -1;
     std::uint16_t port_ = 0;
 };
@@ -93,12 +99,15 @@ public:
     }
     bool ready() const { return !datagram_.empty() && dataAt_ + 4 <= datagram_.size(); }
 
-    const Datagram& next() {
+    const Datagram& next() { return nextCarrying((count_ + 1) * 2654435761u); }
+    // The next connect id, carrying this cookie.
+    const Datagram& nextCarrying(std::uint32_t cookie) {
         ++count_;
-        // The connect id is the field before the data, in ENet's connect command.
+        // The connect id is the field before the data, in ENet's connect command; ENet
+        // sends the data in network order.
         for (std::size_t i = 0; i < 4; ++i) {
             datagram_[dataAt_ - 4 + i] = static_cast<std::uint8_t>(count_ >> (8 * i));
-            datagram_[dataAt_ + i] = static_cast<std::uint8_t>((count_ * 2654435761u) >> (8 * i));
+            datagram_[dataAt_ + i] = static_cast<std::uint8_t>(cookie >> (8 * (3 - i)));
         }
         return datagram_;
     }
@@ -109,6 +118,33 @@ private:
     Datagram datagram_;
     std::size_t dataAt_ = 0;
     std::uint32_t count_ = 0;
+};
+
+// One socket that asks for its own cookie, then opens handshake after handshake with
+// it, each under a new connect id, and never completes one: a flood that reuses a
+// valid cookie.
+class CookieReuser {
+public:
+    explicit CookieReuser(std::uint16_t serverPort) : serverPort_(serverPort) {
+        socket_.sendTo(serverPort_, link::encodeGateMessage({link::GateMessageType::CookieRequest, 0}));
+    }
+    bool ready() const { return connects_.ready(); }
+    // True once the cookie came; call while the server runs.
+    bool haveCookie() {
+        if (cookie_) return true;
+        if (const auto answer = socket_.receive()) {
+            const auto message = link::decodeGateMessage(*answer);
+            if (message && message->type == link::GateMessageType::Cookie) cookie_ = message->cookie;
+        }
+        return cookie_.has_value();
+    }
+    void sendConnect() { socket_.sendTo(serverPort_, connects_.nextCarrying(*cookie_)); }
+
+private:
+    std::uint16_t serverPort_;
+    UdpSocket socket_;
+    ForgedConnects connects_;
+    std::optional<std::uint32_t> cookie_;
 };
 
 }  // namespace kf::server::test

@@ -31,6 +31,9 @@ public:
         events.push_back("master " + std::to_string(p.actorNumber));
     }
     void onLeftRoom() override { events.push_back("left room"); }
+    void onCreationRefused(NetworkId id, proto::CreationRefusal reason) override {
+        events.push_back("creation refused " + std::to_string(id) + ": " + proto::creationRefusalName(reason));
+    }
 };
 
 }  // namespace kf::net::test
