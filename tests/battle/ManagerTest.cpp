@@ -101,6 +101,7 @@ TEST_F(ManagerTest, AKillGoalIsMetByTheKillThatReachesItEvenTwoAtOnce) {
         EXPECT_TRUE(shown("Victory panel"));
 
         // The next battle of the same run counts its own kills.
+        frames(40);  // the end panel takes presses once it has been up a while
         press("Victory panel restart");
         frames(1);
         EXPECT_EQ(engine->activeSceneName(), "scene1");
