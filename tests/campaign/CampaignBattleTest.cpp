@@ -117,11 +117,12 @@ TEST_F(CampaignBattle, TheStartPanelShowsTheLevelsOwnMission) {
         bool castle;
         int kills, seconds;
         const char* text;
-    } cases[] = {{1, true, 0, 0, "Destroy castle of the opponent"},
-                 {3, false, 60, 0, "Kill 60 enemies."},
-                 {7, false, 0, 164, "Battle at least 164 seconds."},
-                 {10, true, 0, 0, "Destroy castle of the opponent"},
-                 {73, false, 760, 0, "Kill 760 enemies."}};
+        const char* progress;  // on the mission panel before the battle starts
+    } cases[] = {{1, true, 0, 0, "Destroy castle of the opponent", ""},
+                 {3, false, 60, 0, "Kill 60 enemies.", "Kills: 0 / 60"},
+                 {7, false, 0, 164, "Battle at least 164 seconds.", "Time left: 2:44"},
+                 {10, true, 0, 0, "Destroy castle of the opponent", ""},
+                 {73, false, 760, 0, "Kill 760 enemies.", "Kills: 0 / 760"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         SetUp();
@@ -131,6 +132,7 @@ TEST_F(CampaignBattle, TheStartPanelShowsTheLevelsOwnMission) {
         EXPECT_EQ(manager().timeSeconds, c.seconds);
         EXPECT_EQ(text("Goal"), c.text);
         EXPECT_EQ(manager().missionText(), c.text);
+        EXPECT_EQ(object("Mission panel progress")->get<kf::ui::Text>()->text, c.progress);
     }
 }
 
