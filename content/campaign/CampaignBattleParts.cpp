@@ -56,15 +56,16 @@ void firstBattleHint(kf::Engine& engine) {
     kf::Object* gamePanel = scene.find("Game panel");
     if (!gamePanel) return;
     using kf::ui::Placement;
-    kf::Object& panel = hud::panel(*gamePanel, "First battle hint panel", Placement::at({0.5f, 1}, {0, -96}, {800, 70}));
+    kf::Object& panel = hud::panel(*gamePanel, "First battle hint panel", Placement::at({0.5f, 1}, {0, -96}, {740, 70}));
     panel.get<kf::ui::Image>()->raycastTarget = false;
-    const bool touch = engine.screen().touchScreen;
-    hud::label(panel, "First battle hint text",
-               std::string(touch ? "Tap" : "Click") +
-                   " the field just in front of your castle, on the left, to send the chosen unit there.\n"
-                   "The Bomb charges by itself: press it when full, then " + (touch ? "tap" : "click") +
-                   " a crowd of enemies to clear them.",
-               Placement::at({0, 0.5f}, {14, 0}, {690, 60}), 16, kf::ui::Alignment::MiddleLeft);
+    const std::string press = engine.screen().touchScreen ? "tap" : "click";
+    kf::ui::Text& text = hud::label(panel, "First battle hint text",
+                                    "Deploy: " + press + " the field just in front of your castle, on the left.\n"
+                                    "Bomb: when its bar is full, press Bomb, then " + press + " a crowd of enemies.",
+                                    Placement::at({0, 0.5f}, {14, 0}, {640, 60}), 15, kf::ui::Alignment::MiddleLeft);
+    text.bestFit = true;  // both lines whole in the box
+    text.minFontSize = 10;
+    text.maxFontSize = 15;
     hud::button(panel, "First battle hint close", "OK", Placement::at({1, 0.5f}, {-10, 0}, {70, 38}),
                 [ref = kf::ObjectRef(&panel)] {
                     if (kf::Object* p = ref.get()) p->setActive(false);
