@@ -121,8 +121,8 @@ TEST_F(PanelTest, TheStartPanelsBackButtonAndBackKeyLeaveForLevelSelect) {
     }
 }
 
-// The report: the player was clicking the field as the enemy castle fell, and
-// the clicks went on into the victory panel's "Play again".
+// A player clicking the field as the enemy castle fell had those clicks go on
+// into the victory panel's "Play again", and the won level started over.
 TEST_F(PanelTest, TheEndPanelTakesNoPressBegunBeforeItOpenedOrWithinItsFirstMoment) {
     constexpr int kFramesPerSecond = 50;
     const struct {
