@@ -1,6 +1,7 @@
 #include "battle/CharacterManager.h"
 
 #include "battle/Character.h"
+#include "battle/FieldEntryPoint.h"
 #include "frontend/camera/MobileFlags.h"
 #include "battle/UnitRoster.h"
 #include "battle/UnitText.h"
@@ -281,12 +282,13 @@ void CharacterManager::CreateUnit(const kf::RaycastHit& hit) {
     const Troop& troop = troops[std::size_t(selectedUnit)];
     if (!troop.deployableTroops) return;
     const glm::quat rotation = troop.deployableTroops->root().transform().localRotation();
-    scene().instantiate(*troop.deployableTroops, hit.point, rotation, characterParent.get());
+    const glm::vec3 at = fieldEntryPoint(scene(), hit.point);
+    scene().instantiate(*troop.deployableTroops, at, rotation, characterParent.get());
     if (newUnitEffect) {
         // The effect's forward axis along the surface normal.
         const glm::vec3 normal = glm::length(hit.normal) > 0.0f ? hit.normal : glm::vec3(0.0f, 1.0f, 0.0f);
-        kf::Object& effect = scene().instantiate(*newUnitEffect, hit.point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        effect.transform().lookAt(hit.point + normal);
+        kf::Object& effect = scene().instantiate(*newUnitEffect, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        effect.transform().lookAt(at + normal);
     }
     gold -= troop.troopCosts;
     UnitRoster::of(engine()).retargetAll(nullptr);

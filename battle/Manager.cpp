@@ -1,6 +1,7 @@
 #include "battle/Manager.h"
 
 #include "battle/CharacterManager.h"
+#include "battle/ClockText.h"
 #include "battle/Castle.h"
 #include "frontend/ads/FullScreenAds.h"
 #include "frontend/settings/SettingsPanelState.h"
@@ -142,10 +143,7 @@ void Manager::showBattleResult(const kf::ObjectRef& panel) {
     kf::Object* label = o ? o->findDescendant(kBattleResultName) : nullptr;
     auto* text = label ? label->get<kf::ui::Text>() : nullptr;
     if (!text) return;
-    const int seconds = int(time);
-    const std::string secs = std::to_string(seconds % 60);
-    text->text = "Time " + std::to_string(seconds / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs + "     Kills " +
-                 std::to_string(enemiesKilled);
+    text->text = "Time " + clockText(int(time)) + "     Kills " + std::to_string(enemiesKilled);
 }
 
 void Manager::openDefeatPanel() {
@@ -198,6 +196,8 @@ void Manager::startGame() {
     playSfx(menuTapSfx);
     engine().setTimeScale(1.0f);
     fading = true;
+    // The fading panel's buttons are done with: a second start, or its back.
+    if (kf::ui::CanvasGroup* group = opacityOf(StartMenu)) group->interactable = false;
     if (auto* forces = object().get<CharacterManager>()) forces->addCharacterButtons();
 }
 

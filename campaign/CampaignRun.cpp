@@ -15,6 +15,8 @@ constexpr const char* kBattle = "scene1";
 constexpr int kLevelsPerPage = 25;
 // Longer than any wait before a scene change (0.5 s) and the fade after it.
 constexpr double kSceneWait = 3.0;
+// A person reads the result before pressing on; the end panel takes no press sooner than 0.6 s.
+constexpr double kResultRead = 1.0;
 }  // namespace
 
 CampaignRun::CampaignRun(kf::Engine& engine, kf::ScriptedInput& input, CampaignRunOptions options)
@@ -72,6 +74,7 @@ void CampaignRun::returnToLevelSelect(const std::string& result) {
         pointer_.clickElement("Surrender question yes");
         pointer_.frames(1);
     }
+    pointer_.frames(int(kResultRead / options_.step));
     pointer_.clickElement(Manager::victory ? "Victory panel levels" : "Game over panel levels");
     waitForScene(kLevelSelect, kSceneWait);
 }

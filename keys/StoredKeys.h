@@ -18,6 +18,7 @@ inline constexpr std::string_view kGems = "gems";                         // int
 inline constexpr std::string_view kUnitPrefix = "unit";                   // int flag per unlocked unit type
 inline constexpr std::string_view kUsername = "Username";                 // string, duel display name
 inline constexpr std::string_view kCamera = "camera";                     // int, camera quarter-turn record
+inline constexpr std::string_view kFirstBattleHint = "firstBattleHint";   // int flag, the newcomer's hint shown
 
 // Settings panel.
 inline constexpr std::string_view kQualityLevel = "QualityLevel";

@@ -2,10 +2,12 @@
 
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
+#include "battle/MissionProgress.h"
 #include "content/frontend/ConfirmPanelLook.h"
 #include "content/frontend/HudLook.h"
 #include "content/frontend/SelectionControls.h"
 #include "frontend/behaviours/EmptyRowHint.h"
+#include "frontend/behaviours/PanelPressDelay.h"
 #include "battle/buttonStats.h"
 #include "frontend/menus/BackClosesPanel.h"
 #include "frontend/menus/ConfirmPanel.h"
@@ -91,6 +93,10 @@ kf::ui::Button& gamePanel(kf::Object& canvas, Manager& manager, CharacterManager
     kf::Object& units = hud::panel(panel, "Units label", Placement::at({0.5f, 1}, {0, -14}, {470, 36}));
     hud::label(units, "Units text", "", Placement::fill(), 17);
     manager.unitsLabel = &units;
+    // A kill or time goal's progress, under the unit counts.
+    kf::Object& progress = hud::panel(panel, "Mission progress", Placement::at({0.5f, 1}, {0, -56}, {330, 32}));
+    hud::label(progress, "Mission progress text", "", Placement::fill(), 17, Alignment::MiddleCenter, hud::kGold);
+    manager.object().get<MissionProgress>()->box = &progress;
 
     manager.characterButtons = &unitRow(panel, "Character buttons");
     kf::Object& tanks = unitRow(panel, "Character buttons2");
@@ -141,13 +147,20 @@ void startPanel(kf::Object& canvas, Manager& manager, bool touch) {
     kf::ui::label(panel, "Hint", controlsHint(touch), Placement::centered({840, 40}, {0, 40}), 17, Alignment::MiddleCenter, hud::kQuiet);
     hud::button(panel, "Start", "Start battle", Placement::centered({280, 68}, {0, -70}),
                 bind(manager, &Manager::startGame), hud::kGo);
+    // A level chosen by mistake is left here, by the button or the back key.
+    kf::ui::Button& back = hud::button(panel, "Back", "Back", Placement::centered({160, 44}, {-330, -280}),
+                                       bind(manager, &Manager::endGame), hud::kQuiet);
+    panel.add<BackClosesPanel>().closeButton = &back.object();
 }
 
-void missionPanel(kf::Object& canvas) {
-    kf::Object& panel = hud::panel(canvas, "Mission", Placement::centered({560, 260}), hud::kModal);
+void missionPanel(kf::Object& canvas, Manager& manager) {
+    kf::Object& panel = hud::panel(canvas, "Mission", Placement::centered({560, 300}), hud::kModal);
     hud::label(panel, "Mission title", "Mission", Placement::at({0.5f, 1}, {0, -20}, {400, 40}), 30,
                Alignment::MiddleCenter, hud::kTitle);
-    hud::label(panel, "Mission text", "", Placement::centered({500, 110}), 22);
+    hud::label(panel, "Mission text", "", Placement::centered({500, 100}, {0, 10}), 22);
+    manager.object().get<MissionProgress>()->panelLabel =
+        &hud::label(panel, "Mission panel progress", "", Placement::centered({500, 30}, {0, -62}), 20,
+                    Alignment::MiddleCenter, hud::kGold);
     kf::ui::Button& close = hud::button(panel, "Close mission", "OK", Placement::at({0.5f, 0}, {0, 26}, {140, 44}),
                                         [ref = kf::ObjectRef(&panel)] {
                                             if (kf::Object* p = ref.get()) p->setActive(false);
@@ -157,6 +170,9 @@ void missionPanel(kf::Object& canvas) {
 
 void endPanel(kf::Object& canvas, Manager& manager, const std::string& name, const std::string& title, glm::vec4 colour) {
     kf::Object& panel = hud::modal(canvas, name, {540, 300});
+    // The player was clicking the field as the battle ended: presses already under
+    // way or coming at once are not meant for these buttons.
+    panel.transform().parent()->add<PanelPressDelay>();
     hud::label(panel, name + " title", title, Placement::at({0.5f, 1}, {0, -40}, {480, 80}), 58, Alignment::MiddleCenter,
                colour);
     hud::label(panel, Manager::kBattleResultName, "", Placement::at({0.5f, 1}, {0, -128}, {480, 34}), 22);
@@ -195,8 +211,9 @@ void buildUnitButton(kf::Object& root) {
 
 void buildBattleHud(kf::Engine& engine, Manager& manager, CharacterManager& forces) {
     kf::Object& canvas = hud::canvas(engine.scene(), "Canvas");
+    manager.object().add<MissionProgress>();
     kf::ui::Button& surrender = gamePanel(canvas, manager, forces);
-    missionPanel(canvas);
+    missionPanel(canvas, manager);
     endPanel(canvas, manager, "Game over panel", "Defeat", {1.0f, 0.4f, 0.32f, 1.0f});
     endPanel(canvas, manager, "Victory panel", "Victory!", hud::kTitle);
     startPanel(canvas, manager, engine.screen().touchScreen);

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "campaign/CityNames.h"
+#include "campaign/FirstBattleHint.h"
 #include "campaign/LevelMission.h"
 #include "content/campaign/LevelScenery.h"
 #include "content/campaign/UnitShopPanel.h"
+#include "content/frontend/HudLook.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace keepfall {
@@ -45,6 +48,33 @@ void levelMission(kf::Scene& scene) {
     mission.missions = campaignMissions();
     if (kf::Object* goal = scene.find("Goal")) mission.goalLabel = goal->get<kf::ui::Text>();
 }
+
+// The newcomer's hint, on the battle panel under the goal's progress. Presses
+// go through it to the field, but for its own button.
+void firstBattleHint(kf::Engine& engine) {
+    kf::Scene& scene = engine.scene();
+    kf::Object* gamePanel = scene.find("Game panel");
+    if (!gamePanel) return;
+    using kf::ui::Placement;
+    kf::Object& panel = hud::panel(*gamePanel, "First battle hint panel", Placement::at({0.5f, 1}, {0, -96}, {740, 70}));
+    panel.get<kf::ui::Image>()->raycastTarget = false;
+    const std::string press = engine.screen().touchScreen ? "tap" : "click";
+    kf::ui::Text& text = hud::label(panel, "First battle hint text",
+                                    "Deploy: " + press + " the field just in front of your castle, on the left.\n"
+                                    "Bomb: when its bar is full, press Bomb, then " + press + " a crowd of enemies.",
+                                    Placement::at({0, 0.5f}, {14, 0}, {640, 60}), 15, kf::ui::Alignment::MiddleLeft);
+    text.bestFit = true;  // both lines whole in the box
+    text.minFontSize = 10;
+    text.maxFontSize = 15;
+    hud::button(panel, "First battle hint close", "OK", Placement::at({1, 0.5f}, {-10, 0}, {70, 38}),
+                [ref = kf::ObjectRef(&panel)] {
+                    if (kf::Object* p = ref.get()) p->setActive(false);
+                });
+    panel.setActive(false);
+    auto& hint = scene.create("First battle hint").add<FirstBattleHint>();
+    hint.hint = &panel;
+    hint.gamePanel = gamePanel;
+}
 }  // namespace
 
 void buildCampaignBattleParts(kf::Engine& engine) {
@@ -52,6 +82,7 @@ void buildCampaignBattleParts(kf::Engine& engine) {
     levelTitle(engine.scene());
     levelMission(engine.scene());
     buildUnitShop(engine);
+    firstBattleHint(engine);
 }
 
 }  // namespace keepfall

@@ -13,6 +13,7 @@
 #include "frontend/camera/CamController.h"
 #include "frontend/camera/CameraBehaviors.h"
 #include "frontend/camera/CameraBorderRestrict.h"
+#include "frontend/camera/CameraZoom.h"
 #include "frontend/camera/Joystick.h"
 #include "battle/Mobile.h"
 #include "frontend/camera/camrotate.h"
@@ -44,6 +45,7 @@ constexpr int kAboveBattleHud = 10;
 // the battle camera starts: the whole field in view.
 constexpr float kCameraLeft = -50.0f, kCameraRight = 50.0f;
 constexpr float kCameraNear = -110.0f, kCameraFar = -70.0f;
+constexpr float kZoomNearest = 40.0f;  // world units from the camera to the ground ahead
 
 template <typename T, typename... Args>
 std::function<void()> bind(T& component, void (T::*op)(Args...), Args... args) {
@@ -248,6 +250,10 @@ void cameraController(kf::Scene& scene) {
     pan.BoundRight = kCameraRight;
     pan.BoundTop = kCameraNear;
     pan.BoundBottom = kCameraFar;
+    // From where the battle starts, the whole field in view, down to a few ranks of units.
+    auto& zoom = o.add<CameraZoom>();
+    zoom.farthest = zoom.distance().value_or(zoom.farthest);
+    zoom.nearest = kZoomNearest;
 }
 
 // ---- Touch layout ----

@@ -16,7 +16,13 @@ int sortOrderOf(const BackClosesPanel& panel) {
 }  // namespace
 
 bool BackClosesPanel::closeTopmost(const kf::Scene& scene) {
-    const std::vector<BackClosesPanel*> open = scene.findObjectsOfType<BackClosesPanel>();
+    std::vector<BackClosesPanel*> open = scene.findObjectsOfType<BackClosesPanel>();
+    // A panel whose button takes no press (the start panel fading out) is on its way out.
+    std::erase_if(open, [](const BackClosesPanel* panel) {
+        const kf::Object* button = panel->closeButton.get();
+        const auto* press = button ? button->get<kf::ui::Button>() : nullptr;
+        return !press || !press->isInteractable();
+    });
     if (open.empty()) return false;
     // In creation order: the last of the highest canvas draws on top.
     const auto top = std::max_element(open.begin(), open.end(), [](const BackClosesPanel* a, const BackClosesPanel* b) {

@@ -16,7 +16,8 @@ class BackClosesPanel : public kf::ComponentOf<BackClosesPanel> {
 public:
     kf::ObjectRef closeButton;
 
-    // Presses the close button of the open panel drawn topmost; false if none is open.
+    // Presses the close button of the open panel drawn topmost; false if none is
+    // open or none of the open ones' buttons takes a press.
     static bool closeTopmost(const kf::Scene& scene);
 };
 

@@ -1,5 +1,6 @@
-// The battle manager: mission texts, the goals and their edges, the end
-// panels, the won level in the store and the castle strength display.
+// The battle manager: mission texts, the goals and their edges, the goals'
+// progress on screen, the end panels, the won level in the store and the
+// castle strength display.
 #include <vector>
 
 #include "battle/Castle.h"
@@ -101,6 +102,7 @@ TEST_F(ManagerTest, AKillGoalIsMetByTheKillThatReachesItEvenTwoAtOnce) {
         EXPECT_TRUE(shown("Victory panel"));
 
         // The next battle of the same run counts its own kills.
+        frames(40);  // the end panel takes presses once it has been up a while
         press("Victory panel restart");
         frames(1);
         EXPECT_EQ(engine->activeSceneName(), "scene1");
@@ -108,6 +110,42 @@ TEST_F(ManagerTest, AKillGoalIsMetByTheKillThatReachesItEvenTwoAtOnce) {
         EXPECT_FALSE(Manager::victory);
         EXPECT_TRUE(shown("Start panel"));
         EXPECT_EQ(engine->timeScale(), 0.0f);
+    }
+}
+
+TEST_F(ManagerTest, AGoalsProgressShowsOnTheBattlePanelAndTheMissionPanelAsKillsAndTimePass) {
+    const struct {
+        const char* name;
+        bool castle;
+        int kills, seconds;
+        const char* afterOneSecond;  // the start panel's fade
+        const char* afterTwoKillsAndTenSeconds;
+    } cases[] = {{"kills", false, 5, 0, "Kills: 0 / 5", "Kills: 2 / 5"},
+                 {"time", false, 0, 30, "Time left: 0:29", "Time left: 0:20"},
+                 {"both", false, 5, 90, "Kills: 0 / 5   Time left: 1:29", "Kills: 2 / 5   Time left: 1:20"},
+                 {"the castle alone", true, 0, 0, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        loadQuiet();
+        configure(c.castle, c.kills, c.seconds);
+        frames(1);
+        startBattle();
+        const auto onScreen = [&](const char* expected) {
+            EXPECT_EQ(shown("Mission progress"), *expected != '\0');
+            EXPECT_EQ(object("Mission progress text")->get<kf::ui::Text>()->text, expected);
+            press("Mission button");
+            EXPECT_TRUE(shown("Mission"));
+            EXPECT_EQ(object("Mission panel progress")->get<kf::ui::Text>()->text, expected);
+            press("Close mission");
+        };
+        onScreen(c.afterOneSecond);
+        std::vector<Character*> enemies;
+        for (int i = 0; i < 2; ++i) enemies.push_back(spawn("enemy", {10.0f, 0.0f, 4.0f * float(i)}).get<Character>());
+        frames(1);
+        for (Character* enemy : enemies) enemy->lives = 0.0f;
+        simulate(9.0);  // and a few frames of clicks: the time left rounds up to the whole second
+        onScreen(c.afterTwoKillsAndTenSeconds);
     }
 }
 

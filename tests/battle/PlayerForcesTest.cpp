@@ -1,5 +1,6 @@
 // The player's forces: the unit buttons and their two rows, the gold income
-// and its pauses, the gold warning and deploying on the ground.
+// and its pauses, the gold warning, deploying on the ground, and units set
+// down inside their own castle coming out in front of it.
 #include <vector>
 
 #include "battle/Character.h"
@@ -229,6 +230,35 @@ TEST_F(PlayerForcesTest, AClickOnTheGroundDeploysTheChosenTypeThereAndPaysForIt)
     clickGround({-20.0f, 0.0f, 10.0f});
     EXPECT_EQ(knights(), 1);
     EXPECT_EQ(CharacterManager::gold, before - 170);
+}
+
+// A player clicking about the gate set units down in the courtyard, where they
+// stood behind their own walls for the rest of the battle.
+TEST_F(PlayerForcesTest, AUnitSetDownInsideItsOwnCastleComesOutInFrontAndMarchesOn) {
+    const float front = -48.0f;  // the gate's and towers' line, facing the enemy
+    const struct {
+        const char* name;
+        glm::vec3 clicked;
+        float x;  // where the unit comes onto the field
+    } cases[] = {{"in the courtyard, beside the keep", {-56.0f, 0.0f, -8.0f}, front + 3.0f},
+                 {"behind the castle", {-64.0f, 0.0f, 20.0f}, front + 3.0f},
+                 {"in front of the gate", {-44.0f, 0.0f, 0.0f}, -44.0f},
+                 {"out on the field", field, field.x}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        loadQuiet();
+        frames(1);
+        startBattle();
+        clickGround(c.clicked);
+        const std::vector<kf::Object*> units = scene().findWithTag("Knight");
+        ASSERT_EQ(units.size(), 1u);
+        const glm::vec3 at = units.front()->transform().position();
+        EXPECT_NEAR(at.x, c.x, 0.3f);
+        EXPECT_NEAR(at.z, c.clicked.z, 0.3f);
+        simulate(5.0);
+        EXPECT_GT(units.front()->transform().position().x, at.x + 10.0f) << "on its way to the enemy's castle";
+    }
 }
 
 }  // namespace

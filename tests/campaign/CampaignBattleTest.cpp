@@ -1,5 +1,5 @@
 // The campaign's parts of the real battle scene: the level's look, the unit
-// shop on the start panel and the gems a battle pays.
+// shop on the start panel, the gems a battle pays and the newcomer's hint.
 #include <algorithm>
 #include <string>
 
@@ -117,11 +117,12 @@ TEST_F(CampaignBattle, TheStartPanelShowsTheLevelsOwnMission) {
         bool castle;
         int kills, seconds;
         const char* text;
-    } cases[] = {{1, true, 0, 0, "Destroy castle of the opponent"},
-                 {3, false, 60, 0, "Kill 60 enemies."},
-                 {7, false, 0, 164, "Battle at least 164 seconds."},
-                 {10, true, 0, 0, "Destroy castle of the opponent"},
-                 {73, false, 760, 0, "Kill 760 enemies."}};
+        const char* progress;  // on the mission panel before the battle starts
+    } cases[] = {{1, true, 0, 0, "Destroy castle of the opponent", ""},
+                 {3, false, 60, 0, "Kill 60 enemies.", "Kills: 0 / 60"},
+                 {7, false, 0, 164, "Battle at least 164 seconds.", "Time left: 2:44"},
+                 {10, true, 0, 0, "Destroy castle of the opponent", ""},
+                 {73, false, 760, 0, "Kill 760 enemies.", "Kills: 0 / 760"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         SetUp();
@@ -131,7 +132,47 @@ TEST_F(CampaignBattle, TheStartPanelShowsTheLevelsOwnMission) {
         EXPECT_EQ(manager().timeSeconds, c.seconds);
         EXPECT_EQ(text("Goal"), c.text);
         EXPECT_EQ(manager().missionText(), c.text);
+        EXPECT_EQ(object("Mission panel progress")->get<kf::ui::Text>()->text, c.progress);
     }
+}
+
+TEST_F(CampaignBattle, TheFirstBattleHintShowsOnceTheBattleRunsAndNeverInALaterBattle) {
+    const char* hint = "First battle hint panel";
+    open(1);
+    EXPECT_FALSE(shown(hint));  // not over the start panel
+    startBattle();
+    EXPECT_TRUE(shown(hint));
+    EXPECT_EQ(store->getInt("firstBattleHint"), 1);
+    EXPECT_NE(object("First battle hint text")->get<kf::ui::Text>()->text.find("in front of your castle"), std::string::npos);
+    simulate(15.0);
+    EXPECT_TRUE(shown(hint));
+    simulate(5.0);
+    EXPECT_FALSE(shown(hint));  // gone after 20 s of battle
+
+    // The next battle, in this run of the game or the next, goes without it.
+    for (const bool newRun : {false, true}) {
+        SCOPED_TRACE(newRun ? "the next run" : "the same run");
+        if (newRun) makeEngine(false);
+        open(2);
+        startBattle();
+        EXPECT_FALSE(shown(hint));
+    }
+}
+
+TEST_F(CampaignBattle, TheFirstBattleHintsButtonClosesItAndTheFieldBeneathItTakesPresses) {
+    open(1);
+    startBattle();
+    ASSERT_TRUE(shown("First battle hint panel"));
+    // A deploy at a point of the field the hint's text lies over (it lies mostly beyond the far edge).
+    const kf::ui::Rect text = object("First battle hint text")->get<kf::ui::RectTransform>()->screenRect();
+    const glm::vec2 beneath = screenOf({0.0f, 0.0f, 29.5f});
+    ASSERT_TRUE(text.contains(beneath));
+    const int before = scene().countWithTag("Knight");
+    click(beneath);
+    frames(2);
+    EXPECT_EQ(scene().countWithTag("Knight"), before + 1);
+    press("First battle hint close");
+    EXPECT_FALSE(shown("First battle hint panel"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The battle camera and touch controls on a small scene: a tilted camera,
-// its border markers, the quarter turn, the axis pan and the joystick.
+// its border markers, the quarter turn, the axis pan, the joystick and the
+// wheel and pinch zoom.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -10,12 +11,14 @@
 #include "frontend/camera/CamController.h"
 #include "frontend/camera/CameraBehaviors.h"
 #include "frontend/camera/CameraBorderRestrict.h"
+#include "frontend/camera/CameraZoom.h"
 #include "frontend/camera/Joystick.h"
 #include "battle/Mobile.h"
 #include "frontend/camera/camrotate.h"
 #include "platform/core/Camera.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Builder.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/frontend/FrontEndFixture.h"
@@ -230,6 +233,101 @@ TEST_F(CameraTest, ALowMaxSpeedCapsTheAxisPan) {
     input.next(kf::ScriptedInput::keyDown(kf::Key::W));
     frames(10);
     EXPECT_NEAR(cameraAt().z, -20.0f + 2.0f, 1e-3f);
+}
+
+class CameraZoomTest : public CameraTest {
+protected:
+    // The tilted camera 20 up and 20 back sees the ground ahead 28.28 away.
+    static constexpr float kStartDistance = 28.2843f;
+
+    CameraZoomTest() {
+        engine.addSystem(std::make_shared<kf::ui::EventSystem>(engine));  // what the pointer is over
+        CamController::zoomSpeed = 5.0f;
+        border = &camera->add<CameraBorderRestrict>();
+        for (kf::ObjectRef* m : {&border->X1, &border->X2, &border->Z1, &border->Z2}) *m = &engine.scene().create("marker");
+        zoom = &camera->add<CameraZoom>();
+        zoom->nearest = 10.0f;
+        zoom->farthest = 40.0f;
+        reset();
+    }
+    // The camera and its rectangle as the scene set them.
+    void reset() {
+        camera->transform().setPosition({0, 20, -20});
+        border->X1->transform().setPosition({-5, 0, 0});
+        border->X2->transform().setPosition({5, 0, 0});
+        border->Z1->transform().setPosition({0, 0, -25});
+        border->Z2->transform().setPosition({0, 0, -15});
+    }
+    void wheel(float notches, glm::vec2 at = {100, 100}) {
+        input.next(kf::ScriptedInput::mouseMove(at));
+        kf::InputEvent scroll{kf::InputEvent::Type::Scroll};
+        scroll.scroll = notches;
+        input.next(scroll);
+        frames(1);
+    }
+    // Two fingers 100 pixels apart on the field, then `span` apart.
+    void pinch(float span) {
+        const glm::vec2 middle{300, 200};
+        input.next(kf::ScriptedInput::touchDown(0, middle - glm::vec2(50, 0)));
+        input.next(kf::ScriptedInput::touchDown(1, middle + glm::vec2(50, 0)));
+        frames(1);
+        input.next(kf::ScriptedInput::touchMove(0, middle - glm::vec2(span / 2, 0)));
+        input.next(kf::ScriptedInput::touchMove(1, middle + glm::vec2(span / 2, 0)));
+        frames(1);
+        input.next(kf::ScriptedInput::touchUp(0, middle - glm::vec2(span / 2, 0)));
+        input.next(kf::ScriptedInput::touchUp(1, middle + glm::vec2(span / 2, 0)));
+        frames(1);
+    }
+
+    CameraBorderRestrict* border = nullptr;
+    CameraZoom* zoom = nullptr;
+};
+
+TEST_F(CameraZoomTest, TheWheelMovesTheCameraAlongItsViewAtTheZoomSpeedWithinItsLimits) {
+    const struct {
+        const char* name;
+        float zoomSpeed;
+        std::vector<float> notches;
+        float distance;
+    } cases[] = {{"one notch in", 5.0f, {1.0f}, kStartDistance - 5.0f},
+                 {"two notches in at speed 2", 2.0f, {1.0f, 1.0f}, kStartDistance - 4.0f},
+                 {"a half notch out (a fine wheel)", 5.0f, {-0.5f}, kStartDistance + 2.5f},
+                 {"in past the nearest", 5.0f, {1, 1, 1, 1, 1, 1}, 10.0f},
+                 {"out past the farthest", 5.0f, {-1, -1, -1}, 40.0f},
+                 {"before the settings loaded", 0.0f, {1.0f}, kStartDistance}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        CamController::zoomSpeed = c.zoomSpeed;
+        for (float n : c.notches) wheel(n);
+        EXPECT_NEAR(*zoom->distance(), c.distance, 1e-3f);
+        // Straight along the view: the camera still looks at the same ground point.
+        const glm::vec3 p = cameraAt();
+        EXPECT_NEAR(p.x, 0.0f, kEps);
+        EXPECT_NEAR(p.z - (-20.0f), 20.0f - p.y, 1e-3f);
+        // The border rectangle came along: the clamp after the updates left the camera where the zoom put it.
+        EXPECT_NEAR(glm::distance(p, glm::vec3(0, 20, -20)), std::abs(c.distance - kStartDistance), 1e-3f);
+    }
+}
+
+TEST_F(CameraZoomTest, TheWheelOverTheInterfaceLeavesTheCameraAlone) {
+    wheel(1.0f, {640, 360});  // on the image in the middle of the screen
+    EXPECT_NEAR(*zoom->distance(), kStartDistance, 1e-3f);
+    wheel(1.0f);
+    EXPECT_NEAR(*zoom->distance(), kStartDistance - 5.0f, 1e-3f);
+}
+
+TEST_F(CameraZoomTest, APinchZoomsInAsTheFingersSpreadAndOutAsTheyClose) {
+    const struct {
+        float span;  // from 100 pixels; 40 pixels a notch
+        float distance;
+    } cases[] = {{180.0f, kStartDistance - 10.0f}, {60.0f, kStartDistance + 5.0f}, {900.0f, 10.0f}, {100.0f, kStartDistance}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.span);
+        reset();
+        pinch(c.span);
+        EXPECT_NEAR(*zoom->distance(), c.distance, 1e-3f);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Panels over the battle hold what lies beneath them: nothing under the pause
 // panel takes a press, an ended battle stays still, the back key closes the
 // panel in front instead of pausing on top of it, and the settings panel
-// covers the start panel it was opened from.
+// covers the start panel it was opened from. The start panel leads back to
+// level select; the end panels take no press meant for the field.
 #include <gtest/gtest.h>
 
 #include "battle/Castle.h"
@@ -105,6 +106,65 @@ TEST_F(PanelTest, TheSettingsPanelCoversTheStartPanelItOpensFrom) {
         EXPECT_TRUE(card.contains(r.min) && card.contains(r.min + r.size)) << o->name() << " shows beside the settings";
     }
     EXPECT_GT(checked, 5);
+}
+
+TEST_F(PanelTest, TheStartPanelsBackButtonAndBackKeyLeaveForLevelSelect) {
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "back key" : "Back button");
+        load("scene1");
+        frames(2);
+        ASSERT_TRUE(shown("Start panel"));
+        if (key) pressBack();
+        else click("Back");
+        EXPECT_TRUE(runUntilScene("levelselect", 1.0));
+        EXPECT_FALSE(Manager::victory || Manager::gameOver);
+    }
+}
+
+// A player clicking the field as the enemy castle fell had those clicks go on
+// into the victory panel's "Play again", and the won level started over.
+TEST_F(PanelTest, TheEndPanelTakesNoPressBegunBeforeItOpenedOrWithinItsFirstMoment) {
+    constexpr int kFramesPerSecond = 50;
+    const struct {
+        const char* name;
+        double downAt, upAt;  // seconds after the panel opened; a negative down began before it
+        bool touch;
+        bool restarts;
+    } cases[] = {{"a click held from before it opened", -0.1, 1.0, false, false},
+                 {"a finger held from before it opened", -0.1, 1.0, true, false},
+                 {"a quick click at once", 0.1, 0.12, false, false},
+                 {"pressed within the moment, let go after", 0.5, 0.8, false, false},
+                 {"a click after the moment", 0.7, 0.72, false, true},
+                 {"a tap after the moment", 0.7, 0.72, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startBattle();
+        const glm::vec2 button = screenPoint("Victory panel restart");
+        const auto down = [&] {
+            input.next(c.touch ? kf::ScriptedInput::touchDown(0, button) : kf::ScriptedInput::mouseMove(button));
+            if (!c.touch) input.next(kf::ScriptedInput::mouseDown(button));
+        };
+        const auto up = [&] {
+            input.next(c.touch ? kf::ScriptedInput::touchUp(0, button) : kf::ScriptedInput::mouseUp(button));
+        };
+        const std::uint64_t loads = engine->scenesLoaded();
+        if (c.downAt < 0.0) {
+            down();
+            frames(1);
+        }
+        for (kf::Object* part : engine->scene().findWithTag("Enemy Castle")) part->get<Castle>()->lives = 0.0f;
+        frames(1);
+        ASSERT_TRUE(shown("Victory panel"));
+        const int downFrame = int(c.downAt * kFramesPerSecond), upFrame = int(c.upAt * kFramesPerSecond);
+        for (int frame = 0; frame <= upFrame; ++frame) {
+            if (frame == downFrame) down();
+            if (frame == upFrame) up();
+            frames(1);
+        }
+        frames(2);
+        EXPECT_EQ(engine->scenesLoaded() != loads, c.restarts);
+        EXPECT_EQ(shown("Start panel"), c.restarts);
+    }
 }
 
 }  // namespace
