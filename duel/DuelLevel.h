@@ -12,5 +12,7 @@ enum class DuelLevel { Beginner, Easy, Normal, Hard };
 // "beginner", "easy", "normal", "hard"; nothing for any other text.
 std::optional<DuelLevel> duelLevelFromName(std::string_view name);
 const char* duelLevelName(DuelLevel level);
+// As the player reads it: "Beginner", "Easy", "Normal", "Hard".
+const char* duelLevelTitle(DuelLevel level);
 
 }  // namespace keepfall::duel
