@@ -28,12 +28,13 @@ constexpr int kBattleFrames = 20 * 60 * 60;  // the built-in player takes a cast
 // One person's game in the duel menu, its own room service a server of its own that nobody should reach.
 class Practice : public ::testing::Test {
 protected:
-    Practice() {
+    explicit Practice(bool touch = false) {
         auto store = std::make_shared<kf::MemoryStore>();
         store->setString(MainMenu::kNameKey, "Ann");
         GameOptions options;
         options.store = store;
         options.networkClient = std::make_unique<kf::net::NetworkClient>(service_.makeTransport());
+        options.touchScreen = touch;
         engine_ = makeGameEngine(std::move(options));
         engine_->setInputSource(&input_);
         online_ = &client();
@@ -70,6 +71,20 @@ protected:
     }
     const CastleMultiplayer* ownCastle() { return DuelShared::of(*engine_).localCastle(); }
     bool inMenu() { return engine_->activeSceneName() == kDuelMenuScene && shown(MainMenu::kBattleButton); }
+    void startPractice(DuelLevel level) {
+        click(PracticeMenu::kPracticeButton);
+        click(PracticeMenu::levelButton(level));
+        ASSERT_TRUE(stepUntil([&] { return ownCastle() && ownCastle()->gameUI; }, kMeetFrames));
+    }
+    // Back in the menu on the person's own client, with nothing of the practice left.
+    void expectPracticeGone() {
+        EXPECT_FALSE(practice().active());
+        EXPECT_EQ(practice().opponent(), nullptr);
+        EXPECT_EQ(&client(), online_);
+        EXPECT_EQ(ownCastle(), nullptr);
+        EXPECT_EQ(engine_->scene().findObjectOfType<CastleMultiplayer>(), nullptr);
+        EXPECT_EQ(service_.core().peerCount(), 0u);  // the practice never touched the service
+    }
 
     kf::net::LoopbackHub service_;  // first: it outlives the person's client
     kf::ScriptedInput input_;
@@ -85,6 +100,7 @@ TEST_F(Practice, AChosenLevelPlaysADuelToItsResultWithoutTheServiceAndReturnsToT
 
     ASSERT_TRUE(stepUntil([&] { return ownCastle() && ownCastle()->gameUI; }, kMeetFrames));
     ASSERT_TRUE(practice().active());
+    EXPECT_NE(&client(), online_);
     EXPECT_TRUE(client().isMasterClient());
     ASSERT_EQ(client().players().size(), 2u);
     EXPECT_EQ(client().players()[1].nickname, "Bot (Hard)");
@@ -100,15 +116,32 @@ TEST_F(Practice, AChosenLevelPlaysADuelToItsResultWithoutTheServiceAndReturnsToT
 
     ASSERT_TRUE(stepUntil([&] { return inMenu(); }, kMeetFrames));
     frames(2);
-    EXPECT_FALSE(practice().active());
-    EXPECT_EQ(&client(), online_);
-    EXPECT_EQ(ownCastle(), nullptr);
-    EXPECT_EQ(engine_->scene().findObjectOfType<CastleMultiplayer>(), nullptr);
-    EXPECT_EQ(service_.core().peerCount(), 0u);  // the practice never touched the service
+    expectPracticeGone();
 
     // The service is the menu's again: BATTLE reaches it.
     click(MainMenu::kBattleButton);
     EXPECT_TRUE(stepUntil([&] { return client().state() == kf::net::ConnectionState::InRoom; }, kMeetFrames));
+}
+
+class PracticeOnTouch : public Practice {
+protected:
+    PracticeOnTouch() : Practice(true) {}
+};
+
+// A surrender goes to the menu still in the practice's room: its castles go
+// with the practice all the same, and the next search makes a castle anew.
+TEST_F(PracticeOnTouch, ASurrenderEndsThePracticeAndTheNextSearchStartsClean) {
+    startPractice(DuelLevel::Easy);
+    frames(200);  // past the start banner, which hides the touch buttons
+    kf::Object* surrender = engine_->scene().find("Surrender button");
+    ASSERT_NE(surrender, nullptr);
+    surrender->get<kf::ui::Button>()->click();
+    ASSERT_TRUE(stepUntil([&] { return inMenu(); }, kMeetFrames));
+    frames(2);
+    expectPracticeGone();
+
+    startPractice(DuelLevel::Normal);
+    EXPECT_EQ(client().players()[1].nickname, "Bot (Normal)");
 }
 
 TEST_F(Practice, BackLeavesTheLevelChoiceForTheMenu) {
