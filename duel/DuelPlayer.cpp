@@ -215,20 +215,22 @@ int DuelPlayer::chooseUnit(const CastleMultiplayer& own) {
         case Style::Units::Cheap:
             std::erase_if(built, [&](int i) { return cost(i) > cost(cheapest) * kCheapShare; });
             break;
-        case Style::Units::Mix: {
-            // At random, each type as likely as it is worth for its price.
-            float total = 0.0f;
-            for (const int i : built) total += worthForPrice(own.troops[std::size_t(i)]);
-            float pick = random_.range(0.0f, total);
-            for (const int i : built) {
-                pick -= worthForPrice(own.troops[std::size_t(i)]);
-                if (pick <= 0.0f) return i;
-            }
-            return built.back();
-        }
+        case Style::Units::Mix: return pickByWorth(own, built);
         case Style::Units::Any: break;
     }
     return built[std::size_t(random_.range(0, int(built.size())))];
+}
+
+int DuelPlayer::pickByWorth(const CastleMultiplayer& own, const std::vector<int>& built) {
+    // At random, each type as likely as it is worth for its price.
+    float total = 0.0f;
+    for (const int i : built) total += worthForPrice(own.troops[std::size_t(i)]);
+    float pick = random_.range(0.0f, total);
+    for (const int i : built) {
+        pick -= worthForPrice(own.troops[std::size_t(i)]);
+        if (pick <= 0.0f) return i;
+    }
+    return built.back();
 }
 
 bool DuelPlayer::deploy(CastleMultiplayer& own) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -55,6 +56,7 @@ private:
     const std::string& ownUnitTag(const CastleMultiplayer& own) const;
     const std::string& enemyUnitTag(const CastleMultiplayer& own) const;
     int chooseUnit(const CastleMultiplayer& own);
+    int pickByWorth(const CastleMultiplayer& own, const std::vector<int>& built);
 
     kf::Engine& engine_;
     kf::ScriptedInput& input_;
