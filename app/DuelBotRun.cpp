@@ -20,7 +20,7 @@ constexpr double kMatchOverheadSeconds = 120.0;  // the search, the waiting room
 int runDuelBot(kf::Engine& engine, const RunOptions& o, double step) {
     kf::ScriptedInput input;
     engine.setInputSource(&input);
-    duel::DuelBot bot(engine, input, {o.name, o.seed, o.matches});
+    duel::DuelBot bot(engine, input, {o.name, o.seed, o.matches, o.botLevel});
     const double gameSeconds = double(o.matches) * (o.seconds + kMatchOverheadSeconds);
     const auto frameLimit = std::uint64_t(gameSeconds / step);
     const auto wallStart = std::chrono::steady_clock::now();

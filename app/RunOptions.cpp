@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +24,17 @@ CLI::Validator strict(Read read, std::string message) {
     return CLI::Validator(
         [read, message](std::string& text) { return read(text) ? std::string() : message + ", not \"" + text + "\""; },
         "");
+}
+
+constexpr const char* kLevelNames = "easy, normal or hard (or beginner, a newcomer's play)";
+
+std::optional<std::pair<duel::DuelLevel, duel::DuelLevel>> levelPair(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto master = duel::duelLevelFromName(text.substr(0, comma));
+    const auto client = duel::duelLevelFromName(text.substr(comma + 1));
+    if (!master || !client) return std::nullopt;
+    return std::pair{*master, *client};
 }
 
 std::optional<bool> scriptPath(std::string_view path) {
@@ -82,6 +95,12 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_flag("--bot", o.bot,
                  "With --headless --duel: the built-in opponent plays duels through the duel menu, one JSON line a match");
     app.add_option("--name", o.name, "The bot's name");
+    std::string botLevel, botLevels;
+    app.add_option("--bot-level", botLevel, "With --duel --bot: how well the bot plays: easy, normal (default) or hard")
+        ->check(strict(duel::duelLevelFromName, std::string("expected ") + kLevelNames));
+    app.add_option("--bot-levels", botLevels,
+                   "With --duel-local: MASTER,CLIENT, how well each built-in player plays (default normal,normal)")
+        ->check(strict(levelPair, std::string("expected MASTER,CLIENT, each ") + kLevelNames));
     app.add_option("--matches", matches, "The bot's matches (default 1)")
         ->check(strict(matchCount, "expected a whole number of matches from 1 to 10000"));
     app.add_option("--speed", speed,
@@ -116,6 +135,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     if (!speed.empty()) o.speed = *speedValue(speed);
     if (!server.empty()) std::tie(o.serverHost, o.serverPort) = *hostPortValue(server);
     if (!strategy.empty()) o.strategy = *strategyFromName(strategy);
+    if (!botLevel.empty()) o.botLevel = *duel::duelLevelFromName(botLevel);
+    if (!botLevels.empty()) std::tie(o.masterBotLevel, o.clientBotLevel) = *levelPair(botLevels);
     if (!faults.empty()) {
         const auto [roundTripMs, jitterMs, lossPercent] = *tripleValue(faults, kFaultLimits);
         o.netFaults.delaySeconds = roundTripMs / 2000.0;
@@ -132,6 +153,14 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     }
     if (o.bot && !(o.headless && o.duel)) {
         std::cerr << "--bot plays headless duels: add --headless --duel\n";
+        return 2;
+    }
+    if (!botLevel.empty() && !o.bot) {
+        std::cerr << "--bot-level is the duel bot's: add --headless --duel --bot\n";
+        return 2;
+    }
+    if (!botLevels.empty() && !o.duelLocal) {
+        std::cerr << "--bot-levels is for the built-in players of --duel-local\n";
         return 2;
     }
     return std::nullopt;

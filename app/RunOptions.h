@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/Strategy.h"
+#include "duel/DuelLevel.h"
 #include "platform/net/FaultyTransport.h"
 #include "platform/core/WorkerPool.h"
 
@@ -34,6 +35,9 @@ struct RunOptions {
     bool bot = false;         // headless, with --duel: the built-in opponent plays duels through the menu
     std::string name = "Bot"; // the bot's name
     int matches = 1;          // the bot's matches
+    duel::DuelLevel botLevel = duel::DuelLevel::Normal;  // --bot-level: how well the bot plays
+    // --bot-levels MASTER,CLIENT: the built-in players of --duel-local
+    duel::DuelLevel masterBotLevel = duel::DuelLevel::Normal, clientBotLevel = duel::DuelLevel::Normal;
     double speed = 1.0;       // the bot's game seconds per real second (0: as fast as it runs)
     std::string serverHost;   // --server HOST:PORT; empty: keepfall.toml's room server (or the game's own)
     std::uint16_t serverPort = 0;

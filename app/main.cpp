@@ -116,7 +116,10 @@ kf::DesktopOptions desktopOptions(const keepfall::RunOptions& o) {
 // and each side's report is a line; in a window, the person there is the
 // first player and the built-in player the second.
 int runLocalDuel(const keepfall::RunOptions& o) {
-    keepfall::duel::LocalDuel duel(keepfall::makeDuelPlayerEngine, {o.seed, kFixedStep, o.seconds, keepfall::duel::kDuelLobbyScene});
+    keepfall::duel::LocalDuelOptions options{o.seed, kFixedStep, o.seconds, keepfall::duel::kDuelLobbyScene};
+    options.masterLevel = o.masterBotLevel;
+    options.clientLevel = o.clientBotLevel;
+    keepfall::duel::LocalDuel duel(keepfall::makeDuelPlayerEngine, std::move(options));
     if (o.headless) {
         const nlohmann::json lines = duel.play();
         for (const auto& line : lines) std::cout << line.dump() << std::endl;

@@ -1,6 +1,7 @@
 #include "content/GameEngine.h"
 
 #include "content/Content.h"
+#include "duel/DuelPractice.h"
 #include "frontend/ads/AdvertisingHookup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
@@ -18,6 +19,16 @@
 
 namespace keepfall {
 
+namespace {
+GameOptions duelPlayerOptions(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
+    GameOptions options;
+    options.store = std::make_shared<kf::MemoryStore>();
+    options.seed = seed;
+    options.networkClient = std::move(client);
+    return options;
+}
+}  // namespace
+
 std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     auto engine = std::make_unique<kf::Engine>();
     engine->random().reseed(options.seed);
@@ -32,6 +43,9 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     // contacts, then the pointer events of the interface; the crowd after the updates.
     if (!options.networkClient) options.networkClient = kf::net::makeOnlineClient();
     engine->addSystem(std::make_shared<kf::NetworkSystem>(*engine, std::move(options.networkClient)));
+    // A practice's opponent runs its frame just after this engine's network delivery.
+    if (!options.practiceOpponent) options.practiceOpponent = makePracticeOpponentEngine;
+    engine->addSystem(std::make_shared<duel::DuelPractice>(*engine, std::move(options.practiceOpponent)));
     engine->addSystem(std::make_shared<kf::PhysicsWorld>());
     engine->addSystem(std::make_shared<kf::ui::EventSystem>(*engine)).pointerStays = !options.headless;
     engine->addSystem(std::make_shared<kf::NavWorld>());
@@ -48,12 +62,15 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     return engine;
 }
 
-std::unique_ptr<kf::Engine> makeDuelPlayerEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
-    GameOptions options;
-    options.store = std::make_shared<kf::MemoryStore>();
-    options.seed = seed;
-    options.networkClient = std::move(client);
+std::unique_ptr<kf::Engine> makePracticeOpponentEngine(std::unique_ptr<kf::net::NetworkClient> client,
+                                                      std::uint64_t seed) {
+    GameOptions options = duelPlayerOptions(std::move(client), seed);
+    options.headless = true;  // nobody hears or points at it: the person's game makes the only sound
     return makeGameEngine(std::move(options));
+}
+
+std::unique_ptr<kf::Engine> makeDuelPlayerEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed) {
+    return makeGameEngine(duelPlayerOptions(std::move(client), seed));
 }
 
 }  // namespace keepfall

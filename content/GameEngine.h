@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "duel/DuelEngineMaker.h"
 #include "platform/config/GameSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceService.h"
@@ -23,12 +24,17 @@ struct GameOptions {
     // Nothing hears or points (the app's headless runs): no sound is made and
     // a pointer without input is not hit-tested again; the game plays the same.
     bool headless = false;
+    // Makes the built-in player's engine of a practice duel; empty: the game's own, silent.
+    duel::DuelEngineMaker practiceOpponent;
 };
 
 // An engine with every service and system the game uses and all of its
 // scenes registered, but no scene loaded yet. The game, its tests and its
 // benchmarks all start from here, so they run the same engine.
 std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options);
+
+// The built-in player's engine of a practice duel: as a duel player's, but silent.
+std::unique_ptr<kf::Engine> makePracticeOpponentEngine(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed);
 
 // One player of a duel played in this process (local duels, their tests and
 // benchmarks): the game's engine around the room client it is given, with a

@@ -33,7 +33,7 @@ DuelBot::DuelBot(kf::Engine& engine, kf::ScriptedInput& input, DuelBotOptions op
     : engine_(engine),
       input_(input),
       options_(std::move(options)),
-      player_(std::make_unique<DuelPlayer>(engine, input, options_.seed)) {}
+      player_(std::make_unique<DuelPlayer>(engine, input, options_.seed, options_.level)) {}
 
 std::vector<nlohmann::json> DuelBot::takeReports() { return std::exchange(reports_, {}); }
 
@@ -137,7 +137,8 @@ void DuelBot::beginMatch() {
     const kf::NetworkSystem* net = kf::NetworkSystem::of(engine_);
     master_ = net && net->client().isMasterClient();
     battleStartFrame_ = engine_.clock().frameCount;
-    player_ = std::make_unique<DuelPlayer>(engine_, input_, options_.seed + kSeedStride * std::uint64_t(played_));
+    player_ = std::make_unique<DuelPlayer>(engine_, input_, options_.seed + kSeedStride * std::uint64_t(played_),
+                                           options_.level);
 }
 
 void DuelBot::thinkInBattle(CastleMultiplayer& own) {

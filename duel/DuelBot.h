@@ -24,6 +24,7 @@ struct DuelBotOptions {
     std::string name = "Bot";
     std::uint64_t seed = 1;
     int matches = 1;
+    DuelLevel level = DuelLevel::Normal;
 };
 
 // A built-in opponent that goes through the whole duel as a person does, in

@@ -7,28 +7,61 @@
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
+#include "duel/Unit.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace keepfall::duel {
 
+// What a level does: how often it may act, what it buys, what else it uses.
+struct DuelPlayer::Style {
+    enum class Units { Cheapest, Cheap, Any, Mix };
+    int framesPerAction;           // between two actions: a person's reaction
+    std::uint64_t deployPause;     // frames it waits after a deploy before the next
+    Units units;
+    int bombCrowd;                 // enemies close together worth a bomb; 0: never bombs
+    std::uint64_t orderEvery;      // frames between move orders; 0: gives none
+    bool ordersOnClearField;       // orders only while no enemy unit is on the field (an ordered unit does not fight)
+};
+
 namespace {
-constexpr int kFramesPerAction = 6;       // a person clicks a few times a second at most
-constexpr int kBombCrowd = 3;              // enemies worth a bomb
+using Style = DuelPlayer::Style;
+// Indexed by DuelLevel. Normal is the player the duel was first tuned with.
+// Easy acts late and slowly, on cheap units, bombs only big crowds and never
+// orders. Hard reacts sooner, buys by worth for the price, bombs any pair
+// and sends its units on only while no enemy is in their way: an ordered
+// unit walks past enemies without fighting.
+constexpr Style kStyles[] = {
+    {6, 0, Style::Units::Cheapest, 0, 0, false},   // beginner
+    {30, 720, Style::Units::Cheap, 5, 0, false},   // easy
+    {6, 0, Style::Units::Any, 3, 900, false},      // normal
+    {4, 0, Style::Units::Mix, 2, 900, true},       // hard
+};
 constexpr int kOrderGroup = 4;             // own units worth a move order
-constexpr std::uint64_t kOrderEvery = 900; // frames between move orders (15 s at 60 a second)
+constexpr float kCheapShare = 1.25f;       // easy's "cheap": at most this much over the cheapest price
 constexpr float kDeployDepth = 6.0f;       // how far before its castle's front a unit is placed
 constexpr float kMinDeployX = 3.0f;        // keeps clear of the strip that belongs to neither side
+
+// A unit type's fighting worth for its price: two of a kind fight as well as
+// one with twice the damage and health, so the price counts twice.
+float worthForPrice(const Troop& troop) {
+    const Unit* unit = troop.deployableTroops ? troop.deployableTroops->root().getInChildren<Unit>() : nullptr;
+    if (!unit || troop.troopCosts <= 0) return 0.0f;
+    const float price = float(troop.troopCosts);
+    return unit->damage * unit->health / (price * price);
+}
 }  // namespace
 
-DuelPlayer::DuelPlayer(kf::Engine& engine, kf::ScriptedInput& input, std::uint64_t seed)
+DuelPlayer::DuelPlayer(kf::Engine& engine, kf::ScriptedInput& input, std::uint64_t seed, DuelLevel level)
     : engine_(engine),
       input_(input),
+      style_(kStyles[int(level)]),
       random_(seed ^ 0xd0e1u),
       // Counted from now: a player made for a later match waits as the first did.
-      nextOrderFrame_(engine.clock().frameCount + kOrderEvery) {}
+      nextOrderFrame_(engine.clock().frameCount + style_.orderEvery) {}
 
 bool DuelPlayer::busy() const { return engine_.clock().frameCount < readyFrame_; }
 
@@ -41,7 +74,7 @@ void DuelPlayer::press(std::uint64_t frame, glm::vec2 pixel, int button) {
 void DuelPlayer::clickAt(glm::vec2 pixel, int button) {
     const std::uint64_t next = engine_.clock().frameCount + 1;
     press(next, pixel, button);
-    readyFrame_ = next + kFramesPerAction;
+    readyFrame_ = next + std::uint64_t(style_.framesPerAction);
 }
 
 bool DuelPlayer::clickObject(const kf::Object* element) {
@@ -83,7 +116,7 @@ std::optional<glm::vec3> DuelPlayer::bombTarget(const CastleMultiplayer& own) co
     const auto enemies = engine_.scene().findWithTag(enemyUnitTag(own));
     const float radius = own.bombRange * 0.5f;
     std::optional<glm::vec3> best;
-    int bestCount = kBombCrowd - 1;
+    int bestCount = style_.bombCrowd - 1;
     for (const kf::Object* e : enemies) {
         const glm::vec3 p = e->transform().position();
         const int count = int(std::count_if(enemies.begin(), enemies.end(), [&](const kf::Object* o) {
@@ -111,7 +144,7 @@ bool DuelPlayer::useBomb(CastleMultiplayer& own) {
         pendingBomb_.reset();
         return clicked;
     }
-    if (own.bombProgress < 1.0f) return false;
+    if (style_.bombCrowd == 0 || own.bombProgress < 1.0f) return false;
     pendingBomb_ = bombTarget(own);
     if (!pendingBomb_) return false;
     return clickObject(own.gameUI->bombButton.get());
@@ -129,8 +162,9 @@ std::optional<glm::vec3> DuelPlayer::enemyFront(const CastleMultiplayer& own) co
 
 bool DuelPlayer::orderMove(CastleMultiplayer& own) {
     const std::uint64_t frame = engine_.clock().frameCount;
-    if (frame < nextOrderFrame_ || own.selectionMode) return false;
-    nextOrderFrame_ = frame + kOrderEvery;
+    if (style_.orderEvery == 0 || frame < nextOrderFrame_ || own.selectionMode) return false;
+    if (style_.ordersOnClearField && engine_.scene().findWithTagFirst(enemyUnitTag(own))) return false;
+    nextOrderFrame_ = frame + style_.orderEvery;
     const kf::Camera* camera = kf::Camera::main(engine_.scene());
     const auto front = enemyFront(own);
     const kf::Object* selectionButton = own.gameUI->selectionButton.objectPtr();
@@ -162,16 +196,46 @@ bool DuelPlayer::orderMove(CastleMultiplayer& own) {
     press(f, *targetPixel, 1);
     f += 4;
     press(f, toggle, 0);
-    readyFrame_ = f + kFramesPerAction;
+    readyFrame_ = f + std::uint64_t(style_.framesPerAction);
     return true;
 }
 
-bool DuelPlayer::deploy(CastleMultiplayer& own) {
+int DuelPlayer::chooseUnit(const CastleMultiplayer& own) {
     std::vector<int> built;
-    for (std::size_t i = 0; i < own.troops.size(); ++i)
-        if (own.troops[i].button) built.push_back(int(i));
-    if (built.empty()) return false;
-    if (wantedUnit_ < 0) wantedUnit_ = built[std::size_t(random_.range(0, int(built.size())))];
+    int cheapest = -1;
+    for (std::size_t i = 0; i < own.troops.size(); ++i) {
+        if (!own.troops[i].button) continue;
+        built.push_back(int(i));
+        if (cheapest < 0 || own.troops[i].troopCosts < own.troops[std::size_t(cheapest)].troopCosts) cheapest = int(i);
+    }
+    if (built.empty()) return -1;
+    const auto cost = [&](int i) { return float(own.troops[std::size_t(i)].troopCosts); };
+    switch (style_.units) {
+        case Style::Units::Cheapest: return cheapest;
+        case Style::Units::Cheap:
+            std::erase_if(built, [&](int i) { return cost(i) > cost(cheapest) * kCheapShare; });
+            break;
+        case Style::Units::Mix: return pickByWorth(own, built);
+        case Style::Units::Any: break;
+    }
+    return built[std::size_t(random_.range(0, int(built.size())))];
+}
+
+int DuelPlayer::pickByWorth(const CastleMultiplayer& own, const std::vector<int>& built) {
+    // At random, each type as likely as it is worth for its price.
+    float total = 0.0f;
+    for (const int i : built) total += worthForPrice(own.troops[std::size_t(i)]);
+    float pick = random_.range(0.0f, total);
+    for (const int i : built) {
+        pick -= worthForPrice(own.troops[std::size_t(i)]);
+        if (pick <= 0.0f) return i;
+    }
+    return built.back();
+}
+
+bool DuelPlayer::deploy(CastleMultiplayer& own) {
+    if (wantedUnit_ < 0) wantedUnit_ = chooseUnit(own);
+    if (wantedUnit_ < 0) return false;
     const Troop& wanted = own.troops[std::size_t(wantedUnit_)];
     if (own.gold < float(wanted.troopCosts)) return false;  // saving up
     if (own.selectedUnit != wantedUnit_) return clickObject(wanted.button.get());
@@ -186,6 +250,7 @@ bool DuelPlayer::deploy(CastleMultiplayer& own) {
     if (!clickWorld({x, 0.0f, random_.range(-14.0f, 14.0f)})) return false;
     goldBeforeDeploy_ = own.gold;
     deployFrame_ = engine_.clock().frameCount + 1;
+    readyFrame_ += style_.deployPause;
     wantedUnit_ = -1;
     return true;
 }

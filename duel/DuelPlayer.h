@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "duel/DuelLevel.h"
 #include "platform/core/Random.h"
 
 namespace kf {
@@ -21,10 +23,12 @@ class CastleMultiplayer;
 // it and acts only through the input a person gives: the unit buttons and
 // clicks on its own half, the bomb button and a click on an enemy crowd, and
 // from time to time the selection button, a drag box round its units and a
-// secondary click that sends them at the enemy castle.
+// secondary click that sends them at the enemy castle. Its level sets what a
+// person would differ in: how quickly it acts, which units it buys, and
+// whether it bombs crowds and gives orders.
 class DuelPlayer {
 public:
-    DuelPlayer(kf::Engine& engine, kf::ScriptedInput& input, std::uint64_t seed);
+    DuelPlayer(kf::Engine& engine, kf::ScriptedInput& input, std::uint64_t seed, DuelLevel level = DuelLevel::Normal);
 
     // Looks at the battle and queues the input of the coming frames.
     void think();
@@ -34,6 +38,9 @@ public:
     bool busy() const;
     // A click in the middle of a shown interface element; false when it is not shown.
     bool clickObject(const kf::Object* element);
+
+    // What one level does (duel/DuelPlayer.cpp).
+    struct Style;
 
 private:
     void press(std::uint64_t frame, glm::vec2 pixel, int button);
@@ -48,9 +55,12 @@ private:
     std::optional<glm::vec3> enemyFront(const CastleMultiplayer& own) const;
     const std::string& ownUnitTag(const CastleMultiplayer& own) const;
     const std::string& enemyUnitTag(const CastleMultiplayer& own) const;
+    int chooseUnit(const CastleMultiplayer& own);
+    int pickByWorth(const CastleMultiplayer& own, const std::vector<int>& built);
 
     kf::Engine& engine_;
     kf::ScriptedInput& input_;
+    const Style& style_;
     kf::Random random_;
     std::uint64_t readyFrame_ = 0;  // the next frame an action may start
     std::uint64_t nextOrderFrame_ = 0;

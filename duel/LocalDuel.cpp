@@ -1,5 +1,7 @@
 #include "duel/LocalDuel.h"
 
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
 #include "duel/CastleMultiplayer.h"
@@ -24,10 +26,10 @@ LocalDuel::LocalDuel(const DuelEngineMaker& makeEngine, LocalDuelOptions options
     master_.name = "Player 1";
     client_.name = "Player 2";
     std::uint64_t seed = options_.seed;
-    for (Side* side : {&master_, &client_}) {
+    for (const auto& [side, level] : {std::pair{&master_, options_.masterLevel}, std::pair{&client_, options_.clientLevel}}) {
         side->engine = makeEngine(std::make_unique<kf::net::NetworkClient>(makeTransport(seed)), seed);
         side->engine->setInputSource(&side->input);
-        side->player = std::make_unique<DuelPlayer>(*side->engine, side->input, seed);
+        side->player = std::make_unique<DuelPlayer>(*side->engine, side->input, seed, level);
         seed += kSeedStride;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "duel/DuelEngineMaker.h"
 #include "duel/DuelPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -20,15 +21,13 @@ struct LocalDuelOptions {
     double step = 1.0 / 60.0;
     double seconds = 1200.0;  // battle time after which a duel still going is reported as running
     std::string lobbyScene;   // the waiting room the master opens
+    DuelLevel masterLevel = DuelLevel::Normal;  // how well each built-in player plays
+    DuelLevel clientLevel = DuelLevel::Normal;
     bool builtInPlayers = true;  // off: nobody plays, the sides only run (a bench fills the field itself)
     kf::net::NetworkFaults faults{};  // what the network between each player and the server does
     // Wraps each player's transport (first the master's), outside the faults: a bench watching what is sent.
     std::function<std::unique_ptr<kf::net::Transport>(std::unique_ptr<kf::net::Transport>)> wrapTransport{};
 };
-
-// Makes one player's game engine around the room client it is given.
-using DuelEngineMaker =
-    std::function<std::unique_ptr<kf::Engine>(std::unique_ptr<kf::net::NetworkClient> client, std::uint64_t seed)>;
 
 // A whole duel in one process: two game engines on an in-process room server,
 // stepped frame by frame together, a built-in duel player on each side, from

@@ -1,6 +1,7 @@
 #include "content/duel/DuelMenuScene.h"
 
 #include "content/duel/DuelLobbyScene.h"
+#include "content/duel/PracticePanel.h"
 #include "content/frontend/HudLook.h"
 #include "content/frontend/MenuLook.h"
 #include "duel/MainMenu.h"
@@ -67,6 +68,7 @@ void buildDuelMenu(kf::Engine& engine) {
     menu.statusLabel = &hud::label(canvas, "Status", "", Placement::at({0.5f, 0.0f}, {0, 170}, {1000, 48}), 30,
                                    kf::ui::Alignment::MiddleCenter, hud::kTitle);
     buildMainUI(canvas, menu);
+    buildPracticePanel(o, canvas, menu);
     buildNameScreen(canvas, menu);
 }
 

@@ -8,4 +8,9 @@ void ListenerList::add(NetworkListener& listener) {
 
 void ListenerList::remove(NetworkListener& listener) { std::erase(listeners_, &listener); }
 
+void ListenerList::moveTo(ListenerList& other) {
+    for (NetworkListener* listener : listeners_) other.add(*listener);
+    listeners_.clear();
+}
+
 }  // namespace kf::net

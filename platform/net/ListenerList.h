@@ -12,6 +12,8 @@ class ListenerList {
 public:
     void add(NetworkListener& listener);
     void remove(NetworkListener& listener);
+    // Every listener leaves this list for the other one (a client handed over).
+    void moveTo(ListenerList& other);
 
     template <class Notice> void notify(Notice&& notice) {
         const std::vector<NetworkListener*> snapshot = listeners_;

@@ -58,6 +58,8 @@ public:
     void setSceneBridge(SceneBridge* bridge) { bridge_ = bridge; }
     void addListener(NetworkListener& listener) { listeners_.add(listener); }
     void removeListener(NetworkListener& listener) { listeners_.remove(listener); }
+    // Whoever listens here listens to the other client from now on.
+    void moveListenersTo(NetworkClient& other) { listeners_.moveTo(other.listeners_); }
 
     // --- Connection
     // False (logged) when already connected or the settings do not fit the protocol.

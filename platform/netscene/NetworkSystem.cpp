@@ -1,6 +1,7 @@
 #include "platform/netscene/NetworkSystem.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/config/GameSettings.h"
 #include "platform/core/Engine.h"
@@ -31,6 +32,18 @@ NetworkSystem::NetworkSystem(Engine& engine, std::unique_ptr<net::NetworkClient>
 NetworkSystem::~NetworkSystem() = default;
 
 NetworkSystem* NetworkSystem::of(Engine& engine) { return engine.service<NetworkSystem>(); }
+
+std::unique_ptr<net::NetworkClient> NetworkSystem::swapClient(std::unique_ptr<net::NetworkClient> client) {
+    for (const net::NetworkId id : sceneObjects_) {
+        if (const net::NetworkObject* object = client_->findObject(id)) client->registerSceneObject(id, object->handle);
+        client_->unregisterSceneObject(id);
+    }
+    client_->moveListenersTo(*client);
+    client_->setSceneBridge(nullptr);
+    client->setSceneBridge(this);
+    std::swap(client_, client);
+    return client;
+}
 
 bool NetworkSystem::connect() {
     const GameSettings* found = engine_.service<GameSettings>();

@@ -35,6 +35,10 @@ public:
 
     net::NetworkClient& client() { return *client_; }
     const net::NetworkClient& client() const { return *client_; }
+    // Puts another client in this one's place (a room server in this process
+    // for a while, and the old one back after); the scene's listeners and
+    // scene objects go over with it. Returns the client it replaced.
+    std::unique_ptr<net::NetworkClient> swapClient(std::unique_ptr<net::NetworkClient> client);
 
     // Connects to the room server the game's settings name (keepfall.toml's
     // room table), as this game's version; false (logged) as the client's connect.

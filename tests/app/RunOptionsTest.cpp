@@ -47,6 +47,9 @@ TEST(RunOptions, RefusesNonFiniteOutOfRangeAndTrailingJunkWithAMessage) {
         {"--net-faults", "-1,0,0"}, {"--net-faults", "0,0,51"},  {"--net-faults", "nan,0,0"},
         {"--net-faults", "100,20,2%"}, {"--screenshot", "shot.png", "--headless"},
         {"--screenshot", "shot.png", "--script", "-"}, {"--screenshot", "shot.png", "--tour"},
+        {"--bot-level", "3"},       {"--bot-level", "expert"},  {"--bot-level", "Hard"},
+        {"--bot-level", "easy"},    {"--bot-levels", "easy"},   {"--bot-levels", "easy,"},
+        {"--bot-levels", "easy,2"}, {"--bot-levels", "easy,hard,normal"}, {"--bot-levels", "hard,normal"},
     };
     for (const auto& args : refused) {
         const Parsed p = parse(args);
@@ -80,6 +83,20 @@ TEST(RunOptions, ReadsTheDuelBotAndItsRoomServer) {
     EXPECT_EQ(p.options.serverHost, "10.0.0.5");
     EXPECT_EQ(p.options.serverPort, 29070);
     EXPECT_FALSE(p.options.netFaults.any());
+}
+
+TEST(RunOptions, ReadsTheBuiltInPlayersLevels) {
+    const Parsed bot = parse({"--headless", "--duel", "--bot", "--bot-level", "hard"});
+    ASSERT_FALSE(bot.exit) << bot.errors;
+    EXPECT_EQ(bot.options.botLevel, duel::DuelLevel::Hard);
+    const Parsed local = parse({"--duel-local", "--bot-levels", "beginner,easy"});
+    ASSERT_FALSE(local.exit) << local.errors;
+    EXPECT_EQ(local.options.masterBotLevel, duel::DuelLevel::Beginner);
+    EXPECT_EQ(local.options.clientBotLevel, duel::DuelLevel::Easy);
+    const Parsed plain = parse({"--headless", "--duel", "--bot"});
+    EXPECT_EQ(plain.options.botLevel, duel::DuelLevel::Normal);
+    EXPECT_EQ(plain.options.masterBotLevel, duel::DuelLevel::Normal);
+    EXPECT_EQ(plain.options.clientBotLevel, duel::DuelLevel::Normal);
 }
 
 TEST(RunOptions, ReadsABadNetworkAsRoundTripJitterAndLoss) {

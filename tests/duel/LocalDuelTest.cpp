@@ -17,8 +17,12 @@
 namespace keepfall::duel::test {
 namespace {
 
-nlohmann::json playDuel(std::uint64_t seed) {
-    LocalDuel duel(makeDuelPlayerEngine, {seed, 1.0 / 60.0, 1200.0, kDuelLobbyScene});
+nlohmann::json playDuel(std::uint64_t seed, DuelLevel masterLevel = DuelLevel::Normal,
+                        DuelLevel clientLevel = DuelLevel::Normal) {
+    LocalDuelOptions options{seed, 1.0 / 60.0, 1200.0, kDuelLobbyScene};
+    options.masterLevel = masterLevel;
+    options.clientLevel = clientLevel;
+    LocalDuel duel(makeDuelPlayerEngine, std::move(options));
     return duel.play();
 }
 
@@ -102,6 +106,25 @@ TEST(LocalDuel, EveryFieldOfBothLinesAndQueriesIsTrueAtTheResultAndStaysSoOnceTh
             }
             EXPECT_EQ(side->afterLeaving["inRoom"], false);
         }
+    }
+}
+
+// Every level, on either side, plays through the menu-less duel to a result
+// by its own clicks; a level plays a duel of its own, not normal's.
+TEST(LocalDuel, EachLevelPlaysToAResult) {
+    const nlohmann::json normal = playDuel(5);
+    struct Case {
+        DuelLevel master, client;
+    };
+    for (const Case c : {Case{DuelLevel::Beginner, DuelLevel::Easy}, Case{DuelLevel::Hard, DuelLevel::Normal}}) {
+        SCOPED_TRACE(std::string(duelLevelName(c.master)) + " against " + duelLevelName(c.client));
+        const nlohmann::json lines = playDuel(5, c.master, c.client);
+        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_NE(lines[0]["result"], "running");
+        expectSameDuelSeen(lines[0], lines[1]);
+        EXPECT_GT(lines[0]["unitsDeployed"].get<int>(), 0);
+        EXPECT_GT(lines[1]["unitsDeployed"].get<int>(), 0);
+        EXPECT_NE(lines, normal);
     }
 }
 
