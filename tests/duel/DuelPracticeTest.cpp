@@ -133,9 +133,8 @@ protected:
 TEST_F(PracticeOnTouch, ASurrenderEndsThePracticeAndTheNextSearchStartsClean) {
     startPractice(DuelLevel::Easy);
     frames(200);  // past the start banner, which hides the touch buttons
-    kf::Object* surrender = engine_->scene().find("Surrender button");
-    ASSERT_NE(surrender, nullptr);
-    surrender->get<kf::ui::Button>()->click();
+    click("Surrender button");
+    click("Surrender question yes");
     ASSERT_TRUE(stepUntil([&] { return inMenu(); }, kMeetFrames));
     frames(2);
     expectPracticeGone();
