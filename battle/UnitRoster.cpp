@@ -143,6 +143,21 @@ void UnitRoster::buildGridsFor(std::size_t first, std::size_t count) {
 void UnitRoster::beforeUpdate(kf::Engine&) {
     fieldChanged();
     if (sweepLeft_ > 0) sweepShare();
+    if (units_.size() > kChoicesPerFrame) actSideBySide();
+}
+
+void UnitRoster::actSideBySide() {
+    // What the updates share is found first: the grids a unit without a target
+    // chooses from, the camera its health bar turns from.
+    buildGridsFor(0, units_.size());
+    mainCamera(engine_->scene());
+    engine_->workers().run(units_.size(), [this](std::size_t begin, std::size_t end, int) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Character* unit = units_[i];
+            if (unit->activeAndEnabled() && unit->actsAlone()) unit->actAlone();
+        }
+    });
+    for (Character* unit : units_) unit->finishActingAlone();
 }
 
 kf::Camera* UnitRoster::mainCamera(kf::Scene& scene) {
