@@ -71,10 +71,10 @@ void Character::update() {
 
 bool Character::actsAlone() const {
     // A move order reads the pointer and the clicked point; a lost castle sends
-    // the unit wandering (the engine's random numbers); a death reaches the
-    // scene, the gold and the roster; a health bar shown for the first time
-    // wakes objects.
-    if (!started_ || selected || !castle || (lives < 1.0f && !dying_)) return false;
+    // the unit wandering (the engine's random numbers); choosing a target
+    // builds the roster's grids; a death reaches the scene, the gold and the
+    // roster; a health bar shown for the first time wakes objects.
+    if (!started_ || selected || !castle || !currentTarget || (lives < 1.0f && !dying_)) return false;
     const kf::Object* bar = health.get();
     return lives == startLives || !bar || bar->activeSelf();
 }
