@@ -94,19 +94,28 @@ BENCHMARK(BM_BattleFrame)
     ->Iterations(120);
 
 // Every unit choosing its target again, as a death asks: in one pass up to
-// `UnitRoster::kChoicesPerFrame` units, else in shares over the frames after,
-// each share timed with the grids it builds (the frames' other work is not).
-// The armies are still 10 m or more apart, so no choice is settled by a target
-// within holding distance: each is a real search. Arguments: units, threads.
+// `UnitRoster::kChoicesPerFrame` units, else in shares at the start of the
+// frames after, each share with the grids it builds. The time is what the
+// shares add to the roster's before-update hooks that run them (a crowded
+// battle's hook also runs its units' updates: timed again without a sweep and
+// taken off). The armies are still 10 m or more apart, so no choice is settled
+// by a target within holding distance: each is a real search. Arguments:
+// units, threads.
 void BM_RetargetPass(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     auto engine = battle(int(state.range(0)), int(state.range(1)));
     keepfall::UnitRoster& roster = keepfall::UnitRoster::of(*engine);
     const std::size_t units = roster.units().size(), share = keepfall::UnitRoster::kChoicesPerFrame;
     const std::size_t shares = units > share ? (units + share - 1) / share : 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         roster.fieldChanged();
         roster.retargetAll(nullptr);
         for (std::size_t i = 0; i < shares; ++i) roster.beforeUpdate(*engine);
+        const auto t1 = Clock::now();
+        for (std::size_t i = 0; i < shares; ++i) roster.beforeUpdate(*engine);
+        const auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>((t1 - t0) - (t2 - t1)).count());
     }
     state.counters["choices"] = double(units);
     state.counters["shares"] = double(std::max<std::size_t>(shares, 1));
@@ -115,6 +124,7 @@ BENCHMARK(BM_RetargetPass)
     ->Args({256, 1})
     ->Args({2000, 1})
     ->Args({2000, 2})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // Sets 100 units, half per side, to zero lives: they die in the next frame's update.
