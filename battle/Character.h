@@ -77,17 +77,6 @@ public:
     void update() override;
     void onDestroy() override;
 
-    // In a crowded battle the roster runs most units' updates side by side
-    // before the frame's other updates (UnitRoster::beforeUpdate). Whether
-    // this unit's update now would change nothing but the unit itself, the
-    // blow it lands and the sound it starts aside.
-    bool actsAlone() const;
-    // This frame's update, keeping back the blow and the sound; the update
-    // hook then passes this frame.
-    void actAlone();
-    // Lands the blow and starts the sound actAlone kept back.
-    void finishActingAlone();
-
     void findCurrentTarget();
     void findClosestCastle();
     void checkForClickedPosition();
@@ -103,6 +92,16 @@ public:
     Character* targetUnit() const;
 
 private:
+    // In a crowded battle the roster runs most units' updates side by side
+    // before the frame's other updates (UnitRoster::beforeUpdate). Whether
+    // this unit's update now would change nothing but the unit itself, the
+    // blow it lands and the sound it starts aside.
+    bool actsAlone() const;
+    // This frame's update, keeping back the blow and the sound; the update
+    // hook then passes this frame.
+    void actAlone();
+    // Lands the blow and starts the sound actAlone kept back.
+    void finishActingAlone();
     void act();
     // This frame's damage to `lives`: at once, or kept back while acting alone.
     void land(float& lives);
