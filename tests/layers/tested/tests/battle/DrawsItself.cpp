@@ -1,0 +1,2 @@
+// A battle test reaching into the renderer: refused.
+#include "platform/desktop/DrawList.h"
