@@ -24,7 +24,9 @@
 #                        the table below) is checked as that layer, its includes of
 #                        another test folder as that folder's layer. The game's tests
 #                        run the whole game (content's makeGameEngine), so among the
-#                        game layers, keys to content, they may include any. Folders
+#                        game layers, keys to content, they may include any, and the
+#                        desktop backend to look at what it draws (its draw list),
+#                        though never SDL or GL themselves. Folders
 #                        of no layer (tests/support, tests/bot) are every test's tools.
 # Both kinds of include are read, "…" and <…>.
 cmake_policy(VERSION 3.25)
@@ -131,7 +133,7 @@ foreach(entry ${tested})
   list(FILTER sources EXCLUDE REGEX "^${ROOT}/tests/layers/")
   set(forbidden ${forbidden_${layer}})
   if(layer IN_LIST game_layers)
-    list(REMOVE_ITEM forbidden ${game_layers})
+    list(REMOVE_ITEM forbidden ${game_layers} ${desktop})
   endif()
   check_sources("${sources}" "${forbidden}")
 endforeach()
