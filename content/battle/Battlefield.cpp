@@ -61,7 +61,7 @@ void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
     const float side = player ? -1.0f : 1.0f;
     const std::string owner = player ? "Player" : "Enemy";
     const CastleColours colours{player ? b.playerCastleColour : b.enemyCastleColour,
-                                player ? b.playerSideColour : b.enemySideColour};
+                                player ? b.playerSideColour : b.enemySideColour, {}};
     kf::Object& root = scene.create(owner + " castle");
     root.transform().setPosition({side * b.castleX, 0, 0});
     for (const tuning::CastlePartValues& plan : b.castle) {
