@@ -4,6 +4,7 @@
 
 #include "content/MeshParts.h"
 #include "platform/core/Object.h"
+#include "platform/render/Sky.h"
 
 namespace keepfall {
 
@@ -56,13 +57,20 @@ void snowPine(kf::Object& at, float s, int) {
 
 const std::array<SceneryKind, 5>& sceneryKinds() {
     static const std::array<SceneryKind, 5> kinds{{
-        {"Meadow", rgb(95, 140, 70), "grass", broadleaf},
-        {"Highlands", rgb(120, 125, 110), "stone", boulder},
-        {"Village", rgb(150, 120, 85), "dirt", cottage},
-        {"Desert", rgb(220, 190, 130), "sand", dune},
-        {"Winter", rgb(200, 210, 222), "", snowPine},
+        {"Meadow", rgb(95, 140, 70), "grass", broadleaf, rgb(70, 128, 215), rgb(200, 222, 245), 0.45f},
+        {"Highlands", rgb(120, 125, 110), "stone", boulder, rgb(96, 122, 158), rgb(200, 205, 210), 0.7f},
+        {"Village", rgb(150, 120, 85), "dirt", cottage, rgb(76, 128, 204), rgb(242, 218, 180), 0.35f},
+        {"Desert", rgb(220, 190, 130), "sand", dune, rgb(56, 115, 205), rgb(250, 230, 185), 0.12f},
+        {"Winter", rgb(200, 210, 222), "", snowPine, rgb(140, 166, 200), rgb(225, 232, 242), 0.8f},
     }};
     return kinds;
+}
+
+void addSky(kf::Object& at, const SceneryKind& kind) {
+    auto& sky = at.createChild("Sky").add<kf::Sky>();
+    sky.zenith = kind.zenith;
+    sky.horizon = kind.horizon;
+    sky.cloudCover = kind.cloudCover;
 }
 
 float scenerySpread(int index, int salt) {

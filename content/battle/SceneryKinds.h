@@ -22,11 +22,17 @@ struct SceneryKind {
     glm::vec4 terrain;
     std::string texture;
     SceneryItem item;
+    // The sky over it.
+    glm::vec4 zenith, horizon;
+    float cloudCover;
 };
 
 // Meadow (broadleaf trees), Highlands (boulders), Village (cottages), Desert
 // (dunes and palms), Winter (snowy pines).
 const std::array<SceneryKind, 5>& sceneryKinds();
+
+// The kind's sky on an object of the kind's own: shown while that object is.
+void addSky(kf::Object& at, const SceneryKind& kind);
 
 // A small fixed spread, 0..1 from an index and a salt: no draw from the
 // game's random source, which a battle's waves use.

@@ -51,6 +51,7 @@ void terrain(kf::Object& variant, glm::vec4 colour, const std::string& texture) 
 kf::Object& variant(kf::Object& parent, const SceneryKind& kind) {
     kf::Object& v = parent.createChild(kind.name);
     terrain(v, kind.terrain, kind.texture);
+    addSky(v, kind);
     scatterScenery(v, sceneryPoints(), kind.item);
     return v;
 }

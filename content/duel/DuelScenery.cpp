@@ -41,6 +41,7 @@ void buildDuelScenery(kf::Scene& scene, std::uint32_t seed) {
     kf::Object& root = scene.create("Scenery");
     kf::Object& place = root.createChild(kind.name);
     terrain(place, kind);
+    addSky(place, kind);
     scatterScenery(place, sceneryPoints(), kind.item, int(seed / kinds.size() % kSalts) * 5);
 }
 

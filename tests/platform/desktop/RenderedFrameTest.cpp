@@ -26,6 +26,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/Sky.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Canvas.h"
 
@@ -427,6 +428,70 @@ int blendedPixels(const Png& png) {
             if (glm::length(c) > 0.05f && glm::distance(c, face) > 0.05f) ++blended;
         }
     return blended;
+}
+
+// A view toward the horizon with the sun low ahead, 20 degrees up, and a sky
+// of the given cloud cover.
+struct SkyView {
+    static constexpr glm::vec3 kEye{0.0f, 3.0f, -30.0f};
+    // The window's size is set here too, so the camera projects as the render's does.
+    static Sky& setUp(Engine& engine, float cloudCover, glm::ivec2 window) {
+        engine.screen().width = window.x;
+        engine.screen().height = window.y;
+        Scene& scene = engine.scene();
+        Object* sun = scene.find("Sun");
+        sun->transform().setEulerAngles({20.0f, 180.0f, 0.0f});
+        Camera* camera = Camera::main(scene);
+        camera->fieldOfView = 70.0f;
+        camera->transform().setPosition(kEye);
+        camera->transform().lookAt(kEye + glm::vec3(0.0f, 0.2f, 1.0f));
+        Sky& sky = scene.create("Sky").add<Sky>();
+        sky.cloudCover = cloudCover;
+        return sky;
+    }
+    // Where a direction from the eye meets the screen, bottom-left origin.
+    static glm::vec2 toward(Engine& engine, glm::vec3 direction) {
+        return glm::vec2(Camera::main(engine.scene())->worldToScreenPoint(kEye + glm::normalize(direction) * 500.0f));
+    }
+};
+
+// Clear, the sky runs from a pale horizon to a deeper blue above, with the
+// sun's disc white where the light comes from; the camera's background is
+// nowhere to be seen.
+TEST_F(RenderedFrame, TheSkyShadesFromHorizonToZenithWithTheSunInIt) {
+    const Sky& sky = SkyView::setUp(engine, 0.0f, {640, 360});
+    const Png png = render(640, 360);
+    ASSERT_TRUE(png.pixels);
+    const glm::vec3 sun = png.atScreen(SkyView::toward(engine, {0.0f, std::tan(glm::radians(20.0f)), 1.0f}));
+    EXPECT_TRUE(glm::all(glm::greaterThan(sun, glm::vec3(0.95f)))) << sun.r << " " << sun.g << " " << sun.b;
+    // Left of the sun, away from its glow: low and high above the horizon.
+    const glm::vec3 low = png.atScreen(SkyView::toward(engine, {-1.0f, 0.03f, 1.0f}));
+    const glm::vec3 high = png.atScreen(SkyView::toward(engine, {-1.0f, 0.5f, 1.0f}));
+    EXPECT_GT(low.r + low.g + low.b, high.r + high.g + high.b + 0.2f) << "the horizon is paler";
+    EXPECT_GT(high.b - high.r, low.b - low.r + 0.1f) << "higher up is bluer";
+    for (const glm::vec3& c : {low, high})
+        EXPECT_GT(glm::distance(c, glm::vec3(Camera::main(engine.scene())->background)), 0.05f);
+    EXPECT_NEAR(low.b, sky.horizon.b, 0.1f);
+}
+
+// Clouds cover part of the sky, and they drift with the game's clock.
+TEST_F(RenderedFrame, CloudsCoverPartOfTheSkyAndDriftWithTheClock) {
+    auto upperHalfChanged = [](const Png& a, const Png& b) {
+        int changed = 0;
+        for (int y = 0; y < a.height / 2; ++y)
+            for (int x = 0; x < a.width; ++x) changed += glm::distance(a.at(x, y), b.at(x, y)) > 0.08f ? 1 : 0;
+        return float(changed) / float(a.width * a.height / 2);
+    };
+    Sky& sky = SkyView::setUp(engine, 0.0f, {640, 360});
+    const Png clear = render(640, 360);
+    sky.cloudCover = 0.6f;
+    sky.wind = {120.0f, 0.0f};  // two cloud widths a second
+    const Png cloudy = render(640, 360);
+    const Png later = render(640, 360, 30);
+    ASSERT_TRUE(clear.pixels && cloudy.pixels && later.pixels);
+    EXPECT_GT(upperHalfChanged(clear, cloudy), 0.08f);
+    EXPECT_LT(upperHalfChanged(clear, cloudy), 0.9f);
+    EXPECT_GT(upperHalfChanged(cloudy, later), 0.03f);
 }
 
 struct SampleChange {
