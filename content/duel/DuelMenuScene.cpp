@@ -40,7 +40,7 @@ void buildMainUI(kf::Object& canvas, MainMenu& menu) {
 }
 
 void buildNameScreen(kf::Object& canvas, MainMenu& menu) {
-    kf::Object& screen = hud::panel(canvas, "Name screen", Placement::fill(), hud::kModal);
+    kf::Object& screen = hud::panel(canvas, "Name screen", Placement::fill(), hud::kVeil);
     hud::label(screen, "Name title", "Choose your name", Placement::at({0.5f, 0.5f}, {0, 130}, {700, 70}), 48,
                kf::ui::Alignment::MiddleCenter, hud::kTitle);
     kf::ui::InputField& input =

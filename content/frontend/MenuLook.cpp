@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
 #include "content/frontend/HudLook.h"
+#include "content/frontend/MenuBackdrop.h"
 #include "frontend/camera/FitWidthToScreen.h"
 #include "frontend/menus/TileHover.h"
 #include "platform/core/Camera.h"
@@ -38,7 +39,7 @@ kf::MeshRenderer& tile(kf::Object& o, glm::vec4 colour) {
 
 }  // namespace
 
-kf::Object& camera(kf::Scene& scene, float halfHeight) {
+kf::Object& camera(kf::Scene& scene, float halfHeight, int depth) {
     kf::Object& o = scene.create("Main Camera");
     o.transform().setPosition({0.0f, kCameraHeight, 0.0f});
     o.transform().setEulerAngles(kFacingUp);
@@ -51,6 +52,9 @@ kf::Object& camera(kf::Scene& scene, float halfHeight) {
     cam.nearClip = 0.1f;
     cam.farClip = 30.0f;
     cam.background = {0.03f, 0.04f, 0.07f, 1.0f};
+    cam.depth = depth;
+    cam.clearColour = false;
+    menuBackdrop(scene, depth - 1);
     kf::Object& sun = scene.create("Menu light");
     sun.transform().setEulerAngles({60.0f, -30.0f, 0.0f});
     sun.add<kf::Light>().intensity = 0.8f;

@@ -247,7 +247,7 @@ int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& s
     gl.Scissor(px.x, px.y, px.z, px.w);
     gl.DepthMask(GL_TRUE);
     gl.ClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Clear(camera.clearColour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
 
     const SpotAndPointLights lights = spotAndPointLights();
     const bool anyLights = lights.count > 0;
