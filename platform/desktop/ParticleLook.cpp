@@ -18,6 +18,42 @@ float rand01(std::uint32_t seed, int i, int channel) {
 
 float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
+// The explosion's parts, in this order: fireball and smoke, one flash, the
+// shock ring running over the ground, and debris thrown up and falling back.
+constexpr int kFireAndSmoke = 48, kFlash = 1, kRing = 16, kDebris = 12;
+
+bool flash(float u, Particle& p) {
+    constexpr float kLasts = 0.12f;
+    if (u >= kLasts) return false;
+    const float t = u / kLasts;
+    p.offset = {0.0f, 1.2f, 0.0f};
+    p.size = 4.0f + 3.0f * t;
+    p.colour = {1.0f, 0.97f, 0.85f, 1.0f - t * t};
+    return true;
+}
+
+bool shockRing(int i, float u, Particle& p) {
+    constexpr float kLasts = 0.6f;
+    if (u >= kLasts) return false;
+    const float t = easeOut(u / kLasts);
+    const float angle = glm::two_pi<float>() * float(i) / float(kRing);
+    p.offset = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (0.5f + 4.5f * t) + glm::vec3(0.0f, 0.2f, 0.0f);
+    p.size = 0.7f + 0.6f * t;
+    p.colour = {1.0f, 0.85f, 0.6f, 0.8f * (1.0f - u / kLasts)};
+    return true;
+}
+
+bool debris(float r0, float r1, glm::vec3 around, float u, Particle& p) {
+    // Thrown out and up, falling back under gravity; gone when it lands.
+    const float speed = 2.5f + 2.0f * r0, rise = 6.0f + 4.0f * r1, t = u * 1.6f;
+    const float height = 0.5f + rise * t - 9.0f * t * t;
+    if (height < 0.0f) return false;
+    p.offset = around * speed * t + glm::vec3(0.0f, height, 0.0f);
+    p.size = 0.22f + 0.12f * r1;
+    p.colour = {glm::vec3(0.12f + 0.1f * r0, 0.1f + 0.06f * r0, 0.08f), 1.0f};
+    return true;
+}
+
 }  // namespace
 
 Look lookOf(std::string_view kind) {
@@ -31,7 +67,7 @@ Look lookOf(std::string_view kind) {
 
 int countOf(Look look) {
     switch (look) {
-        case Look::Explosion: return 48;
+        case Look::Explosion: return kFireAndSmoke + kFlash + kRing + kDebris;
         case Look::Deploy: return 24;
         case Look::Raise: return 24;
         case Look::Dust: return 14;
@@ -41,7 +77,8 @@ int countOf(Look look) {
 
 bool particleAt(Look look, std::uint32_t seed, int i, float u, Particle& p) {
     const float r0 = rand01(seed, i, 0), r1 = rand01(seed, i, 1), r2 = rand01(seed, i, 2);
-    const float angle = glm::two_pi<float>() * (float(i) / float(countOf(look)) + 0.3f * r0);
+    const int spokes = look == Look::Explosion ? kFireAndSmoke : countOf(look);
+    const float angle = glm::two_pi<float>() * (float(i) / float(spokes) + 0.3f * r0);
     const glm::vec3 around{std::cos(angle), 0.0f, std::sin(angle)};
     switch (look) {
         case Look::Deploy: {
@@ -60,7 +97,10 @@ bool particleAt(Look look, std::uint32_t seed, int i, float u, Particle& p) {
             return true;
         }
         case Look::Explosion: {
-            // The first half are the fireball, the rest its smoke, born a little later.
+            if (i == kFireAndSmoke) return flash(u, p);
+            if (i > kFireAndSmoke && i <= kFireAndSmoke + kRing) return shockRing(i - kFireAndSmoke - 1, u, p);
+            if (i > kFireAndSmoke + kRing) return debris(r0, r1, around, u, p);
+            // Of the fireball and smoke, the even ones are the fire, the rest smoke, born a little later.
             const bool fire = i % 2 == 0;
             const float born = fire ? 0.0f : 0.1f + 0.15f * r0;
             if (u < born) return false;

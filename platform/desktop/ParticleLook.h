@@ -17,7 +17,8 @@ struct Particle {
 // The bursts of the named effect kinds, as a function of the effect's
 // progress u (0..1) and its seed, so a paused game shows a frozen burst:
 // "deploy" (a ring of sparks rising), "death" (a puff), "explosion" (a
-// fireball turning to smoke), "dust" (a low cloud), "raise" (a rising
+// flash, a fireball turning to smoke, a shock ring over the ground and
+// debris falling back), "dust" (a low cloud), "raise" (a rising
 // spiral). Other kinds draw a plain puff. Calls fn for each live particle.
 template <typename Fn>
 void forEachParticle(std::string_view kind, std::uint32_t seed, float u, Fn&& fn);

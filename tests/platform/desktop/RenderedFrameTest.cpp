@@ -25,6 +25,7 @@
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Sky.h"
 #include "platform/ui/Builder.h"
@@ -492,6 +493,47 @@ TEST_F(RenderedFrame, CloudsCoverPartOfTheSkyAndDriftWithTheClock) {
     EXPECT_GT(upperHalfChanged(clear, cloudy), 0.08f);
     EXPECT_LT(upperHalfChanged(clear, cloudy), 0.9f);
     EXPECT_GT(upperHalfChanged(cloudy, later), 0.03f);
+}
+
+// A bomb's blast on the field between the castles, seen by the field's
+// camera: first a flash over it, then a ring running out over the ground
+// and debris in the air, each where no pixel was that colour without it.
+TEST_F(RenderedFrame, TheBlastFlashesThenARingRunsOutAndDebrisFlies) {
+    constexpr glm::vec3 kBlast{0.0f, 0.0f, 3.0f};
+    constexpr float kDuration = 2.0f, kSize = 2.0f;
+    const Png before = render(640, 360, 24);
+    Object& fx = engine.scene().create("Blast");
+    fx.transform().setPosition(kBlast);
+    ParticleEffect& effect = fx.add<ParticleEffect>();
+    effect.kind = "explosion";
+    effect.duration = kDuration;
+    effect.size = kSize;
+    const Png flash = render(640, 360, 3);       // u = 0.03
+    const Png spreading = render(640, 360, 24);  // u = 0.2
+    ASSERT_TRUE(before.pixels && flash.pixels && spreading.pixels);
+    engine.screen().width = 640;
+    engine.screen().height = 360;
+    const Camera& camera = *Camera::main(engine.scene());
+    const auto screen = [&](glm::vec3 world) { return glm::vec2(camera.worldToScreenPoint(world)); };
+    const glm::vec2 flashAt = screen(kBlast + glm::vec3(0.0f, 1.2f * kSize, 0.0f));
+    const glm::vec3 lit = flash.atScreen(flashAt), unlit = before.atScreen(flashAt);
+    EXPECT_GT(lit.r + lit.g + lit.b, 2.6f) << lit.r << " " << lit.g << " " << lit.b;
+    EXPECT_GT(lit.b, unlit.b + 0.3f) << "a warm white over the green field";
+    // The ring at u = 0.2 lies about 3 sizes out: on its left, right and near sides.
+    for (const glm::vec3 side : {glm::vec3(-3.0f, 0.2f, 0.0f), glm::vec3(3.0f, 0.2f, 0.0f), glm::vec3(0.0f, 0.2f, -3.0f)}) {
+        const glm::vec2 at = screen(kBlast + side * kSize);
+        EXPECT_GT(glm::distance(spreading.atScreen(at), before.atScreen(at)), 0.1f) << side.x << "," << side.z;
+    }
+    // Debris: dark specks above the blast where the sunlit field was before.
+    int dark = 0;
+    const glm::vec2 centre = screen(kBlast + glm::vec3(0.0f, 2.0f * kSize, 0.0f));
+    for (int dy = -60; dy <= 60; ++dy)
+        for (int dx = -80; dx <= 80; ++dx) {
+            const glm::vec2 at = centre + glm::vec2(dx, dy);
+            const glm::vec3 now = spreading.atScreen(at), then = before.atScreen(at);
+            dark += now.r + now.g + now.b < 0.6f && then.r + then.g + then.b > 0.9f ? 1 : 0;
+        }
+    EXPECT_GT(dark, 8);
 }
 
 struct SampleChange {
