@@ -15,6 +15,10 @@ void broadleaf(kf::Object& at, float s, int i) {
     const glm::vec4 leaves = i % 3 == 0 ? rgb(60, 120, 50) : i % 3 == 1 ? rgb(80, 140, 60) : rgb(50, 105, 45);
     addMeshPart(at, "Trunk", Shape::Cylinder, {0, 1.6f * s, 0}, {0.7f * s, 1.6f * s, 0.7f * s}, rgb(100, 70, 40));
     addMeshPart(at, "Crown", Shape::Sphere, {0, 4.6f * s, 0}, {4.4f * s, 3.8f * s, 4.4f * s}, leaves);
+    // The grass is darker in the crown's shade, whatever the sun's shadows.
+    addMeshPart(at, "Shade", Shape::Cylinder, {0, 0.01f, 0}, {6.0f * s, 0.005f, 6.0f * s}, leaves * glm::vec4(0.55f, 0.6f, 0.55f, 1.0f))
+        .get<kf::MeshRenderer>()
+        ->castShadows = false;
 }
 
 void boulder(kf::Object& at, float s, int i) {
