@@ -35,7 +35,7 @@ void buildDuelLobby(kf::Engine& engine) {
     // waiting room, the backdrop too: otherwise the room is seen from the far end of the field.
     look::camera(scene, 6.0f, 2);
     look::board(scene, {24.0f, 13.0f});
-    look::caption(scene, "Title", "Waiting for an opponent...", {0.0f, 0.0f, 2.0f}, {16.0f, 2.0f}, 80);
+    look::title(scene, "Waiting for an opponent...", {0.0f, 0.0f, 2.0f}, {16.0f, 2.0f}, 80);
     waitingIndicator(scene);
     kf::Object& o = scene.create("Lobby");
     auto& lobby = o.add<Lobby>();

@@ -60,7 +60,7 @@ void buildDuelMenu(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     look::camera(scene, 6.0f);
     look::board(scene, {24.0f, 13.0f});
-    look::caption(scene, "Title", "DUEL", {0.0f, 0.0f, 4.2f}, {14.0f, 2.2f}, 150);
+    look::title(scene, "DUEL", {0.0f, 0.0f, 4.2f}, {14.0f, 2.2f}, 150);
     kf::Object& o = scene.create("Main menu");
     MainMenu& menu = o.add<MainMenu>();
     menu.inbetweenScene = kDuelLobbyScene;

@@ -32,6 +32,9 @@ void board(kf::Scene& scene, glm::vec2 size);
 // A text lying on the board.
 kf::Object& caption(kf::Scene& scene, const std::string& name, const std::string& text, glm::vec3 position,
                     glm::vec2 size, int fontSize, glm::vec4 colour = kTitle);
+// A title lying on the board, its letters standing out of it: a dark outline
+// and, beneath, copies stepping down the screen in deepening gold.
+kf::Object& title(kf::Scene& scene, const std::string& text, glm::vec3 position, glm::vec2 size, int fontSize);
 // A flat tap button: its object (named `name`) has the collider and the tile;
 // the caption is a separate object so the squash of a press leaves it legible.
 kf::Object& flatButton(kf::Scene& scene, const std::string& name, const std::string& text, glm::vec3 position,
