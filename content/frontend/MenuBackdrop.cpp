@@ -8,6 +8,7 @@
 #include "content/battle/CastleLook.h"
 #include "content/battle/SceneryKinds.h"
 #include "frontend/behaviours/SimpleRotation.h"
+#include "frontend/camera/FitWidthToScreen.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Scene.h"
 
@@ -18,6 +19,7 @@ using Shape = kf::MeshRenderer::Shape;
 
 // Out of the menu camera's reach (it sees a few units about the board).
 constexpr glm::vec3 kCentre{0.0f, -400.0f, 0.0f};
+constexpr glm::vec3 kEye{0.0f, 55.0f, -115.0f};  // from the centre, before the turn
 constexpr float kTurnSpeed = 3.0f;  // degrees a second: a full circle in two minutes
 
 void castle(kf::Object& field, bool player) {
@@ -88,11 +90,15 @@ void circlingCamera(kf::Object& field, int depth) {
     kf::Object& pivot = field.createChild("Backdrop pivot");
     pivot.add<SimpleRotation>().speed = kTurnSpeed;
     kf::Object& eye = pivot.createChild("Backdrop camera");
-    eye.transform().setLocalPosition({0.0f, 55.0f, -115.0f});
+    eye.transform().setLocalPosition(kEye);
     eye.transform().lookAt(kCentre + glm::vec3(0.0f, 12.0f, 0.0f));
     auto& camera = eye.add<kf::Camera>();
     camera.fieldOfView = 45.0f;
     camera.depth = depth;
+    // Both castles stay in view on a tall window.
+    auto& fit = eye.add<FitWidthToScreen>();
+    fit.halfWidth = tuning::battle().castleX + 12.0f;
+    fit.distance = glm::length(kEye);
 }
 }  // namespace
 
