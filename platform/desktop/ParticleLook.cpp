@@ -65,9 +65,10 @@ Look lookOf(std::string_view kind) {
     return Look::Puff;
 }
 
-int countOf(Look look) {
+int countOf(Look look, bool full) {
     switch (look) {
-        case Look::Explosion: return kFireAndSmoke + kFlash + kRing + kDebris;
+        // The ring and debris come last, so leaving them out is a shorter count.
+        case Look::Explosion: return kFireAndSmoke + kFlash + (full ? kRing + kDebris : 0);
         case Look::Deploy: return 24;
         case Look::Raise: return 24;
         case Look::Dust: return 14;

@@ -141,13 +141,15 @@ RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size, unsigned fram
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!main_) return stats;
 
+    const QualitySettings* quality = engine.service<QualitySettings>();
     const float focal = main_->orthographic ? 0.0f : main_->pixelRect().w / (2.0f * std::tan(glm::radians(main_->fieldOfView) * 0.5f));
-    DrawList::View view{main_->transform().position(), main_->transform().right(), main_->transform().up(), focal};
+    fullEffects_ = !quality || quality->fullEffects;
+    DrawList::View view{main_->transform().position(), main_->transform().right(), main_->transform().up(), focal,
+                        fullEffects_};
     list_.build(engine.scene(), view);
     stats.instances = list_.instanceCount();
 
     const Sun sun = findSun();
-    const QualitySettings* quality = engine.service<QualitySettings>();
     const bool shadowed = sun.shadows && shadowMap_->complete() && (!quality || quality->shadows);
     glm::mat4 shadow(1.0f);
     if (shadowed) {
@@ -301,7 +303,7 @@ int SceneRenderer::drawSky(Engine& engine, const Camera& camera, const Sun& sun)
     const RenderSettings* settings = engine.service<RenderSettings>();
     const RenderSettings defaults;
     return skyPass_->draw(*sky_, camera, settings ? *settings : defaults, sun.direction, sun.colour, engine.clock().time(),
-                          *meshes_[std::size_t(MeshKind::Quad)]);
+                          fullEffects_, *meshes_[std::size_t(MeshKind::Quad)]);
 }
 
 }  // namespace kf

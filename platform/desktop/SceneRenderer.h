@@ -92,6 +92,7 @@ private:
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<SkyPass> skyPass_;
     const Sky* sky_ = nullptr;  // this frame's
+    bool fullEffects_ = true;   // this frame's quality
     std::vector<const Camera*> cameras_;
     const Camera* main_ = nullptr;
 };

@@ -421,7 +421,7 @@ void main() {
     vec3 colour = mix(uHorizon, uZenith, sqrt(up));
     vec3 toSun = -uSunDirection;
     float facing = max(dot(d, toSun), 0.0);
-    if (up > 0.0) {
+    if (up > 0.0 && uClouds.a > 0.0) {
         vec2 p = d.xz / (up + 0.15) * 1.1 + uDrift;
         float n = noise(p) * 0.55 + noise(p * 2.3 + 7.1) * 0.3 + noise(p * 5.1 + 3.7) * 0.15;
         float edge = 0.9 - uClouds.a * 0.7;

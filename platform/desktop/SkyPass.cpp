@@ -35,7 +35,7 @@ SkyPass::SkyPass() : program_(std::make_unique<ShaderProgram>("sky", shaders::kS
 SkyPass::~SkyPass() = default;
 
 int SkyPass::draw(const Sky& sky, const Camera& camera, const RenderSettings& settings, glm::vec3 sunDirection,
-                  glm::vec3 sunColour, double time, const GpuMesh& quad) const {
+                  glm::vec3 sunColour, double time, bool clouds, const GpuMesh& quad) const {
     program_->use();
     const glm::mat4 inverse = glm::inverse(camera.projection() * camera.view());
     gl.UniformMatrix4fv(inverseViewProjection_, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -43,7 +43,7 @@ int SkyPass::draw(const Sky& sky, const Camera& camera, const RenderSettings& se
     gl.Uniform3fv(camera_, 1, glm::value_ptr(eye));
     gl.Uniform3f(zenith_, sky.zenith.r, sky.zenith.g, sky.zenith.b);
     gl.Uniform3f(horizon_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-    gl.Uniform4f(clouds_, sky.clouds.r, sky.clouds.g, sky.clouds.b, glm::clamp(sky.cloudCover, 0.0f, 1.0f));
+    gl.Uniform4f(clouds_, sky.clouds.r, sky.clouds.g, sky.clouds.b, clouds ? glm::clamp(sky.cloudCover, 0.0f, 1.0f) : 0.0f);
     gl.Uniform3fv(sunDirection_, 1, glm::value_ptr(sunDirection));
     gl.Uniform3fv(sunColour_, 1, glm::value_ptr(sunColour));
     gl.Uniform4f(fogColour_, settings.fogColour.r, settings.fogColour.g, settings.fogColour.b, settings.fog ? 1.0f : 0.0f);

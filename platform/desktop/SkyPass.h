@@ -18,9 +18,10 @@ public:
     SkyPass();
     ~SkyPass();
 
-    // `quad` is the renderer's one-unit card; `time` the game's clock in seconds.
+    // `quad` is the renderer's one-unit card; `time` the game's clock in
+    // seconds; without `clouds` (low quality levels) the sky is clear.
     int draw(const Sky& sky, const Camera& camera, const RenderSettings& settings, glm::vec3 sunDirection,
-             glm::vec3 sunColour, double time, const GpuMesh& quad) const;
+             glm::vec3 sunColour, double time, bool clouds, const GpuMesh& quad) const;
 
 private:
     std::unique_ptr<ShaderProgram> program_;

@@ -116,6 +116,24 @@ TEST_F(DrawListTest, ParticleBurstsBecomeCameraFacingQuadsThatEnd) {
     EXPECT_EQ(build().instanceCount(), 0u) << "a burst that has run its duration is gone";
 }
 
+// The lower quality levels keep a blast's flash, fire and smoke, and leave
+// out its ring and debris.
+TEST_F(DrawListTest, BlastsWithoutFullEffectsLeaveOutTheirRingAndDebris) {
+    Object& fx = engine.scene().create("Explosion");
+    ParticleEffect& effect = fx.add<ParticleEffect>();
+    effect.kind = "explosion";
+    effect.duration = 1.0f;
+    engine.frame(0.1);
+    DrawList::View view;
+    list.build(engine.scene(), view);
+    const std::size_t full = list.instanceCount();
+    view.fullEffects = false;
+    list.build(engine.scene(), view);
+    const std::size_t reduced = list.instanceCount();
+    EXPECT_GT(reduced, 20u) << "the fire and smoke stay";
+    EXPECT_GE(full, reduced + 16) << "the ring's 16 and the debris go";
+}
+
 TEST_F(DrawListTest, RoundShapesFewPixelsAcrossUseCoarserMeshes) {
     struct Case {
         MeshRenderer::Shape shape;
