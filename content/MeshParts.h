@@ -11,6 +11,9 @@ class Object;
 
 namespace keepfall {
 
+// A colour from 0..255 channels, opaque.
+constexpr glm::vec4 rgb(int r, int g, int b) { return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1.0f}; }
+
 // Gives an object a built-in shape in a colour (optionally textured).
 kf::MeshRenderer& paintMesh(kf::Object& o, kf::MeshRenderer::Shape shape, const glm::vec4& colour,
                             const std::string& texture = {});

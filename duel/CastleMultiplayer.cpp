@@ -12,6 +12,7 @@
 #include "duel/GameUI.h"
 #include "duel/MobileMultiplayer.h"
 #include "duel/RefusalLog.h"
+#include "duel/SideLook.h"
 #include "duel/Unit.h"
 #include "frontend/camera/CamController.h"
 #include "platform/core/Camera.h"
@@ -184,7 +185,8 @@ void CastleMultiplayer::showPartStrengths(GameUI& ui) const {
 }
 
 void CastleMultiplayer::colourFlags() {
-    const glm::vec4& colour = mastersCastle() ? kRed : kBlue;
+    const glm::vec4& colour = mastersCastle() ? masterClientColor : clientColor;
+    if (auto* look = object().get<SideLook>()) look->paint(mastersCastle());
     const float castleX = transform().position().x;
     // x / |x| alike for flag and castle; a flag or castle at x = 0 matches nothing.
     const float side = castleX / std::abs(castleX);

@@ -7,6 +7,7 @@
 #include "content/battle/BattleTuning.h"
 #include "content/battle/CastleLook.h"
 #include "content/battle/EffectTemplates.h"
+#include "content/battle/SceneryKinds.h"
 #include "frontend/camera/FitWidthToScreen.h"
 
 #include "platform/core/Camera.h"
@@ -27,6 +28,42 @@ constexpr float kGrassTile = 8.0f;  // metres of ground one repeat of the grass 
 // of the interface's 1280 by 720, 16 from the right and 12 from the bottom.
 constexpr glm::vec4 kMinimapViewport{1030.0f / 1280.0f, 12.0f / 720.0f, 234.0f / 1280.0f, 117.0f / 720.0f};
 
+constexpr int kPathPatches = 15;
+constexpr int kStones = 28;
+
+// Worn earth down the middle between the castles, where the armies march: a
+// chain of overlapping patches, wider and narrower by turns.
+void wornPath(kf::Object& ground, const tuning::Battle& b) {
+    const float from = -b.castleX + 14.0f, to = b.castleX - 14.0f;
+    for (int i = 0; i < kPathPatches; ++i) {
+        const float x = from + (to - from) * float(i) / float(kPathPatches - 1);
+        const float wide = 4.0f + 3.0f * scenerySpread(i, 11), z = (scenerySpread(i, 12) - 0.5f) * 5.0f;
+        // Trodden grass, yellowed and thin, rather than bare earth: units on it stay easy to read.
+        kf::MeshRenderer& patch = *addMeshPart(ground, "Path " + std::to_string(i), Shape::Cylinder,
+                                               {x, 0.004f + 0.001f * float(i % 3), z}, {wide * 2.2f, 0.004f, wide},
+                                               rgb(255, 222, 160), "grass")
+                                       .get<kf::MeshRenderer>();
+        patch.castShadows = false;
+        patch.material().textureScale = glm::vec2(wide / kGrassTile * 2.0f);
+    }
+}
+
+// Small stones along the field's long edges, clear of the armies' way.
+void stones(kf::Object& ground, const tuning::Battle& b) {
+    for (int i = 0; i < kStones; ++i) {
+        const float x = (scenerySpread(i, 13) - 0.5f) * (b.groundSize.x - 12.0f);
+        const float z = (i % 2 ? 1.0f : -1.0f) * (b.groundSize.y / 2.0f - 2.0f - 4.0f * scenerySpread(i, 14));
+        const float size = 0.4f + 0.6f * scenerySpread(i, 15);
+        const glm::vec4 grey = glm::mix(rgb(120, 118, 112), rgb(165, 160, 150), scenerySpread(i, 16));
+        addMeshPart(ground, "Stone " + std::to_string(i), Shape::Sphere, {x, 0.1f * size, z}, {size * 1.3f, size * 0.6f, size},
+                    grey, "stone");
+    }
+}
+
+void buildGroundWear(kf::Object& ground, const tuning::Battle& b) {
+    wornPath(ground, b);
+    stones(ground, b);
+}
 }  // namespace
 
 kf::Object& buildBattleGround(kf::Scene& scene) {
@@ -51,6 +88,7 @@ kf::Object& buildBattleGround(kf::Scene& scene) {
     turf.material().texture = "grass";
     // The top face maps the texture's width along z and its height along x.
     turf.material().textureScale = glm::vec2(b.groundSize.y, b.groundSize.x) / kGrassTile;
+    buildGroundWear(g, b);
     return g;
 }
 
@@ -61,7 +99,7 @@ void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
     const float side = player ? -1.0f : 1.0f;
     const std::string owner = player ? "Player" : "Enemy";
     const CastleColours colours{player ? b.playerCastleColour : b.enemyCastleColour,
-                                player ? b.playerSideColour : b.enemySideColour};
+                                player ? b.playerSideColour : b.enemySideColour, {}};
     kf::Object& root = scene.create(owner + " castle");
     root.transform().setPosition({side * b.castleX, 0, 0});
     for (const tuning::CastlePartValues& plan : b.castle) {

@@ -34,6 +34,13 @@ kf::MeshRenderer& piece(kf::Object& frame, const std::string& name, Shape shape,
     return mesh;
 }
 
+// A piece in the side's colour.
+void sidePiece(kf::Object& frame, const std::string& name, Shape shape, glm::vec3 centre, glm::vec3 size,
+               const CastleColours& c) {
+    kf::MeshRenderer& mesh = piece(frame, name, shape, centre, size, c.side, "cloth");
+    if (!c.sideTag.empty()) mesh.object().setTag(c.sideTag);
+}
+
 // A stretch of stone, built of segments about as long as it is high so that
 // the texture keeps its proportions on the long faces.
 void masonry(kf::Object& frame, glm::vec3 size, glm::vec3 centre, glm::vec4 stone) {
@@ -72,7 +79,7 @@ void tower(kf::Object& frame, glm::vec3 size, const CastleColours& c) {
     const float width = std::min(size.x, size.z);
     piece(frame, "Tower body", Shape::Cylinder, {0, size.y / 2, 0}, {width, size.y / 2, width}, c.stone, "stone");
     piece(frame, "Tower walk", Shape::Cylinder, {0, size.y + 0.3f, 0}, {width * 1.25f, 0.3f, width * 1.25f}, c.stone, "stone");
-    piece(frame, "Tower roof", Shape::Cone, {0, size.y + 2.1f, 0}, {width * 1.35f, 1.5f, width * 1.35f}, c.side, "cloth");
+    sidePiece(frame, "Tower roof", Shape::Cone, {0, size.y + 2.1f, 0}, {width * 1.35f, 1.5f, width * 1.35f}, c);
 }
 
 void keep(kf::Object& frame, glm::vec3 size, const CastleColours& c) {
@@ -88,7 +95,7 @@ void keep(kf::Object& frame, glm::vec3 size, const CastleColours& c) {
     }
     // The side's banner flies over the keep, square to the battle camera, and falls with it.
     piece(frame, "Banner pole", Shape::Cylinder, {0, size.y + 2.5f, 0}, {0.25f, 2.5f, 0.25f}, kPole);
-    piece(frame, "Banner", Shape::Box, {1.6f, size.y + 4.0f, 0}, {3.0f, 1.8f, 0.15f}, c.side, "cloth");
+    sidePiece(frame, "Banner", Shape::Box, {1.6f, size.y + 4.0f, 0}, {3.0f, 1.8f, 0.15f}, c);
 }
 
 void gate(kf::Object& frame, glm::vec3 size, const CastleColours& c) {

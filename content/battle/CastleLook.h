@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "content/battle/BattleTuning.h"
@@ -9,10 +11,13 @@ class Object;
 
 namespace keepfall {
 
-// The two colours a castle is painted in: its stone and its side's roofs and banner.
+// The two colours a castle is painted in: its stone and its side's roofs and
+// banner. A castle whose side is known only at run time tags those pieces
+// with sideTag, so they can be painted then.
 struct CastleColours {
     glm::vec4 stone;
     glm::vec4 side;
+    std::string sideTag;
 };
 
 // Builds what a castle part looks like (a wall with battlements, a round tower

@@ -1,5 +1,7 @@
 #include "content/battle/EffectTemplates.h"
 
+#include <algorithm>
+
 #include "battle/Arrow.h"
 #include "frontend/behaviours/DeleteParticles.h"
 #include "platform/core/Engine.h"
@@ -82,10 +84,11 @@ const kf::Prefab& makeFractureTemplate(kf::Engine& engine, const std::string& na
         mesh.shape = kf::MeshRenderer::Shape::Box;
         mesh.material().colour = colour * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
     }
+    // Stones fall from all over the part's height into its dust.
     auto& dust = p.root().add<kf::ParticleEffect>();
-    dust.kind = "explosion";
+    dust.kind = "collapse";
     dust.colour = {0.6f, 0.55f, 0.5f, 1.0f};
-    dust.size = std::max(size.x, size.z);
+    dust.size = std::max({size.x, size.y, size.z});
     dust.duration = 1.5f;
     return p;
 }

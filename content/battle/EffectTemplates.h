@@ -17,7 +17,7 @@ struct BurstLook {
     float size;
     float duration;  // seconds; the burst's object goes after it
 };
-inline constexpr BurstLook kExplosionLook{"explosion", {1.0f, 0.55f, 0.1f, 1.0f}, 9.0f, 2.0f};
+inline constexpr BurstLook kExplosionLook{"explosion", {1.0f, 0.85f, 0.7f, 1.0f}, 9.0f, 2.0f};  // warm, the flash still near white
 inline constexpr BurstLook kDeployLook{"deploy", {0.4f, 0.8f, 1.0f, 1.0f}, 1.5f, 1.0f};
 inline constexpr BurstLook kPlayerDeathLook{"death", {0.5f, 0.6f, 1.0f, 1.0f}, 1.2f, 1.5f};
 inline constexpr BurstLook kEnemyDeathLook{"death", {0.8f, 0.15f, 0.1f, 1.0f}, 1.2f, 1.5f};

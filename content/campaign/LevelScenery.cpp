@@ -11,6 +11,7 @@
 #include "campaign/WaveManager.h"
 #include "campaign/flags.h"
 #include "content/MeshParts.h"
+#include "content/battle/SceneryKinds.h"
 #include "frontend/behaviours/ScrollingUVs.h"
 #include "platform/core/Engine.h"
 
@@ -19,18 +20,9 @@ namespace keepfall {
 namespace {
 using Shape = kf::MeshRenderer::Shape;
 
-constexpr glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
-
 // The field is 130 by 64 around the origin; the camera looks from the -z side,
 // so scenery stands beyond the far edge and off both ends.
 constexpr float kFarEdge = 36.0f;
-
-// A small fixed spread (no draw from the game's random source, which the
-// battle's waves use): 0..1 from an index and a salt.
-float spread(int index, int salt) {
-    const float x = std::sin(float(index) * 12.9898f + float(salt) * 78.233f) * 43758.5453f;
-    return x - std::floor(x);
-}
 
 // Where scenery stands: three staggered rows beyond the far edge and a column off each end.
 std::vector<glm::vec3> sceneryPoints() {
@@ -56,78 +48,20 @@ void terrain(kf::Object& variant, glm::vec4 colour, const std::string& texture) 
         ->castShadows = false;
 }
 
-// One kind of scenery item, drawn at a point with a size between 0.8 and 1.3.
-using Item = std::function<void(kf::Object& at, float size, int index)>;
-
-void scatter(kf::Object& variant, const Item& item) {
-    const std::vector<glm::vec3> points = sceneryPoints();
-    for (int i = 0; i < int(points.size()); ++i) {
-        const glm::vec3 jitter{(spread(i, 1) - 0.5f) * 8.0f, 0.0f, (spread(i, 2) - 0.5f) * 6.0f};
-        kf::Object& at = holder(variant, "Item " + std::to_string(i), points[std::size_t(i)] + jitter,
-                                spread(i, 3) * 360.0f);
-        item(at, 0.8f + 0.5f * spread(i, 4), i);
-    }
-}
-
-void broadleaf(kf::Object& at, float s, int i) {
-    const glm::vec4 leaves = i % 3 == 0 ? rgb(60, 120, 50) : i % 3 == 1 ? rgb(80, 140, 60) : rgb(50, 105, 45);
-    addMeshPart(at, "Trunk", Shape::Cylinder, {0, 1.6f * s, 0}, {0.7f * s, 1.6f * s, 0.7f * s}, rgb(100, 70, 40));
-    addMeshPart(at, "Crown", Shape::Sphere, {0, 4.6f * s, 0}, {4.4f * s, 3.8f * s, 4.4f * s}, leaves);
-}
-
-void boulder(kf::Object& at, float s, int i) {
-    const glm::vec4 grey = i % 2 ? rgb(130, 130, 125) : rgb(110, 112, 115);
-    addMeshPart(at, "Rock", Shape::Sphere, {0, 0.8f * s, 0}, {4.5f * s, 2.6f * s, 3.4f * s}, grey, "stone");
-    if (i % 3 == 0)
-        addMeshPart(at, "Spire", Shape::Cone, {1.8f * s, 3.0f * s, 0.5f}, {2.2f * s, 3.0f * s, 2.2f * s}, grey, "stone");
-    else
-        addMeshPart(at, "Shrub", Shape::Sphere, {-2.0f * s, 0.6f, 1.0f}, glm::vec3(1.6f * s), rgb(90, 110, 60));
-}
-
-void cottage(kf::Object& at, float s, int i) {
-    addMeshPart(at, "Walls", Shape::Box, {0, 1.6f * s, 0}, {5.0f * s, 3.2f * s, 4.0f * s}, rgb(215, 200, 170),
-                              i % 2 ? "brick" : "wood");
-    addMeshPart(at, "Roof", Shape::Cone, {0, 4.3f * s, 0}, {4.6f * s, 1.3f * s, 4.6f * s}, rgb(170, 70, 50), "roof");
-    addMeshPart(at, "Hay", Shape::Cylinder, {3.8f * s, 0.7f, 1.5f}, {1.4f, 0.7f, 1.4f}, rgb(210, 180, 90));
-}
-
-void dune(kf::Object& at, float s, int i) {
-    addMeshPart(at, "Dune", Shape::Sphere, {0, 0.0f, 0}, {11.0f * s, 3.6f * s, 7.0f * s}, rgb(225, 195, 130), "sand");
-    if (i % 2 == 0) {
-        addMeshPart(at, "Palm", Shape::Cylinder, {2.5f, 3.2f * s, 1.0f}, {0.5f, 3.2f * s, 0.5f}, rgb(140, 100, 60));
-        addMeshPart(at, "Fronds", Shape::Sphere, {2.5f, 6.5f * s, 1.0f}, {4.2f * s, 1.0f, 4.2f * s}, rgb(70, 140, 60));
-    } else {
-        addMeshPart(at, "Cactus", Shape::Capsule, {-2.0f, 1.6f * s, 0.5f}, {0.9f, 1.6f * s, 0.9f}, rgb(80, 140, 80));
-    }
-}
-
-void snowPine(kf::Object& at, float s, int) {
-    addMeshPart(at, "Trunk", Shape::Cylinder, {0, 1.0f * s, 0}, {0.6f * s, 1.0f * s, 0.6f * s}, rgb(90, 65, 45));
-    for (int tier = 0; tier < 3; ++tier) {
-        const float t = float(tier);
-        addMeshPart(at, "Branches " + std::to_string(tier),
-                    Shape::Cone, {0, (2.6f + 1.7f * t) * s, 0},
-                    glm::vec3((3.4f - 0.8f * t) * s, 1.6f * s, (3.4f - 0.8f * t) * s), rgb(40, 80, 60));
-    }
-    addMeshPart(at, "Snow", Shape::Sphere, {0, 7.2f * s, 0}, glm::vec3(0.9f * s), rgb(245, 248, 255));
-}
-
-kf::Object& variant(kf::Object& parent, const std::string& name, glm::vec4 colour, const std::string& texture,
-                    const Item& item) {
-    kf::Object& v = parent.createChild(name);
-    terrain(v, colour, texture);
-    scatter(v, item);
+kf::Object& variant(kf::Object& parent, const SceneryKind& kind) {
+    kf::Object& v = parent.createChild(kind.name);
+    terrain(v, kind.terrain, kind.texture);
+    addSky(v, kind);
+    scatterScenery(v, sceneryPoints(), kind.item);
     return v;
 }
 
 void scenery(kf::Scene& scene) {
     kf::Object& root = scene.create("Scenery");
     auto& env = root.add<EnvManager>();
-    env.env1 = &variant(root, "Meadow", rgb(95, 140, 70), "grass", broadleaf);
-    env.env2 = &variant(root, "Highlands", rgb(120, 125, 110), "stone", boulder);
-    env.env3 = &variant(root, "Village", rgb(150, 120, 85), "dirt", cottage);
-    env.env4 = &variant(root, "Desert", rgb(220, 190, 130), "sand", dune);
-    env.env5 = &variant(root, "Winter", rgb(200, 210, 222), "", snowPine);
+    const auto& kinds = sceneryKinds();
+    std::array<kf::ObjectRef*, 5> slots{&env.env1, &env.env2, &env.env3, &env.env4, &env.env5};
+    for (std::size_t i = 0; i < kinds.size(); ++i) *slots[i] = &variant(root, kinds[i]);
     // Levels without a variant of their own keep the meadow.
     for (kf::ObjectRef* other : {&env.env2, &env.env3, &env.env4, &env.env5}) (*other)->setActive(false);
 }
@@ -153,8 +87,8 @@ void waters(kf::Scene& scene) {
     addMeshPart(ice, "Ice", Shape::Plane, {30.0f, y, 95.0f}, {9.0f, 1.0f, 3.0f}, rgb(205, 225, 240));
     kf::Object& marsh = root.createChild("Marsh");
     for (int i = 0; i < 6; ++i)
-        water(marsh, "Pool " + std::to_string(i), {-75.0f + 30.0f * float(i), y, 82.0f + 10.0f * spread(i, 7)},
-              {16.0f + 8.0f * spread(i, 8), 10.0f}, rgb(80, 110, 80));
+        water(marsh, "Pool " + std::to_string(i), {-75.0f + 30.0f * float(i), y, 82.0f + 10.0f * scenerySpread(i, 7)},
+              {16.0f + 8.0f * scenerySpread(i, 8), 10.0f}, rgb(80, 110, 80));
     waves.env1 = &lake;
     waves.env2 = &river;
     waves.env3 = &sea;

@@ -7,6 +7,7 @@
 #include "content/battle/Battlefield.h"
 #include "content/duel/DuelCastle.h"
 #include "content/duel/DuelHud.h"
+#include "content/duel/DuelScenery.h"
 #include "content/frontend/HudLook.h"
 #include "content/frontend/SelectionControls.h"
 #include "duel/DuelLeavePanel.h"
@@ -19,6 +20,7 @@
 #include "duel/MoveCameraButton.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/netscene/NetworkSystem.h"
 #include "platform/netscene/NetworkView.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
@@ -125,6 +127,8 @@ void touchControls(kf::Engine& engine, DuelLeavePanel& leave) {
 void buildDuelBattle(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     buildBattleGround(scene);
+    const kf::NetworkSystem* net = kf::NetworkSystem::of(engine);
+    buildDuelScenery(scene, scenerySeed(net ? net->client().roomName() : std::string()));
     flags(scene);
     buildSun(scene);
     fieldCamera(scene);

@@ -12,6 +12,7 @@
 #include "content/duel/DuelUnits.h"
 #include "duel/BoxSelectUnits.h"
 #include "duel/CastleMultiplayer.h"
+#include "duel/SideLook.h"
 #include "frontend/behaviours/DeleteParticles.h"
 #include "frontend/camera/CamController.h"
 #include "platform/core/Engine.h"
@@ -24,8 +25,11 @@ namespace keepfall::duel {
 namespace {
 using Shape = kf::MeshRenderer::Shape;
 
-// One castle look for both players: the sides show in the flags, bars and units.
-const CastleColours kStone{{0.92f, 0.90f, 0.86f, 1.0f}, {0.85f, 0.68f, 0.30f, 1.0f}};
+// One template for both players: the roofs and the banner take the side's
+// colour when the castle knows its side (SideLook), as the flags, bars and units do.
+constexpr const char* kSidePieceTag = "Castle side colour";
+
+CastleColours duelCastleColours() { return {{0.92f, 0.90f, 0.86f, 1.0f}, glm::vec4(1.0f), kSidePieceTag}; }
 
 const kf::Prefab& spawnCircleTemplate(kf::Engine& engine) {
     kf::Prefab& p = engine.templates().add("Duel Spawn Circle");
@@ -43,6 +47,7 @@ const kf::Prefab& spawnCircleTemplate(kf::Engine& engine) {
 // turned 180 degrees on the left of the field, and the client's, unturned on
 // the right, face each other.
 void parts(kf::Engine& engine, kf::Object& root, CastleMultiplayer& castle) {
+    const CastleColours colours = duelCastleColours();
     for (const tuning::CastlePartValues& plan : tuning::battle().castle) {
         kf::Object& part = root.createChild(plan.name);
         part.transform().setLocalPosition({-plan.offset.x, 0.0f, plan.offset.z});
@@ -51,11 +56,11 @@ void parts(kf::Engine& engine, kf::Object& root, CastleMultiplayer& castle) {
         const glm::vec3 blockCentre{0.0f, 0.5f, 0.0f};
         part.add<kf::BoxCollider>().center = blockCentre;
         part.add<kf::NavObstacle>().center = blockCentre;
-        buildCastlePartLook(part, plan, kStone);
+        buildCastlePartLook(part, plan, colours);
         CastlePart record;
         record.partName = plan.name;
         record.strength = plan.lives;
-        record.fractured = &makeFractureTemplate(engine, "Duel " + plan.name + " fracture", plan.size, kStone.stone);
+        record.fractured = &makeFractureTemplate(engine, "Duel " + plan.name + " fracture", plan.size, colours.stone);
         castle.castleParts.push_back(record);
     }
 }
@@ -92,6 +97,10 @@ void values(kf::Engine& engine, CastleMultiplayer& castle) {
     castle.masterClientUnit = sides::kMasterUnit;
     castle.clientColor = sides::clientColour();
     castle.masterClientColor = sides::masterColour();
+    auto& side = castle.object().add<SideLook>();
+    side.tag = kSidePieceTag;
+    side.masterColour = sides::masterColour();
+    side.clientColour = sides::clientColour();
     castle.masterClientButtonImages = units.masterPictures;
     castle.clientButtonImages = units.clientPictures;
     castle.loseColor = {0.45f, 0.10f, 0.08f, 0.92f};

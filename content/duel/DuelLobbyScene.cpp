@@ -32,10 +32,10 @@ kf::Object& waitingIndicator(kf::Scene& scene) {
 void buildDuelLobby(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     // Drawn after the castles' battle cameras, which the castles bring into the
-    // waiting room: otherwise the room is seen from the far end of the field.
-    look::camera(scene, 6.0f).get<kf::Camera>()->depth = 1;
+    // waiting room, the backdrop too: otherwise the room is seen from the far end of the field.
+    look::camera(scene, 6.0f, 2);
     look::board(scene, {24.0f, 13.0f});
-    look::caption(scene, "Title", "Waiting for an opponent...", {0.0f, 0.0f, 2.0f}, {16.0f, 2.0f}, 80);
+    look::title(scene, "Waiting for an opponent...", {0.0f, 0.0f, 2.0f}, {16.0f, 2.0f}, 80);
     waitingIndicator(scene);
     kf::Object& o = scene.create("Lobby");
     auto& lobby = o.add<Lobby>();

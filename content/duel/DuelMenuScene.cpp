@@ -40,7 +40,7 @@ void buildMainUI(kf::Object& canvas, MainMenu& menu) {
 }
 
 void buildNameScreen(kf::Object& canvas, MainMenu& menu) {
-    kf::Object& screen = hud::panel(canvas, "Name screen", Placement::fill(), hud::kModal);
+    kf::Object& screen = hud::panel(canvas, "Name screen", Placement::fill(), hud::kVeil);
     hud::label(screen, "Name title", "Choose your name", Placement::at({0.5f, 0.5f}, {0, 130}, {700, 70}), 48,
                kf::ui::Alignment::MiddleCenter, hud::kTitle);
     kf::ui::InputField& input =
@@ -60,7 +60,7 @@ void buildDuelMenu(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     look::camera(scene, 6.0f);
     look::board(scene, {24.0f, 13.0f});
-    look::caption(scene, "Title", "DUEL", {0.0f, 0.0f, 4.2f}, {14.0f, 2.2f}, 150);
+    look::title(scene, "DUEL", {0.0f, 0.0f, 4.2f}, {14.0f, 2.2f}, 150);
     kf::Object& o = scene.create("Main menu");
     MainMenu& menu = o.add<MainMenu>();
     menu.inbetweenScene = kDuelLobbyScene;

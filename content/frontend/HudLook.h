@@ -24,6 +24,8 @@ namespace keepfall::hud {
 
 inline const glm::vec4 kPanel{0.07f, 0.09f, 0.15f, 0.86f};
 inline const glm::vec4 kModal{0.07f, 0.09f, 0.15f, 1.0f};  // panels over the whole interface
+// A screen-wide panel that lets the battlefield behind the menus show through.
+inline const glm::vec4 kVeil{0.04f, 0.05f, 0.09f, 0.6f};
 inline const glm::vec4 kButton{0.98f, 0.80f, 0.40f, 1.0f};
 inline const glm::vec4 kGo{0.38f, 0.74f, 0.38f, 1.0f};
 inline const glm::vec4 kDanger{0.86f, 0.36f, 0.30f, 1.0f};

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
 #include "content/frontend/HudLook.h"
+#include "content/frontend/MenuBackdrop.h"
 #include "frontend/camera/FitWidthToScreen.h"
 #include "frontend/menus/TileHover.h"
 #include "platform/core/Camera.h"
@@ -17,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
 
 namespace keepfall::look {
@@ -38,7 +40,7 @@ kf::MeshRenderer& tile(kf::Object& o, glm::vec4 colour) {
 
 }  // namespace
 
-kf::Object& camera(kf::Scene& scene, float halfHeight) {
+kf::Object& camera(kf::Scene& scene, float halfHeight, int depth) {
     kf::Object& o = scene.create("Main Camera");
     o.transform().setPosition({0.0f, kCameraHeight, 0.0f});
     o.transform().setEulerAngles(kFacingUp);
@@ -51,6 +53,9 @@ kf::Object& camera(kf::Scene& scene, float halfHeight) {
     cam.nearClip = 0.1f;
     cam.farClip = 30.0f;
     cam.background = {0.03f, 0.04f, 0.07f, 1.0f};
+    cam.depth = depth;
+    cam.clearColour = false;
+    menuBackdrop(scene, depth - 1);
     kf::Object& sun = scene.create("Menu light");
     sun.transform().setEulerAngles({60.0f, -30.0f, 0.0f});
     sun.add<kf::Light>().intensity = 0.8f;
@@ -85,6 +90,21 @@ kf::Object& caption(kf::Scene& scene, const std::string& name, const std::string
                                         kf::ui::Alignment::MiddleCenter, colour);
     label.style = kf::ui::Text::Style::Bold;
     return holder;
+}
+
+kf::Object& title(kf::Scene& scene, const std::string& text, glm::vec3 position, glm::vec2 size, int fontSize) {
+    constexpr int kDepthSteps = 5;
+    const float step = float(fontSize) * 0.00035f;  // world units down the screen per step
+    for (int i = kDepthSteps; i >= 1; --i) {
+        const float shade = 0.55f - 0.06f * float(i);
+        caption(scene, "Title depth " + std::to_string(i), text, position - glm::vec3(0.0f, 0.01f * float(i), step * float(i)),
+                size, fontSize, glm::vec4(glm::vec3(kTitle) * shade, 1.0f));
+    }
+    kf::Object& top = caption(scene, "Title", text, position, size, fontSize);
+    auto& outline = top.findChild("Canvas")->findChild("Text")->add<kf::ui::Outline>();
+    outline.effectColour = {0.18f, 0.11f, 0.04f, 1.0f};
+    outline.effectDistance = glm::vec2(float(fontSize) * 0.02f, -float(fontSize) * 0.02f);
+    return top;
 }
 
 kf::Object& flatButton(kf::Scene& scene, const std::string& name, const std::string& text, glm::vec3 position,

@@ -12,12 +12,12 @@ class Scene;
 
 namespace keepfall::look {
 
-// The menu scenes' look: an orthographic camera straight above a dark board,
+// The menu scenes' look: an orthographic camera straight above a dark board
 // flat tiles lying on it as buttons (a box with a collider, its caption on a
 // flat board just above it), titles, and the loading overlay between camera
 // and board. The ground is the XZ plane; screen up is world +z.
 
-inline const glm::vec4 kBoard{0.08f, 0.10f, 0.16f, 1.0f};
+inline const glm::vec4 kBoard{0.05f, 0.07f, 0.12f, 0.45f};
 inline const glm::vec4 kPlay{0.30f, 0.62f, 0.32f, 1.0f};
 inline const glm::vec4 kGold{0.86f, 0.70f, 0.36f, 1.0f};
 inline const glm::vec4 kStone{0.46f, 0.50f, 0.58f, 1.0f};
@@ -25,12 +25,16 @@ inline const glm::vec4 kDanger{0.72f, 0.26f, 0.22f, 1.0f};
 inline const glm::vec4 kTitle{0.98f, 0.88f, 0.55f, 1.0f};
 
 // The main camera over the board; `halfHeight` world units show above and below the centre.
-kf::Object& camera(kf::Scene& scene, float halfHeight);
-// The dark board under the buttons, with a frame of castle-wall tiles.
+// It draws at `depth` over the battlefield behind the menus (MenuBackdrop), which comes with it.
+kf::Object& camera(kf::Scene& scene, float halfHeight, int depth = 0);
+// The board under the buttons, dark glass over the battlefield behind, with a frame of castle-wall tiles.
 void board(kf::Scene& scene, glm::vec2 size);
 // A text lying on the board.
 kf::Object& caption(kf::Scene& scene, const std::string& name, const std::string& text, glm::vec3 position,
                     glm::vec2 size, int fontSize, glm::vec4 colour = kTitle);
+// A title lying on the board, its letters standing out of it: a dark outline
+// and, beneath, copies stepping down the screen in deepening gold.
+kf::Object& title(kf::Scene& scene, const std::string& text, glm::vec3 position, glm::vec2 size, int fontSize);
 // A flat tap button: its object (named `name`) has the collider and the tile;
 // the caption is a separate object so the squash of a press leaves it legible.
 kf::Object& flatButton(kf::Scene& scene, const std::string& name, const std::string& text, glm::vec3 position,

@@ -55,7 +55,7 @@ void buildSplash(kf::Engine& engine, const kf::Prefab& music) {
     kf::Scene& scene = engine.scene();
     look::camera(scene, 6.0f);
     look::board(scene, {24.0f, 13.0f});
-    look::caption(scene, "Title", "KEEPFALL", {0.0f, 0.0f, 2.0f}, {16.0f, 3.0f}, 190);
+    look::title(scene, "KEEPFALL", {0.0f, 0.0f, 2.0f}, {16.0f, 3.0f}, 190);
     look::caption(scene, "Subtitle", "hold the castle", {0.0f, 0.0f, -0.2f}, {10.0f, 1.0f}, 56, look::kStone);
     kf::Object& spinner = scene.create("Loading spinner");
     spinner.transform().setPosition({0.0f, 0.1f, -3.0f});
@@ -76,7 +76,7 @@ void buildMainMenu(kf::Engine& engine, const kf::Prefab& music) {
     kf::Scene& scene = engine.scene();
     look::camera(scene, 6.0f);
     look::board(scene, {24.0f, 13.0f});
-    look::caption(scene, "Title", "KEEPFALL", {0.0f, 0.0f, 4.2f}, {14.0f, 2.2f}, 150);
+    look::title(scene, "KEEPFALL", {0.0f, 0.0f, 4.2f}, {14.0f, 2.2f}, 150);
     flatButton(scene, "MenuButton_01", "PLAY", {0.0f, 0.0f, 1.2f}, kWideButton, look::kPlay);
     flatButton(scene, "MenuButton_02", "Rate", {-7.2f, 0.0f, -2.4f}, kSmallButton, look::kGold);
     flatButton(scene, "MenuButton_03", "More games", {-2.4f, 0.0f, -2.4f}, kSmallButton, look::kGold);
@@ -95,7 +95,7 @@ void buildQuitPanel(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     look::camera(scene, 9.0f);
     look::board(scene, {34.0f, 19.0f});
-    look::caption(scene, "Title", "Leave the castle?", {-8.5f, 0.0f, 6.6f}, {14.0f, 2.0f}, 110);
+    look::title(scene, "Leave the castle?", {-8.5f, 0.0f, 6.6f}, {14.0f, 2.0f}, 110);
     flatButton(scene, "MenuButton_01", "Quit", {-8.5f, 0.0f, 2.8f}, kWideButton, look::kDanger);
     flatButton(scene, "MenuButton_02", "Back to menu", {-8.5f, 0.0f, -0.2f}, kWideButton, look::kPlay);
     flatButton(scene, "MenuButton_03", "Rate the game", {-8.5f, 0.0f, -3.2f}, kRateButton, look::kGold);
@@ -110,7 +110,7 @@ void buildModeChoice(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     look::camera(scene, 6.0f);
     look::board(scene, {24.0f, 13.0f});
-    look::caption(scene, "Title", "Choose your war", {0.0f, 0.0f, 3.8f}, {14.0f, 2.0f}, 110);
+    look::title(scene, "Choose your war", {0.0f, 0.0f, 3.8f}, {14.0f, 2.0f}, 110);
     flatButton(scene, "MenuButton_02", "Campaign", {-4.0f, 0.0f, 0.0f}, kWideButton, look::kPlay);
     flatButton(scene, "MenuButton_01", "Online duel", {4.0f, 0.0f, 0.0f}, kWideButton, look::kGold);
     menuObject<ONOFFSELECT>(engine, "Mode choice");

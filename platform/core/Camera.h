@@ -23,6 +23,7 @@ public:
     float farClip = 1000.0f;
     glm::vec4 viewport{0, 0, 1, 1};  // x, y, width, height of the screen
     glm::vec4 background{0.45f, 0.62f, 0.85f, 1.0f};
+    bool clearColour = true;  // false: drawn over what the cameras before it drew
     int depth = 0;  // drawn in increasing depth order
     bool isMain = false;  // the main camera (one per scene)
 

@@ -209,7 +209,7 @@ void DrawList::addParticles(const ParticleEffect& effect, const glm::mat4& world
     const glm::vec3 origin(world[3]);
     const float scale = effect.size * glm::length(glm::vec3(world[0]));
     Batch& b = batch({MeshKind::Quad, textureIndex("particle"), true, true, false});
-    forEachParticle(effect.kind, effect.seed, u, [&](const Particle& p) {
+    forEachParticle(effect.kind, effect.seed, u, view_.fullEffects, [&](const Particle& p) {
         const glm::vec3 at = origin + p.offset * scale;
         const float s = p.size * scale;
         glm::mat4 m(1.0f);

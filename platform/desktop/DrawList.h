@@ -79,6 +79,7 @@ public:
         glm::vec3 up{0, 1, 0};
         // Screen pixels covered by one world unit at distance 1 (0: always full detail).
         float pixelsPerUnitAtOne = 0.0f;
+        bool fullEffects = true;  // QualitySettings::fullEffects
     };
     // Round shapes drawn smaller than this many pixels across use their coarse
     // mesh, and below the second their tiny one; closed shapes under the first

@@ -18,20 +18,84 @@ float rand01(std::uint32_t seed, int i, int channel) {
 
 float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
+// The explosion's parts, in this order: fireball and smoke, one flash, the
+// shock ring running over the ground, and debris thrown up and falling back.
+constexpr int kFireAndSmoke = 48, kFlash = 1, kRing = 16, kDebris = 12;
+
+// A part's collapse: stones falling from all over its height, then its dust.
+constexpr int kStones = 24, kCollapseDust = 16;
+
+bool fallingStone(float r0, float r1, float r2, glm::vec3 around, float u, Particle& p) {
+    const float born = 0.25f * r0;
+    if (u < born) return false;
+    const float t = u - born, top = 0.3f + 0.7f * r2;
+    const float height = top - 3.0f * t * t;
+    if (height < 0.0f) return false;
+    p.offset = around * (0.15f + 0.35f * r1 + 0.3f * t) + glm::vec3(0.0f, height, 0.0f);
+    p.size = 0.07f + 0.06f * r1;
+    p.colour = {glm::vec3(0.55f + 0.15f * r0), 1.0f};
+    return true;
+}
+
+bool collapseDust(float r0, float r1, glm::vec3 around, float u, Particle& p) {
+    const float born = 0.15f + 0.25f * r0;
+    if (u < born) return false;
+    const float t = easeOut((u - born) / (1.0f - born));
+    p.offset = around * (0.3f + 0.6f * t * (0.5f + 0.5f * r1)) + glm::vec3(0.0f, 0.05f + 0.15f * t, 0.0f);
+    p.size = 0.25f + 0.3f * t;
+    p.colour = {0.62f, 0.58f, 0.52f, 0.6f * (1.0f - t)};
+    return true;
+}
+
+bool flash(float u, Particle& p) {
+    constexpr float kLasts = 0.12f;
+    if (u >= kLasts) return false;
+    const float t = u / kLasts;
+    p.offset = {0.0f, 1.2f, 0.0f};
+    p.size = 4.0f + 3.0f * t;
+    p.colour = {1.0f, 0.97f, 0.85f, 1.0f - t * t};
+    return true;
+}
+
+bool shockRing(int i, float u, Particle& p) {
+    constexpr float kLasts = 0.6f;
+    if (u >= kLasts) return false;
+    const float t = easeOut(u / kLasts);
+    const float angle = glm::two_pi<float>() * float(i) / float(kRing);
+    p.offset = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (0.5f + 4.5f * t) + glm::vec3(0.0f, 0.2f, 0.0f);
+    p.size = 0.7f + 0.6f * t;
+    p.colour = {1.0f, 0.85f, 0.6f, 0.8f * (1.0f - u / kLasts)};
+    return true;
+}
+
+bool debris(float r0, float r1, glm::vec3 around, float u, Particle& p) {
+    // Thrown out and up, falling back under gravity; gone when it lands.
+    const float speed = 2.5f + 2.0f * r0, rise = 6.0f + 4.0f * r1, t = u * 1.6f;
+    const float height = 0.5f + rise * t - 9.0f * t * t;
+    if (height < 0.0f) return false;
+    p.offset = around * speed * t + glm::vec3(0.0f, height, 0.0f);
+    p.size = 0.22f + 0.12f * r1;
+    p.colour = {glm::vec3(0.12f + 0.1f * r0, 0.1f + 0.06f * r0, 0.08f), 1.0f};
+    return true;
+}
+
 }  // namespace
 
 Look lookOf(std::string_view kind) {
     if (kind == "deploy") return Look::Deploy;
     if (kind == "death") return Look::Death;
     if (kind == "explosion") return Look::Explosion;
+    if (kind == "collapse") return Look::Collapse;
     if (kind == "dust") return Look::Dust;
     if (kind == "raise") return Look::Raise;
     return Look::Puff;
 }
 
-int countOf(Look look) {
+int countOf(Look look, bool full) {
     switch (look) {
-        case Look::Explosion: return 48;
+        // The ring and debris come last, so leaving them out is a shorter count.
+        case Look::Explosion: return kFireAndSmoke + kFlash + (full ? kRing + kDebris : 0);
+        case Look::Collapse: return kStones + kCollapseDust;
         case Look::Deploy: return 24;
         case Look::Raise: return 24;
         case Look::Dust: return 14;
@@ -41,7 +105,8 @@ int countOf(Look look) {
 
 bool particleAt(Look look, std::uint32_t seed, int i, float u, Particle& p) {
     const float r0 = rand01(seed, i, 0), r1 = rand01(seed, i, 1), r2 = rand01(seed, i, 2);
-    const float angle = glm::two_pi<float>() * (float(i) / float(countOf(look)) + 0.3f * r0);
+    const int spokes = look == Look::Explosion ? kFireAndSmoke : countOf(look);
+    const float angle = glm::two_pi<float>() * (float(i) / float(spokes) + 0.3f * r0);
     const glm::vec3 around{std::cos(angle), 0.0f, std::sin(angle)};
     switch (look) {
         case Look::Deploy: {
@@ -60,7 +125,10 @@ bool particleAt(Look look, std::uint32_t seed, int i, float u, Particle& p) {
             return true;
         }
         case Look::Explosion: {
-            // The first half are the fireball, the rest its smoke, born a little later.
+            if (i == kFireAndSmoke) return flash(u, p);
+            if (i > kFireAndSmoke && i <= kFireAndSmoke + kRing) return shockRing(i - kFireAndSmoke - 1, u, p);
+            if (i > kFireAndSmoke + kRing) return debris(r0, r1, around, u, p);
+            // Of the fireball and smoke, the even ones are the fire, the rest smoke, born a little later.
             const bool fire = i % 2 == 0;
             const float born = fire ? 0.0f : 0.1f + 0.15f * r0;
             if (u < born) return false;
@@ -72,6 +140,8 @@ bool particleAt(Look look, std::uint32_t seed, int i, float u, Particle& p) {
             p.colour = fire ? glm::vec4(hot, 1.0f - t) : glm::vec4(glm::vec3(0.25f + 0.1f * r2), 0.75f * (1.0f - t));
             return fire ? t < 0.9f : true;
         }
+        case Look::Collapse:
+            return i < kStones ? fallingStone(r0, r1, r2, around, u, p) : collapseDust(r0, r1, around, u, p);
         case Look::Dust: {
             const float t = easeOut(u);
             p.offset = around * (0.2f + 1.0f * t * (0.5f + 0.5f * r1)) + glm::vec3(0, 0.15f + 0.3f * t * r2, 0);

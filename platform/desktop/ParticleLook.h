@@ -17,23 +17,26 @@ struct Particle {
 // The bursts of the named effect kinds, as a function of the effect's
 // progress u (0..1) and its seed, so a paused game shows a frozen burst:
 // "deploy" (a ring of sparks rising), "death" (a puff), "explosion" (a
-// fireball turning to smoke), "dust" (a low cloud), "raise" (a rising
-// spiral). Other kinds draw a plain puff. Calls fn for each live particle.
+// flash, a fireball turning to smoke, a shock ring over the ground and
+// debris falling back), "collapse" (stones falling from a castle part's
+// height into a cloud of dust at its foot), "dust" (a low cloud), "raise" (a rising
+// spiral). Other kinds draw a plain puff. Calls fn for each live particle;
+// without `full`, a blast leaves out its ring and debris (low quality levels).
 template <typename Fn>
-void forEachParticle(std::string_view kind, std::uint32_t seed, float u, Fn&& fn);
+void forEachParticle(std::string_view kind, std::uint32_t seed, float u, bool full, Fn&& fn);
 
 namespace particle_detail {
-enum class Look { Deploy, Death, Explosion, Dust, Raise, Puff };
+enum class Look { Deploy, Death, Explosion, Collapse, Dust, Raise, Puff };
 Look lookOf(std::string_view kind);
-int countOf(Look look);
+int countOf(Look look, bool full = true);
 // Particle i of the burst at progress u; false when it is not yet born or already gone.
 bool particleAt(Look look, std::uint32_t seed, int i, float u, Particle& out);
 }  // namespace particle_detail
 
 template <typename Fn>
-void forEachParticle(std::string_view kind, std::uint32_t seed, float u, Fn&& fn) {
+void forEachParticle(std::string_view kind, std::uint32_t seed, float u, bool full, Fn&& fn) {
     const auto look = particle_detail::lookOf(kind);
-    const int n = particle_detail::countOf(look);
+    const int n = particle_detail::countOf(look, full);
     Particle p;
     for (int i = 0; i < n; ++i)
         if (particle_detail::particleAt(look, seed, i, u, p)) fn(p);

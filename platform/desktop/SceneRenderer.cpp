@@ -12,10 +12,12 @@
 #include "platform/desktop/SceneShaders.h"
 #include "platform/desktop/ShaderProgram.h"
 #include "platform/desktop/ShadowMap.h"
+#include "platform/desktop/SkyPass.h"
 #include "platform/desktop/Texture.h"
 #include "platform/desktop/TextureLibrary.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Sky.h"
 
 namespace kf {
 
@@ -77,7 +79,8 @@ glm::vec3 groundFocus(const Camera& c, float ahead) {
 SceneRenderer::SceneRenderer()
     : depth_(std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment)),
       textures_(std::make_unique<TextureLibrary>()),
-      shadowMap_(std::make_unique<ShadowMap>(kShadowMapSide)) {
+      shadowMap_(std::make_unique<ShadowMap>(kShadowMapSide)),
+      skyPass_(std::make_unique<SkyPass>()) {
     for (std::size_t k = 0; k < meshes_.size(); ++k) meshes_[k] = std::make_unique<GpuMesh>(meshFor(MeshKind(k)));
     using namespace shaders;
     const std::string lighting = kLighting;
@@ -121,9 +124,11 @@ SceneRenderer::Sun SceneRenderer::findSun() const {
 RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size, unsigned framebuffer) {
     RenderStats stats;
     cameras_.clear();
+    sky_ = nullptr;
     for (const Object* o : engine.scene().objects()) {
         if (!o->activeInHierarchy()) continue;
         if (const Camera* c = o->get<Camera>(); c && c->enabled()) cameras_.push_back(c);
+        if (const Sky* s = o->get<Sky>(); s && s->enabled() && !sky_) sky_ = s;
     }
     std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     main_ = Camera::main(engine.scene());
@@ -136,13 +141,15 @@ RenderStats SceneRenderer::render(Engine& engine, glm::ivec2 size, unsigned fram
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!main_) return stats;
 
+    const QualitySettings* quality = engine.service<QualitySettings>();
     const float focal = main_->orthographic ? 0.0f : main_->pixelRect().w / (2.0f * std::tan(glm::radians(main_->fieldOfView) * 0.5f));
-    DrawList::View view{main_->transform().position(), main_->transform().right(), main_->transform().up(), focal};
+    fullEffects_ = !quality || quality->fullEffects;
+    DrawList::View view{main_->transform().position(), main_->transform().right(), main_->transform().up(), focal,
+                        fullEffects_};
     list_.build(engine.scene(), view);
     stats.instances = list_.instanceCount();
 
     const Sun sun = findSun();
-    const QualitySettings* quality = engine.service<QualitySettings>();
     const bool shadowed = sun.shadows && shadowMap_->complete() && (!quality || quality->shadows);
     glm::mat4 shadow(1.0f);
     if (shadowed) {
@@ -242,7 +249,7 @@ int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& s
     gl.Scissor(px.x, px.y, px.z, px.w);
     gl.DepthMask(GL_TRUE);
     gl.ClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Clear(camera.clearColour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
 
     const SpotAndPointLights lights = spotAndPointLights();
     const bool anyLights = lights.count > 0;
@@ -257,8 +264,15 @@ int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& s
     gl.FrontFace(GL_CW);  // the engine's left-handed frame turns outward faces clockwise on screen
     int calls = 0;
     Shading current = Shading::Count;  // the first batch puts its own program in use
+    bool skyDrawn = !sky_ || camera.orthographic;
     for (const Batch* b : list_.ordered()) {
         const BatchKey& k = b->key;
+        if (k.transparent && !skyDrawn) {
+            // Behind the opaque meshes, before what is seen through.
+            calls += drawSky(engine, camera, sun);
+            skyDrawn = true;
+            current = Shading::Count;
+        }
         const Shading shading = shadingOf(k);
         const MeshProgram& program = programs_[std::size_t(shading)][anyLights];
         if (shading != current) program.program->use();
@@ -278,10 +292,18 @@ int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& s
         gl.Uniform1f(program.u.useTexture, texture ? 1.0f : 0.0f);
         calls += drawBatch(*b, stats);
     }
+    if (!skyDrawn) calls += drawSky(engine, camera, sun);
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
     return calls;
+}
+
+int SceneRenderer::drawSky(Engine& engine, const Camera& camera, const Sun& sun) {
+    const RenderSettings* settings = engine.service<RenderSettings>();
+    const RenderSettings defaults;
+    return skyPass_->draw(*sky_, camera, settings ? *settings : defaults, sun.direction, sun.colour, engine.clock().time(),
+                          fullEffects_, *meshes_[std::size_t(MeshKind::Quad)]);
 }
 
 }  // namespace kf

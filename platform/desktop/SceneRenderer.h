@@ -15,6 +15,8 @@ class Engine;
 class GpuMesh;
 class ShaderProgram;
 class ShadowMap;
+class Sky;
+class SkyPass;
 class TextureLibrary;
 
 struct RenderStats {
@@ -27,7 +29,8 @@ struct RenderStats {
 // Draws the 3D view of every active camera in depth order into its viewport
 // (the battle view, then the minimap into its rectangle): instanced batches
 // lit by the sun (shadowed when the quality settings allow), the scene's
-// ambient light and up to eight spot and point lights.
+// ambient light and up to eight spot and point lights, with the scene's sky
+// behind the perspective views.
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -50,6 +53,7 @@ private:
     int drawShadowPass(const glm::mat4& sunViewProjection, RenderStats& stats);
     int drawCamera(Engine& engine, const Camera& camera, const Sun& sun, const glm::mat4& shadow, bool shadowed,
                    RenderStats& stats);
+    int drawSky(Engine& engine, const Camera& camera, const Sun& sun);
     // The uniforms a mesh program may have (-1 for those it has not).
     struct Uniforms {
         int viewProjection, shadowMatrix, texture, shadowMap, useTexture, useShadow, sunDirection, sunColour, ambient,
@@ -86,6 +90,9 @@ private:
     int depthViewProjection_ = -1;
     std::unique_ptr<TextureLibrary> textures_;
     std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<SkyPass> skyPass_;
+    const Sky* sky_ = nullptr;  // this frame's
+    bool fullEffects_ = true;   // this frame's quality
     std::vector<const Camera*> cameras_;
     const Camera* main_ = nullptr;
 };

@@ -383,6 +383,59 @@ void main() {
 }
 )";
 
+// The sky: one card over the whole view at the far plane, so only pixels that
+// nothing else covered run it. A gradient, the sun's disc and glow, and clouds
+// of value noise on a dome above the camera, moving with the wind.
+inline constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+out vec3 vDirection;
+void main() {
+    vec2 ndc = aPosition.xy * 2.0;
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCamera;
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDirection;
+out vec4 fragColour;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec4 uClouds;      // colour, cover
+uniform vec3 uSunDirection;  // where the sunlight travels
+uniform vec3 uSunColour;
+uniform vec4 uFogColour;   // colour, 1 with fog
+uniform vec2 uDrift;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+void main() {
+    vec3 d = normalize(vDirection);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 colour = mix(uHorizon, uZenith, sqrt(up));
+    vec3 toSun = -uSunDirection;
+    float facing = max(dot(d, toSun), 0.0);
+    if (up > 0.0 && uClouds.a > 0.0) {
+        vec2 p = d.xz / (up + 0.15) * 1.1 + uDrift;
+        float n = noise(p) * 0.55 + noise(p * 2.3 + 7.1) * 0.3 + noise(p * 5.1 + 3.7) * 0.15;
+        float edge = 0.9 - uClouds.a * 0.7;
+        float cover = smoothstep(edge, edge + 0.2, n) * smoothstep(0.0, 0.12, up);
+        vec3 lit = uClouds.rgb * (0.78 + 0.22 * uSunColour) + uSunColour * pow(facing, 6.0) * 0.25;
+        colour = mix(colour, lit, cover * 0.9);
+        facing *= 1.0 - cover * 0.8;
+    }
+    colour += uSunColour * (smoothstep(0.9994, 0.9997, facing) * 1.5 + pow(facing, 24.0) * 0.3);
+    colour = mix(colour, uFogColour.rgb, uFogColour.a * (1.0 - smoothstep(0.0, 0.3, up)));
+    fragColour = vec4(colour, 1.0);
+}
+)";
+
 // Depth only, from the sun.
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;

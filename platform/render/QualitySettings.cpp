@@ -13,7 +13,8 @@ std::vector<QualitySettings::Preset> gamePresets() {
     auto preset = [](std::string name, int aa, int vsync, int textureLimit, BW bw, AF af, float shadowDistance,
                      int cascades, bool shadows) {
         QualitySettings::Preset p{std::move(name), {}};
-        p.options = {aa, vsync, textureLimit, bw, af, shadowDistance, cascades, SP::StableFit, shadows};
+        // The two lowest levels, the ones without shadows, leave out the lesser effects too.
+        p.options = {aa, vsync, textureLimit, bw, af, shadowDistance, cascades, SP::StableFit, shadows, shadows};
         return p;
     };
     return {

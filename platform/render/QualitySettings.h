@@ -19,6 +19,7 @@ struct QualityOptions {
     int shadowCascades = 1;
     ShadowProjection shadowProjection = ShadowProjection::StableFit;
     bool shadows = true;
+    bool fullEffects = true;  // off: no clouds, and a blast without its ring and debris
 };
 
 // The graphics quality options, an engine service: plain values the renderer

@@ -133,4 +133,20 @@ TEST_F(SceneScreenshotTest, EveryWindowSizeShowsTheBattleAndLevelSelectWhole) {
     }
 }
 
+// Behind every menu the battlefield: grass and trees over much of the
+// picture, through the menu's glass board (and the duel menu's name screen,
+// which a new player meets first), and the blue castle's roofs on the left.
+// The menus of old were dark boards with a few flat tiles.
+TEST_F(SceneScreenshotTest, EveryMenuShowsTheBattlefieldBehindIt) {
+    const auto green = [](glm::ivec3 c) { return c.g > c.r + 12 && c.g > c.b + 4; };
+    const auto blue = [](glm::ivec3 c) { return c.b > c.r + 40 && c.b > c.g + 20; };
+    for (const char* scene : {"splash", "menu", "modeselect", "quit", "Start Menu"}) {
+        SCOPED_TRACE(scene);
+        const Picture p = shoot(scene);
+        ASSERT_EQ(p.width, 1280);
+        EXPECT_GT(p.count(0, 0, 1280, 720, green), 1280 * 720 / 4);
+        EXPECT_GT(p.count(0, 0, 640, 720, blue), 100);
+    }
+}
+
 }  // namespace

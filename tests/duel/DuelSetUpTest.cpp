@@ -2,6 +2,8 @@
 // flags, the send rates and the start banner.
 #include <gtest/gtest.h>
 
+#include "content/duel/DuelSides.h"
+
 #include "duel/InitializeGame.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/duel/support/DuelFixture.h"
@@ -46,7 +48,7 @@ TEST_F(DuelSetUp, FlagsOnTheMastersHalfTurnRedAndOnTheClientsBlueOnBoth) {
         const float masterX = castleOf(*side, true).transform().position().x;
         for (kf::Object* flag : side->scene().findWithTag("Flag")) {
             const bool mastersHalf = (flag->transform().position().x < 0) == (masterX < 0);
-            const glm::vec4 expected = mastersHalf ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1);
+            const glm::vec4 expected = mastersHalf ? sides::masterColour() : sides::clientColour();
             EXPECT_EQ(flag->get<kf::MeshRenderer>()->material().colour, expected);
         }
         EXPECT_EQ(side->scene().findWithTag("Flag").size(), 4u);

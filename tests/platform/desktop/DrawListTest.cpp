@@ -1,5 +1,7 @@
 #include "platform/desktop/DrawList.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "TestBattlefield.h"
@@ -114,6 +116,52 @@ TEST_F(DrawListTest, ParticleBurstsBecomeCameraFacingQuadsThatEnd) {
     EXPECT_GT(list.instanceCount(), 10u);
     for (int i = 0; i < 12; ++i) engine.frame(0.1);
     EXPECT_EQ(build().instanceCount(), 0u) << "a burst that has run its duration is gone";
+}
+
+// The lower quality levels keep a blast's flash, fire and smoke, and leave
+// out its ring and debris.
+TEST_F(DrawListTest, BlastsWithoutFullEffectsLeaveOutTheirRingAndDebris) {
+    Object& fx = engine.scene().create("Explosion");
+    ParticleEffect& effect = fx.add<ParticleEffect>();
+    effect.kind = "explosion";
+    effect.duration = 1.0f;
+    engine.frame(0.1);
+    DrawList::View view;
+    list.build(engine.scene(), view);
+    const std::size_t full = list.instanceCount();
+    view.fullEffects = false;
+    list.build(engine.scene(), view);
+    const std::size_t reduced = list.instanceCount();
+    EXPECT_GT(reduced, 20u) << "the fire and smoke stay";
+    EXPECT_GE(full, reduced + 16) << "the ring's 16 and the debris go";
+}
+
+// A castle part's collapse: its stones come down from its height and none
+// goes under the ground; later the dust spreads at its foot.
+TEST_F(DrawListTest, ACollapsesStonesFallAndItsDustSpreadsAtTheFoot) {
+    Object& fx = engine.scene().create("Collapse");
+    ParticleEffect& effect = fx.add<ParticleEffect>();
+    effect.kind = "collapse";
+    effect.duration = 1.0f;
+    effect.size = 10.0f;
+    auto heights = [&] {
+        std::vector<float> ys;
+        for (const Batch* b : build().ordered())
+            for (const MeshInstance& m : b->instances) ys.push_back(m.model[3].y);
+        return ys;
+    };
+    engine.frame(0.3);
+    const std::vector<float> early = heights();
+    for (int i = 0; i < 3; ++i) engine.frame(0.1);
+    const std::vector<float> later = heights();
+    ASSERT_FALSE(early.empty());
+    ASSERT_FALSE(later.empty());
+    EXPECT_GT(*std::max_element(early.begin(), early.end()), 5.0f) << "stones high up the part";
+    EXPECT_LT(*std::max_element(later.begin(), later.end()), *std::max_element(early.begin(), early.end()));
+    for (const float y : early) EXPECT_GE(y, 0.0f);
+    for (const float y : later) EXPECT_GE(y, 0.0f);
+    const auto low = std::count_if(later.begin(), later.end(), [](float y) { return y < 2.5f; });
+    EXPECT_GT(low, 10) << "the dust at the foot";
 }
 
 TEST_F(DrawListTest, RoundShapesFewPixelsAcrossUseCoarserMeshes) {

@@ -25,7 +25,9 @@
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/Sky.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Canvas.h"
 
@@ -427,6 +429,111 @@ int blendedPixels(const Png& png) {
             if (glm::length(c) > 0.05f && glm::distance(c, face) > 0.05f) ++blended;
         }
     return blended;
+}
+
+// A view toward the horizon with the sun low ahead, 20 degrees up, and a sky
+// of the given cloud cover.
+struct SkyView {
+    static constexpr glm::vec3 kEye{0.0f, 3.0f, -30.0f};
+    // The window's size is set here too, so the camera projects as the render's does.
+    static Sky& setUp(Engine& engine, float cloudCover, glm::ivec2 window) {
+        engine.screen().width = window.x;
+        engine.screen().height = window.y;
+        Scene& scene = engine.scene();
+        Object* sun = scene.find("Sun");
+        sun->transform().setEulerAngles({20.0f, 180.0f, 0.0f});
+        Camera* camera = Camera::main(scene);
+        camera->fieldOfView = 70.0f;
+        camera->transform().setPosition(kEye);
+        camera->transform().lookAt(kEye + glm::vec3(0.0f, 0.2f, 1.0f));
+        Sky& sky = scene.create("Sky").add<Sky>();
+        sky.cloudCover = cloudCover;
+        return sky;
+    }
+    // Where a direction from the eye meets the screen, bottom-left origin.
+    static glm::vec2 toward(Engine& engine, glm::vec3 direction) {
+        return glm::vec2(Camera::main(engine.scene())->worldToScreenPoint(kEye + glm::normalize(direction) * 500.0f));
+    }
+};
+
+// Clear, the sky runs from a pale horizon to a deeper blue above, with the
+// sun's disc white where the light comes from; the camera's background is
+// nowhere to be seen.
+TEST_F(RenderedFrame, TheSkyShadesFromHorizonToZenithWithTheSunInIt) {
+    const Sky& sky = SkyView::setUp(engine, 0.0f, {640, 360});
+    const Png png = render(640, 360);
+    ASSERT_TRUE(png.pixels);
+    const glm::vec3 sun = png.atScreen(SkyView::toward(engine, {0.0f, std::tan(glm::radians(20.0f)), 1.0f}));
+    EXPECT_TRUE(glm::all(glm::greaterThan(sun, glm::vec3(0.95f)))) << sun.r << " " << sun.g << " " << sun.b;
+    // Left of the sun, away from its glow: low and high above the horizon.
+    const glm::vec3 low = png.atScreen(SkyView::toward(engine, {-1.0f, 0.03f, 1.0f}));
+    const glm::vec3 high = png.atScreen(SkyView::toward(engine, {-1.0f, 0.5f, 1.0f}));
+    EXPECT_GT(low.r + low.g + low.b, high.r + high.g + high.b + 0.2f) << "the horizon is paler";
+    EXPECT_GT(high.b - high.r, low.b - low.r + 0.1f) << "higher up is bluer";
+    for (const glm::vec3& c : {low, high})
+        EXPECT_GT(glm::distance(c, glm::vec3(Camera::main(engine.scene())->background)), 0.05f);
+    EXPECT_NEAR(low.b, sky.horizon.b, 0.1f);
+}
+
+// Clouds cover part of the sky, and they drift with the game's clock.
+TEST_F(RenderedFrame, CloudsCoverPartOfTheSkyAndDriftWithTheClock) {
+    auto upperHalfChanged = [](const Png& a, const Png& b) {
+        int changed = 0;
+        for (int y = 0; y < a.height / 2; ++y)
+            for (int x = 0; x < a.width; ++x) changed += glm::distance(a.at(x, y), b.at(x, y)) > 0.08f ? 1 : 0;
+        return float(changed) / float(a.width * a.height / 2);
+    };
+    Sky& sky = SkyView::setUp(engine, 0.0f, {640, 360});
+    const Png clear = render(640, 360);
+    sky.cloudCover = 0.6f;
+    sky.wind = {120.0f, 0.0f};  // two cloud widths a second
+    const Png cloudy = render(640, 360);
+    const Png later = render(640, 360, 30);
+    ASSERT_TRUE(clear.pixels && cloudy.pixels && later.pixels);
+    EXPECT_GT(upperHalfChanged(clear, cloudy), 0.08f);
+    EXPECT_LT(upperHalfChanged(clear, cloudy), 0.9f);
+    EXPECT_GT(upperHalfChanged(cloudy, later), 0.03f);
+}
+
+// A bomb's blast on the field between the castles, seen by the field's
+// camera: first a flash over it, then a ring running out over the ground
+// and debris in the air, each where no pixel was that colour without it.
+TEST_F(RenderedFrame, TheBlastFlashesThenARingRunsOutAndDebrisFlies) {
+    constexpr glm::vec3 kBlast{0.0f, 0.0f, 3.0f};
+    constexpr float kDuration = 2.0f, kSize = 2.0f;
+    const Png before = render(640, 360, 24);
+    Object& fx = engine.scene().create("Blast");
+    fx.transform().setPosition(kBlast);
+    ParticleEffect& effect = fx.add<ParticleEffect>();
+    effect.kind = "explosion";
+    effect.duration = kDuration;
+    effect.size = kSize;
+    const Png flash = render(640, 360, 3);       // u = 0.03
+    const Png spreading = render(640, 360, 24);  // u = 0.2
+    ASSERT_TRUE(before.pixels && flash.pixels && spreading.pixels);
+    engine.screen().width = 640;
+    engine.screen().height = 360;
+    const Camera& camera = *Camera::main(engine.scene());
+    const auto screen = [&](glm::vec3 world) { return glm::vec2(camera.worldToScreenPoint(world)); };
+    const glm::vec2 flashAt = screen(kBlast + glm::vec3(0.0f, 1.2f * kSize, 0.0f));
+    const glm::vec3 lit = flash.atScreen(flashAt), unlit = before.atScreen(flashAt);
+    EXPECT_GT(lit.r + lit.g + lit.b, 2.6f) << lit.r << " " << lit.g << " " << lit.b;
+    EXPECT_GT(lit.b, unlit.b + 0.3f) << "a warm white over the green field";
+    // The ring at u = 0.2 lies about 3 sizes out: on its left, right and near sides.
+    for (const glm::vec3 side : {glm::vec3(-3.0f, 0.2f, 0.0f), glm::vec3(3.0f, 0.2f, 0.0f), glm::vec3(0.0f, 0.2f, -3.0f)}) {
+        const glm::vec2 at = screen(kBlast + side * kSize);
+        EXPECT_GT(glm::distance(spreading.atScreen(at), before.atScreen(at)), 0.1f) << side.x << "," << side.z;
+    }
+    // Debris: dark specks above the blast where the sunlit field was before.
+    int dark = 0;
+    const glm::vec2 centre = screen(kBlast + glm::vec3(0.0f, 2.0f * kSize, 0.0f));
+    for (int dy = -60; dy <= 60; ++dy)
+        for (int dx = -80; dx <= 80; ++dx) {
+            const glm::vec2 at = centre + glm::vec2(dx, dy);
+            const glm::vec3 now = spreading.atScreen(at), then = before.atScreen(at);
+            dark += now.r + now.g + now.b < 0.6f && then.r + then.g + then.b > 0.9f ? 1 : 0;
+        }
+    EXPECT_GT(dark, 8);
 }
 
 struct SampleChange {
