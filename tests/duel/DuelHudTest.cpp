@@ -80,7 +80,6 @@ std::string tintOf(const Troop& troop) {
 // Every price in sight from the start, each button dimmed while the gold is
 // short of it, on both players, as the gold comes in and is spent.
 TEST_F(DuelHud, ButtonsShowTheirPricesAndAreDimmedWhileTheGoldFallsShort) {
-    DuelInput in{duel};
     for (EngineSide* side : {&duel.master, &duel.client}) {
         const CastleMultiplayer& own = castleOf(*side, side == &duel.master);
         ASSERT_EQ(own.gold, 0.0f);
