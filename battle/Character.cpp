@@ -242,12 +242,12 @@ void Character::checkForClickedPosition() {
         agent->isStopped = false;
         agent->setDestination(hit->point);
     }
-    CharacterManager::clickedPos = hit->point;
+    CharacterManager::clickedPos(engine()) = hit->point;
     targetPosition = hit->point;
     goingToClickedPos = true;
     setAttacking(false);
     playAudio(runAudio);
-    if (kf::Object* marker = CharacterManager::target.get()) {
+    if (kf::Object* marker = CharacterManager::target(engine()).get()) {
         marker->transform().setPosition(hit->point);
         marker->setActive(true);
     }
@@ -287,8 +287,8 @@ void Character::die() {
     } else {
         scene().instantiate(*ragdoll, position, rotation);
     }
-    CharacterManager::gold += addGold;
-    if (object().tag() == "Enemy") ++Manager::enemiesKilled;
+    CharacterManager::gold(engine()) += addGold;
+    if (object().tag() == "Enemy") ++Manager::enemiesKilled(engine());
     roster_->retargetAll(this);
     // The scene removes it at the end of this frame, so it has no update after
     // this one. (A routine waiting for the frame's end would resume only at the

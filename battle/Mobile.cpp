@@ -35,7 +35,7 @@ void Mobile::update() {
 }
 
 bool Mobile::panelCoversBattle() const {
-    return shown(Manager::StartMenu) || Manager::victory || Manager::gameOver || SettingsPanelState::open();
+    return shown(Manager::StartMenu(engine())) || Manager::victory(engine()) || Manager::gameOver(engine()) || SettingsPanelState::open();
 }
 
 void Mobile::pan() {
@@ -69,7 +69,7 @@ void Mobile::moveCameraButtonUp(const std::string& direction) {
 void Mobile::toggleDeployMode() {
     deployMode = !deployMode;
     paintDeployButton();
-    if (!deployMode || !CharacterManager::selectionMode) return;
+    if (!deployMode || !CharacterManager::selectionMode(engine())) return;
     if (kf::Object* manager = scene().find("Manager"))
         if (auto* forces = manager->get<CharacterManager>()) forces->selectCharacters();
 }

@@ -34,7 +34,7 @@ void levelmenu::nextlevel() {
 
 void levelmenu::gameContinue() {
     // A battle that has ended stays still behind its end panel.
-    if (!Manager::gameOver && !Manager::victory) engine().setTimeScale(1.0f);
+    if (!Manager::gameOver(engine()) && !Manager::victory(engine())) engine().setTimeScale(1.0f);
     if (kf::Object* panel = pausemenu.get()) panel->setActive(false);
 }
 

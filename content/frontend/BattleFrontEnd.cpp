@@ -213,7 +213,7 @@ void settingsPanel(kf::Engine& engine) {
     kf::ui::Button& close = hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {
         Settings* settings = ref.get();
         if (!settings) return;
-        const kf::Object* start = Manager::StartMenu.get();
+        const kf::Object* start = Manager::StartMenu(settings->engine()).get();
         if (start && start->activeInHierarchy()) settings->closeSettingsStartMenu();
         else settings->closeSettingsMenu();
     });

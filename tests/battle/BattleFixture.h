@@ -25,7 +25,6 @@ protected:
 
     void SetUp() override {
         // Class-wide switches outlive a battle; each test starts from the program's first values.
-        CharacterManager::selectionMode = false;
         MobileFlags::deployMode = true;
         MobileFlags::selectionModeMove = false;
         store = std::make_shared<kf::MemoryStore>();

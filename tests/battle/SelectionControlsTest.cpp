@@ -84,10 +84,10 @@ TEST_P(SelectionControls, EachInputKindShowsItsOwnControlsAndHintAndTheSelection
     EXPECT_EQ(textIn(kSelectionButton), "Select units");
 
     pressAsPlayer(kSelectionButton, kind.touch);
-    EXPECT_TRUE(CharacterManager::selectionMode);
+    EXPECT_TRUE(CharacterManager::selectionMode(*engine));
     EXPECT_EQ(object(kSelectionButton)->get<kf::ui::Image>()->colour, glm::vec4(1, 0, 0, 1));
     pressAsPlayer(kSelectionButton, kind.touch);
-    EXPECT_FALSE(CharacterManager::selectionMode);
+    EXPECT_FALSE(CharacterManager::selectionMode(*engine));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SelectionControls, ::testing::ValuesIn(kKinds),

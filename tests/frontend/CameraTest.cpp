@@ -109,10 +109,10 @@ TEST_F(CameraTest, TheButtonGroupHidesWhileAPanelCoversTheBattle) {
     kf::Object* group = scene().find("Buttons");
     frames(1);
     EXPECT_TRUE(group->activeSelf());
-    Manager::gameOver = true;
+    Manager::gameOver(engine) = true;
     frames(1);
     EXPECT_FALSE(group->activeSelf());
-    Manager::gameOver = false;
+    Manager::gameOver(engine) = false;
     SettingsPanelState::settingsMenu = camera;  // any shown object stands for the open panel
     frames(1);
     EXPECT_FALSE(group->activeSelf());

@@ -23,11 +23,6 @@ void resetClassState() {
     MobileFlags::deployMode = true;
     MobileFlags::selectionModeMove = false;
     SettingsPanelState::settingsMenu = {};
-    Manager::StartMenu = {};
-    Manager::gameOver = Manager::victory = false;
-    Manager::enemiesKilled = 0;
-    CharacterManager::selectionMode = false;
-    CharacterManager::target = {};
 }
 
 GameTest::GameTest() {
