@@ -230,7 +230,7 @@ void Character::checkForClickedPosition() {
     const bool right = input.getMouseButtonDown(1), left = input.getMouseButtonDown(0);
     if (!right && !left) return;
     const bool mobile = scene().find("Mobile") != nullptr;
-    if (!((right && !mobile) || (left && mobile && MobileFlags::selectionModeMove))) return;
+    if (!((right && !mobile) || (left && mobile && MobileFlags::selectionModeMove(engine())))) return;
 
     const kf::Camera* camera = roster_->mainCamera(scene());
     const kf::PhysicsWorld* physics = engine().service<kf::PhysicsWorld>();

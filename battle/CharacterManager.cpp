@@ -186,7 +186,7 @@ void CharacterManager::update() {
     if (input.getMouseButtonDown(0)) handleClick(hit, overUI);
     showRangeMarker(hit, overUI);
     if (input.getMouseButtonDown(0) && selectionMode(engine()) && !isPlacingBomb &&
-        (!mobilePresent() || !MobileFlags::selectionModeMove)) {
+        (!mobilePresent() || !MobileFlags::selectionModeMove(engine()))) {
         mouseDownPos = input.mousePosition();
         visible = isDown = true;
     }
@@ -219,7 +219,7 @@ void CharacterManager::handleClick(const std::optional<kf::RaycastHit>& hit, boo
     if (!hit || !hit->object) return;
     const bool onGround = hit->object->tag() == "Battle ground";
     if (onGround && !selectionMode(engine()) && !isPlacingBomb && !overUI && price && gold(engine()) >= *price &&
-        (!mobilePresent() || MobileFlags::deployMode) && !IsPointerOverUIObject())
+        (!mobilePresent() || MobileFlags::deployMode(engine())) && !IsPointerOverUIObject())
         CreateUnit(*hit);
     if (isPlacingBomb && !overUI) {
         detonate(hit->point);
@@ -307,7 +307,7 @@ void CharacterManager::selectCharacters() {
     if (selectionMode(engine())) {
         if (tint) tint->colour = kRed;
         engine().screen().cursor = cursorTexture1;
-        if (kf::Object* mobile = scene().find("Mobile"); mobile && MobileFlags::deployMode)
+        if (kf::Object* mobile = scene().find("Mobile"); mobile && MobileFlags::deployMode(engine()))
             if (auto* controls = mobile->get<DeployModeSwitch>()) controls->toggleDeployMode();
     } else {
         if (tint) tint->colour = kWhite;

@@ -50,7 +50,7 @@ TEST_F(TouchTest, AConsoleTapOnTheFieldDeploysInDeployModeOnly) {
     EXPECT_EQ(knights(), 1);
     EXPECT_EQ(CharacterManager::gold(*engine), gold - forces().troops[0].troopCosts);
     tapAt(centreOf("Deploy units button"));  // deploy mode off
-    ASSERT_FALSE(MobileFlags::deployMode);
+    ASSERT_FALSE(MobileFlags::deployMode(*engine));
     console.execute("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
     EXPECT_EQ(knights(), 1);
 }
@@ -68,12 +68,12 @@ TEST_F(TouchTest, AFingerDragSelectsAndATapInMoveModeSendsTheSelection) {
     frames(1);
     tapAt(centreOf("Character selection button"));
     ASSERT_TRUE(CharacterManager::selectionMode(*engine));
-    EXPECT_FALSE(MobileFlags::deployMode);  // selection mode switches deploying off
+    EXPECT_FALSE(MobileFlags::deployMode(*engine));  // selection mode switches deploying off
     const glm::vec2 at = screenOf(unit.transform().position());
     fingerDrag(at + glm::vec2(-40.0f, 40.0f), at + glm::vec2(40.0f, -40.0f));
     ASSERT_TRUE(unit.get<Character>()->selected);
     tapAt(centreOf("Switch selection mode button"));
-    ASSERT_TRUE(MobileFlags::selectionModeMove);
+    ASSERT_TRUE(MobileFlags::selectionModeMove(*engine));
     const glm::vec3 destination{-20.0f, 0.0f, 8.0f};
     tapAt(screenOf(destination));
     EXPECT_TRUE(unit.get<Character>()->goingToClickedPos);

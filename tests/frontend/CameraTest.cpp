@@ -123,12 +123,12 @@ TEST_F(CameraTest, TheButtonGroupHidesWhileAPanelCoversTheBattle) {
 
 TEST_F(CameraTest, SwitchesFlipTheClassWideModesAndTheButtonsLook) {
     mobile->toggleDeployMode();
-    EXPECT_FALSE(Mobile::deployMode);
+    EXPECT_FALSE(Mobile::deployMode(engine));
     EXPECT_EQ(scene().find("Deploy units button")->get<kf::ui::Image>()->colour, glm::vec4(1.0f));
     mobile->toggleDeployMode();
     EXPECT_EQ(scene().find("Deploy units button")->get<kf::ui::Image>()->colour, glm::vec4(1, 0, 0, 1));
     mobile->switchSelectionMode();
-    EXPECT_TRUE(Mobile::selectionModeMove);
+    EXPECT_TRUE(Mobile::selectionModeMove(engine));
     EXPECT_EQ(scene().find("Switch selection mode button")->get<kf::ui::Image>()->sprite, "move");
     mobile->switchSelectionMode();
     EXPECT_EQ(scene().find("Switch selection mode button")->get<kf::ui::Image>()->sprite, "select");

@@ -20,8 +20,6 @@ void resetClassState() {
     ReklamScript::instance = {};
     ReklamScript::placementID = "video";
     CamController::movespeed = CamController::zoomSpeed = CamController::mouseSensitivity = CamController::clampAngle = 0.0f;
-    MobileFlags::deployMode = true;
-    MobileFlags::selectionModeMove = false;
     SettingsPanelState::settingsMenu = {};
 }
 
