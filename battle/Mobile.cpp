@@ -42,7 +42,7 @@ void Mobile::pan() {
     kf::Camera* camera = kf::Camera::main(scene());
     if (!camera) return;
     kf::Transform& t = camera->transform();
-    const float step = deltaTime() * CamController::movespeed;
+    const float step = deltaTime() * CamController::movespeed(engine());
     // Along the camera's own axes, so up and down follow its tilt.
     if (moveLeft) t.translate(-t.right() * step);
     if (moveRight) t.translate(t.right() * step);

@@ -52,7 +52,7 @@ void MobileMultiplayer::moveCamera() {
     kf::Camera* camera = kf::Camera::main(scene());
     if (!camera) return;
     kf::Transform& t = camera->transform();
-    const float step = deltaTime() * CamController::movespeed;
+    const float step = deltaTime() * CamController::movespeed(engine());
     // Along the camera's own axes: up and down go along its view.
     glm::vec3 move(0.0f);
     if (moveLeft) move -= t.right();

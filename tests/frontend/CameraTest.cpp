@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(CameraTest, ArrowsPanAlongTheCamerasOwnAxesAtTheMoveSpeed) {
-    CamController::movespeed = 10.0f;
+    CamController::movespeed(engine) = 10.0f;
     const glm::vec3 start = cameraAt();
     const glm::vec3 up = camera->transform().up();
     mobile->moveCameraButtonDown("up");
@@ -79,7 +79,7 @@ TEST_F(CameraTest, ArrowsPanAlongTheCamerasOwnAxesAtTheMoveSpeed) {
 }
 
 TEST_F(CameraTest, OppositeArrowsCancelAndNeighboursGoDiagonally) {
-    CamController::movespeed = 10.0f;
+    CamController::movespeed(engine) = 10.0f;
     const glm::vec3 start = cameraAt();
     mobile->moveCameraButtonDown("left");
     mobile->moveCameraButtonDown("right");
@@ -99,7 +99,7 @@ TEST_F(CameraTest, ArrowsStandStillAtTimeScaleZeroOrBeforeTheSettingsLoaded) {
     mobile->moveCameraButtonDown("left");
     frames(10);  // move speed still 0
     EXPECT_EQ(cameraAt(), start);
-    CamController::movespeed = 10.0f;
+    CamController::movespeed(engine) = 10.0f;
     engine.setTimeScale(0.0f);
     frames(10);
     EXPECT_EQ(cameraAt(), start);
@@ -242,7 +242,7 @@ protected:
 
     CameraZoomTest() {
         engine.addSystem(std::make_shared<kf::ui::EventSystem>(engine));  // what the pointer is over
-        CamController::zoomSpeed = 5.0f;
+        CamController::zoomSpeed(engine) = 5.0f;
         border = &camera->add<CameraBorderRestrict>();
         for (kf::ObjectRef* m : {&border->X1, &border->X2, &border->Z1, &border->Z2}) *m = &engine.scene().create("marker");
         zoom = &camera->add<CameraZoom>();
@@ -298,7 +298,7 @@ TEST_F(CameraZoomTest, TheWheelMovesTheCameraAlongItsViewAtTheZoomSpeedWithinIts
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        CamController::zoomSpeed = c.zoomSpeed;
+        CamController::zoomSpeed(engine) = c.zoomSpeed;
         for (float n : c.notches) wheel(n);
         EXPECT_NEAR(*zoom->distance(), c.distance, 1e-3f);
         // Straight along the view: the camera still looks at the same ground point.

@@ -19,7 +19,6 @@ void resetClassState() {
     musicPlayerAlwaysAlive::initFirstInstance = false;
     ReklamScript::instance = {};
     ReklamScript::placementID = "video";
-    CamController::movespeed = CamController::zoomSpeed = CamController::mouseSensitivity = CamController::clampAngle = 0.0f;
     SettingsPanelState::settingsMenu = {};
 }
 

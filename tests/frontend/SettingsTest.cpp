@@ -103,7 +103,7 @@ TEST_F(SettingsTest, AFreshStoreGetsEveryDefaultAndNothingElseIsTouched) {
     EXPECT_EQ(store->getInt("shadowProjection"), 1);      // stable fit
     EXPECT_EQ(store->getInt("gems"), 7);
     // ... and loaded back into the engine and the camera.
-    EXPECT_FLOAT_EQ(CamController::movespeed, 30.0f);
+    EXPECT_FLOAT_EQ(CamController::movespeed(engine), 30.0f);
     EXPECT_FLOAT_EQ(volume->value(), 0.9f);
     EXPECT_FLOAT_EQ(render->ambientLight.r, 0.4f);
     EXPECT_FLOAT_EQ(quality->shadowDistance, 40.0f);
@@ -122,7 +122,7 @@ TEST_F(SettingsTest, StoredSettingsAreAppliedAndNotReset) {
     store->setFloat("volume", 0.25f);
     start();
     EXPECT_FLOAT_EQ(store->getFloat("camMoveSpeed"), 12.0f);
-    EXPECT_FLOAT_EQ(CamController::movespeed, 12.0f);
+    EXPECT_FLOAT_EQ(CamController::movespeed(engine), 12.0f);
     EXPECT_EQ(quality->level(), 1);
     EXPECT_EQ(quality->antiAliasing, 4);
     EXPECT_EQ(dropdownValue("aa"), 2);
