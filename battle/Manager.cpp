@@ -181,7 +181,7 @@ void Manager::fadeStartPanel() {
 }
 
 void Manager::updateMinimap() {
-    const bool covered = shown(StartMenu(engine())) || SettingsPanelState::open() || shown(GameOverMenu) || shown(VictoryMenu);
+    const bool covered = shown(StartMenu(engine())) || SettingsPanelState::open(engine()) || shown(GameOverMenu) || shown(VictoryMenu);
     show(Minimap, showMinimap && !covered);
 }
 

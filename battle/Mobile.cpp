@@ -35,7 +35,7 @@ void Mobile::update() {
 }
 
 bool Mobile::panelCoversBattle() const {
-    return shown(Manager::StartMenu(engine())) || Manager::victory(engine()) || Manager::gameOver(engine()) || SettingsPanelState::open();
+    return shown(Manager::StartMenu(engine())) || Manager::victory(engine()) || Manager::gameOver(engine()) || SettingsPanelState::open(engine());
 }
 
 void Mobile::pan() {

@@ -45,7 +45,7 @@ void MobileMultiplayer::update() {
 bool MobileMultiplayer::battleInView() const {
     const InitializeGame* game = gameInitializer.get();
     const bool bannerShown = game && shown(game->startUI);
-    return !SettingsPanelState::open() && !bannerShown && gameUI && shown(gameUI->gamePanel);
+    return !SettingsPanelState::open(engine()) && !bannerShown && gameUI && shown(gameUI->gamePanel);
 }
 
 void MobileMultiplayer::moveCamera() {

@@ -89,7 +89,7 @@ void Settings::start() {
 
 void Settings::onDestroy() {
     // The container goes with this scene: the panel counts as closed until the next one starts.
-    settingsMenu = {};
+    settingsMenu(engine()) = {};
 }
 
 void Settings::findPanels() {
@@ -100,8 +100,8 @@ void Settings::findPanels() {
     setActive(musicPanel, false);
     setActive(lightingPanel, false);
     setActive(cameraPanel, false);
-    settingsMenu = scene().find("Settings menu content");
-    setActive(settingsMenu, false);
+    settingsMenu(engine()) = scene().find("Settings menu content");
+    setActive(settingsMenu(engine()), false);
 }
 
 void Settings::resetSettings(bool clearStore) {
@@ -337,7 +337,7 @@ void Settings::CameraPanelActive() { showOnly(cameraPanel); }
 
 void Settings::setOpen(bool open, float timeScale) {
     if (!multiplayer) engine().setTimeScale(timeScale);
-    setActive(settingsMenu, open);
+    setActive(settingsMenu(engine()), open);
     setActive(UnitShop, !open);
 }
 

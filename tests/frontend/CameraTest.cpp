@@ -113,10 +113,10 @@ TEST_F(CameraTest, TheButtonGroupHidesWhileAPanelCoversTheBattle) {
     frames(1);
     EXPECT_FALSE(group->activeSelf());
     Manager::gameOver(engine) = false;
-    SettingsPanelState::settingsMenu = camera;  // any shown object stands for the open panel
+    SettingsPanelState::settingsMenu(engine) = camera;  // any shown object stands for the open panel
     frames(1);
     EXPECT_FALSE(group->activeSelf());
-    SettingsPanelState::settingsMenu = {};
+    SettingsPanelState::settingsMenu(engine) = {};
     frames(1);
     EXPECT_TRUE(group->activeSelf());
 }

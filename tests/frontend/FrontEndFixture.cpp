@@ -19,7 +19,6 @@ void resetClassState() {
     musicPlayerAlwaysAlive::initFirstInstance = false;
     ReklamScript::instance = {};
     ReklamScript::placementID = "video";
-    SettingsPanelState::settingsMenu = {};
 }
 
 GameTest::GameTest() {

@@ -212,7 +212,7 @@ TEST_F(SettingsTest, MuteThenTheSliderRestoresSound) {
 
 TEST_F(SettingsTest, ThePanelStartsClosedOnItsGeneralTabAndTheTabsShowOneAtATime) {
     Settings& s = start();
-    EXPECT_FALSE(Settings::open());
+    EXPECT_FALSE(Settings::open(engine));
     EXPECT_TRUE(s.generalPanel->activeSelf());
     EXPECT_FALSE(s.musicPanel->activeSelf());
     s.CameraPanelActive();
@@ -229,11 +229,11 @@ TEST_F(SettingsTest, OpeningPausesExceptInADuel) {
         s.multiplayer = duel;
         engine.setTimeScale(1.0f);
         s.openSettingsMenu();
-        EXPECT_TRUE(Settings::open());
+        EXPECT_TRUE(Settings::open(engine));
         EXPECT_FALSE(s.UnitShop->activeSelf());
         EXPECT_EQ(engine.timeScale(), duel ? 1.0f : 0.0f);
         s.closeSettingsStartMenu();
-        EXPECT_FALSE(Settings::open());
+        EXPECT_FALSE(Settings::open(engine));
         EXPECT_TRUE(s.UnitShop->activeSelf());
         EXPECT_EQ(engine.timeScale(), duel ? 1.0f : 0.0f);
         s.openSettingsMenu();
