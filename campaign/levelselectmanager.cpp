@@ -73,7 +73,7 @@ kf::Routine levelselectmanager::loadAfterAd(std::string scene) {
     playSfx(*this, menuTapSfx);
     // A pressed level button stays large until the scene changes.
     menu::setScale(objectTapped, kLevelPressedScale);
-    nowLoading::canFade = true;
+    nowLoading::canFade(engine()) = true;
     co_await kf::seconds(kWait);
     ReklamScript::BannerGizle();
     ReklamScript::ShowFullScreenAd(engine());

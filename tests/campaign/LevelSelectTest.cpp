@@ -94,7 +94,7 @@ TEST_F(LevelSelectTest, ATapOnAnOpenLevelStoresItAndLoadsTheBattleHalfASecondLat
     EXPECT_EQ(store->getString("CurrentLevel"), "1");
     EXPECT_EQ(store->getInt("CurrentLevell"), 1);
     EXPECT_EQ(scaleOf("MenuButton_01"), levelselectmanager::kLevelPressedScale);
-    EXPECT_TRUE(nowLoading::canFade);
+    EXPECT_TRUE(nowLoading::canFade(engine));
     frames(23);
     EXPECT_EQ(engine.activeSceneName(), "levelselect");
     frames(2);

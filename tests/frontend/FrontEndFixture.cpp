@@ -15,7 +15,6 @@
 namespace keepfall::test {
 
 void resetClassState() {
-    nowLoading::canFade = false;
     musicPlayerAlwaysAlive::initFirstInstance = false;
     ReklamScript::instance = {};
     ReklamScript::placementID = "video";
