@@ -153,7 +153,7 @@ void Manager::openDefeatPanel() {
     show(GamePanel, false);
     show(GameOverMenu, true);
     showBattleResult(GameOverMenu);
-    FullScreenAds::ShowFullScreenAd();
+    FullScreenAds::ShowFullScreenAd(engine());
 }
 
 void Manager::openVictoryPanel() {
@@ -165,7 +165,7 @@ void Manager::openVictoryPanel() {
         currentLevel = store->getInt(keys::kCurrentLevelNumber);
         store->setInt(keys::savedLevel(keys::isCampaignLevel(currentLevel) ? currentLevel : keys::kFirstLevel), 1);
     }
-    FullScreenAds::ShowFullScreenAd();
+    FullScreenAds::ShowFullScreenAd(engine());
 }
 
 void Manager::fadeStartPanel() {

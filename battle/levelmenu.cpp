@@ -18,7 +18,7 @@ void levelmenu::update() {
 }
 
 void levelmenu::home() {
-    ReklamScript::BannerGoster();
+    ReklamScript::BannerGoster(engine());
     engine().loadScene("menu");
 }
 
@@ -28,7 +28,7 @@ void levelmenu::replay() {
 }
 
 void levelmenu::nextlevel() {
-    ReklamScript::BannerGoster();
+    ReklamScript::BannerGoster(engine());
     engine().loadScene("levelselect");
 }
 

@@ -75,7 +75,7 @@ kf::Routine levelselectmanager::loadAfterAd(std::string scene) {
     menu::setScale(objectTapped, kLevelPressedScale);
     nowLoading::canFade(engine()) = true;
     co_await kf::seconds(kWait);
-    ReklamScript::BannerGizle();
+    ReklamScript::BannerGizle(engine());
     ReklamScript::ShowFullScreenAd(engine());
     engine().loadScene(scene);
 }

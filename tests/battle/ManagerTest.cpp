@@ -219,7 +219,7 @@ TEST_F(ManagerTest, ALostBattleKeepsTheGamePanelHiddenAndAsksForOneAdvertisement
         SCOPED_TRACE(c.name);
         SetUp();
         int ads = 0;
-        FullScreenAds::setHandler([&ads] { ++ads; });
+        FullScreenAds::setHandler(*engine, [&ads] { ++ads; });
         loadQuiet();
         frames(1);
         startBattle();

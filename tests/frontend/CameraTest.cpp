@@ -32,13 +32,11 @@ constexpr float kEps = 1e-4f;
 class CameraTest : public kf::test::EngineFixture {
 protected:
     CameraTest() {
-        resetClassState();
         engine.provide<kf::KeyValueStore>(store);
         addScene("field", [this](kf::Engine& e) { build(e); });
         load("field");
         frames(1);
     }
-    ~CameraTest() override { resetClassState(); }
 
     void build(kf::Engine& e) {
         kf::Scene& s = e.scene();

@@ -1,27 +1,12 @@
 #include "tests/frontend/FrontEndFixture.h"
 
-#include "battle/CharacterManager.h"
-#include "battle/Manager.h"
-#include "frontend/camera/MobileFlags.h"
-#include "frontend/settings/SettingsPanelState.h"
 #include "content/GameEngine.h"
-#include "frontend/ads/ReklamScript.h"
-#include "frontend/camera/CamController.h"
-#include "frontend/music/musicPlayerAlwaysAlive.h"
-#include "frontend/nowLoading.h"
 #include "platform/console/InterfaceProbe.h"
 #include "platform/core/Camera.h"
 
 namespace keepfall::test {
 
-void resetClassState() {
-    musicPlayerAlwaysAlive::initFirstInstance = false;
-    ReklamScript::instance = {};
-    ReklamScript::placementID = "video";
-}
-
 GameTest::GameTest() {
-    resetClassState();
     GameOptions options;
     options.store = store;
     options.device = device;
@@ -31,7 +16,6 @@ GameTest::GameTest() {
 
 GameTest::~GameTest() {
     engine.reset();
-    resetClassState();
 }
 
 void GameTest::load(const std::string& scene) { ASSERT_TRUE(engine->loadSceneNow(scene)); }

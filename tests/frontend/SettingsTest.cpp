@@ -22,14 +22,12 @@ using Options = kf::QualityOptions;
 class SettingsTest : public kf::test::EngineFixture {
 protected:
     SettingsTest() {
-        resetClassState();
         engine.provide<kf::KeyValueStore>(store);
         engine.provide<kf::QualitySettings>(quality);
         engine.provide<kf::RenderSettings>(render);
         engine.provide<kf::AudioListenerVolume>(volume);
         addScene("panel", [this](kf::Engine& e) { build(e); });
     }
-    ~SettingsTest() override { resetClassState(); }
 
     // A panel with every widget at its scene value (the defaults the reset writes).
     void build(kf::Engine& e) {
