@@ -57,7 +57,7 @@ void AutoPlayer::clickWorld(const glm::vec3& point) {
 }
 
 void AutoPlayer::think() {
-    if (busy() || Manager::gameOver || Manager::victory) return;
+    if (busy() || Manager::gameOver(engine_) || Manager::victory(engine_)) return;
     if (pressStart()) return;
     const kf::Object* panel = engine_.scene().find("Game panel");
     if (!panel) return;  // the start panel is still fading
@@ -212,7 +212,7 @@ bool AutoPlayer::deploy() {
     if (built.empty()) return false;
     if (wantedUnit_ < 0) wantedUnit_ = chooseUnit(*forces, built);
     const Troop& wanted = forces->troops[std::size_t(wantedUnit_)];
-    if (CharacterManager::gold < wanted.troopCosts) return false;  // saving up
+    if (CharacterManager::gold(engine_) < wanted.troopCosts) return false;  // saving up
     if (forces->selectedUnit != wantedUnit_) {
         kf::Object* button = wanted.button.get();
         kf::Object* rowSwitch = engine_.scene().find("Show/hide units");
@@ -240,19 +240,19 @@ nlohmann::json runAutoplay(kf::Engine& engine, kf::ScriptedInput& input, const A
         player.think();
         engine.frame(options.step);
         if (kf::Object* o = engine.scene().find("Manager")) manager = o->get<Manager>();
-        if (Manager::gameOver || Manager::victory) break;
+        if (Manager::gameOver(engine) || Manager::victory(engine)) break;
         if (manager && manager->time >= options.seconds) break;
         if (engine.clock().frameCount - firstFrame >= frameLimit) break;
     }
     const kf::KeyValueStore* store = engine.service<kf::KeyValueStore>();
     kf::Scene& scene = engine.scene();
-    const char* result = Manager::victory ? "victory" : Manager::gameOver ? "defeat" : "running";
+    const char* result = Manager::victory(engine) ? "victory" : Manager::gameOver(engine) ? "defeat" : "running";
     return {{"level", store ? store->getInt(keys::kCurrentLevelNumber) : 0},
             {"strategy", strategyName(options.strategy)},
             {"result", result},
             {"battleTime", manager ? manager->time : 0.0f},
-            {"kills", Manager::enemiesKilled},
-            {"gold", CharacterManager::gold},
+            {"kills", Manager::enemiesKilled(engine)},
+            {"gold", CharacterManager::gold(engine)},
             {"playerCastle", manager ? manager->playerCastleStrength : 0.0f},
             {"enemyCastle", manager ? manager->enemyCastleStrength : 0.0f},
             {"playerUnits", scene.countWithTag("Knight")},

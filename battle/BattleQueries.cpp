@@ -16,12 +16,12 @@ nlohmann::json battleState(kf::Engine& engine) {
     kf::Object* managerObject = scene.find("Manager");
     const Manager* manager = managerObject ? managerObject->get<Manager>() : nullptr;
     const CharacterManager* forces = managerObject ? managerObject->get<CharacterManager>() : nullptr;
-    nlohmann::json out{{"gold", CharacterManager::gold},
-                       {"startGold", CharacterManager::startGold},
-                       {"selectionMode", CharacterManager::selectionMode},
-                       {"gameOver", Manager::gameOver},
-                       {"victory", Manager::victory},
-                       {"enemiesKilled", Manager::enemiesKilled},
+    nlohmann::json out{{"gold", CharacterManager::gold(engine)},
+                       {"startGold", CharacterManager::startGold(engine)},
+                       {"selectionMode", CharacterManager::selectionMode(engine)},
+                       {"gameOver", Manager::gameOver(engine)},
+                       {"victory", Manager::victory(engine)},
+                       {"enemiesKilled", Manager::enemiesKilled(engine)},
                        {"units", {{"Knight", scene.countWithTag("Knight")}, {"Enemy", scene.countWithTag("Enemy")}}}};
     if (manager) {
         out["time"] = manager->time;

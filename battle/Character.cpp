@@ -272,7 +272,7 @@ void Character::checkForClickedPosition() {
     const bool right = input.getMouseButtonDown(1), left = input.getMouseButtonDown(0);
     if (!right && !left) return;
     const bool mobile = scene().find("Mobile") != nullptr;
-    if (!((right && !mobile) || (left && mobile && MobileFlags::selectionModeMove))) return;
+    if (!((right && !mobile) || (left && mobile && MobileFlags::selectionModeMove(engine())))) return;
 
     const kf::Camera* camera = roster_->mainCamera(scene());
     const kf::PhysicsWorld* physics = engine().service<kf::PhysicsWorld>();
@@ -284,12 +284,12 @@ void Character::checkForClickedPosition() {
         agent->isStopped = false;
         agent->setDestination(hit->point);
     }
-    CharacterManager::clickedPos = hit->point;
+    CharacterManager::clickedPos(engine()) = hit->point;
     targetPosition = hit->point;
     goingToClickedPos = true;
     setAttacking(false);
     playAudio(runAudio);
-    if (kf::Object* marker = CharacterManager::target.get()) {
+    if (kf::Object* marker = CharacterManager::target(engine()).get()) {
         marker->transform().setPosition(hit->point);
         marker->setActive(true);
     }
@@ -334,8 +334,8 @@ void Character::die() {
     } else {
         scene().instantiate(*ragdoll, position, rotation);
     }
-    CharacterManager::gold += addGold;
-    if (object().tag() == "Enemy") ++Manager::enemiesKilled;
+    CharacterManager::gold(engine()) += addGold;
+    if (object().tag() == "Enemy") ++Manager::enemiesKilled(engine());
     roster_->retargetAll(this);
     // The scene removes it at the end of this frame, so it has no update after
     // this one. (A routine waiting for the frame's end would resume only at the

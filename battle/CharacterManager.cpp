@@ -8,6 +8,7 @@
 #include "keys/StoredKeys.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineShared.h"
 #include "platform/core/Prefab.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Light.h"
@@ -38,10 +39,14 @@ kf::ui::Image* imageOf(const kf::ObjectRef& o) {
 
 }  // namespace
 
+CharacterManager::ClassWide& CharacterManager::classWide(kf::Engine& engine) {
+    return kf::engineShared<ClassWide>(engine);
+}
+
 void CharacterManager::awake() {
     characterParent = &scene().create("Characters");
     selectButton = scene().find("Character selection button");
-    target = scene().find("target");
+    target(engine()) = scene().find("target");
     if (!scene().find("Mobile")) {
         mobileDragInput = false;
     } else if (mobileDragInput) {
@@ -59,9 +64,9 @@ void CharacterManager::awake() {
 }
 
 void CharacterManager::start() {
-    show(target, false);
+    show(target(engine()), false);
     engine().screen().cursor = cursorTexture;
-    gold = startGold;
+    gold(engine()) = startGold(engine());
     show(addedGoldText, false);
     show(goldWarning, false);
     invokeRepeating([this] { AddGold(); }, 1.0f, 5.0f);
@@ -70,7 +75,7 @@ void CharacterManager::start() {
 }
 
 void CharacterManager::AddGold() {
-    gold += kGoldPerTick;
+    gold(engine()) += kGoldPerTick;
     startRoutine(addedGoldRoutine());
 }
 
@@ -124,7 +129,7 @@ void CharacterManager::selectUnit(int unit) {
     }
     selectedUnit = unit;
     const auto price = selectedPrice();
-    if (mobileDragInput && !isPlacingBomb && price && gold >= *price) startDragPreview(unit);
+    if (mobileDragInput && !isPlacingBomb && price && gold(engine()) >= *price) startDragPreview(unit);
 }
 
 void CharacterManager::startDragPreview(int unit) {
@@ -170,7 +175,7 @@ void CharacterManager::update() {
     const kf::Input& input = engine().input();
     chargeBomb();
     if (kf::Object* o = goldText.get())
-        if (auto* text = o->get<kf::ui::Text>()) text->text = "Your Gold: " + std::to_string(gold);
+        if (auto* text = o->get<kf::ui::Text>()) text->text = "Your Gold: " + std::to_string(gold(engine()));
 
     std::optional<kf::RaycastHit> hit;
     const kf::Camera* camera = UnitRoster::of(engine()).mainCamera(scene());
@@ -180,8 +185,8 @@ void CharacterManager::update() {
 
     if (input.getMouseButtonDown(0)) handleClick(hit, overUI);
     showRangeMarker(hit, overUI);
-    if (input.getMouseButtonDown(0) && selectionMode && !isPlacingBomb &&
-        (!mobilePresent() || !MobileFlags::selectionModeMove)) {
+    if (input.getMouseButtonDown(0) && selectionMode(engine()) && !isPlacingBomb &&
+        (!mobilePresent() || !MobileFlags::selectionModeMove(engine()))) {
         mouseDownPos = input.mousePosition();
         visible = isDown = true;
     }
@@ -210,11 +215,11 @@ void CharacterManager::chargeBomb() {
 
 void CharacterManager::handleClick(const std::optional<kf::RaycastHit>& hit, bool overUI) {
     const auto price = selectedPrice();
-    if (price && gold < *price && !overUI) startRoutine(goldWarningRoutine());
+    if (price && gold(engine()) < *price && !overUI) startRoutine(goldWarningRoutine());
     if (!hit || !hit->object) return;
     const bool onGround = hit->object->tag() == "Battle ground";
-    if (onGround && !selectionMode && !isPlacingBomb && !overUI && price && gold >= *price &&
-        (!mobilePresent() || MobileFlags::deployMode) && !IsPointerOverUIObject())
+    if (onGround && !selectionMode(engine()) && !isPlacingBomb && !overUI && price && gold(engine()) >= *price &&
+        (!mobilePresent() || MobileFlags::deployMode(engine())) && !IsPointerOverUIObject())
         CreateUnit(*hit);
     if (isPlacingBomb && !overUI) {
         detonate(hit->point);
@@ -259,7 +264,7 @@ void CharacterManager::refreshKnights() {
 
 void CharacterManager::tintButtons() {
     for (const Troop& troop : troops)
-        if (kf::ui::Image* image = imageOf(troop.button)) image->colour = troop.troopCosts > gold ? kUnaffordable : kWhite;
+        if (kf::ui::Image* image = imageOf(troop.button)) image->colour = troop.troopCosts > gold(engine()) ? kUnaffordable : kWhite;
 }
 
 void CharacterManager::releaseDrag(const std::optional<kf::RaycastHit>& hit) {
@@ -290,25 +295,25 @@ void CharacterManager::CreateUnit(const kf::RaycastHit& hit) {
         kf::Object& effect = scene().instantiate(*newUnitEffect, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         effect.transform().lookAt(at + normal);
     }
-    gold -= troop.troopCosts;
+    gold(engine()) -= troop.troopCosts;
     UnitRoster::of(engine()).retargetAll(nullptr);
 }
 
 void CharacterManager::placeBomb() { isPlacingBomb = true; }
 
 void CharacterManager::selectCharacters() {
-    selectionMode = !selectionMode;
+    selectionMode(engine()) = !selectionMode(engine());
     kf::ui::Image* tint = imageOf(selectButton);
-    if (selectionMode) {
+    if (selectionMode(engine())) {
         if (tint) tint->colour = kRed;
         engine().screen().cursor = cursorTexture1;
-        if (kf::Object* mobile = scene().find("Mobile"); mobile && MobileFlags::deployMode)
+        if (kf::Object* mobile = scene().find("Mobile"); mobile && MobileFlags::deployMode(engine()))
             if (auto* controls = mobile->get<DeployModeSwitch>()) controls->toggleDeployMode();
     } else {
         if (tint) tint->colour = kWhite;
         engine().screen().cursor = cursorTexture;
         deselectAll();
-        show(target, false);
+        show(target(engine()), false);
     }
 }
 

@@ -30,12 +30,20 @@ public:
     static constexpr int kFirstRowLastIndex = 10;  // buttons 0-10 in the first row, 11 on in the second
     static constexpr int kGoldPerTick = 100;
 
-    // Class-wide: one value for the whole run.
-    static inline std::int32_t gold = 0;
-    static inline std::int32_t startGold = 500;
-    static inline bool selectionMode = false;
-    static inline kf::ObjectRef target;  // the move-target marker, "target"
-    static inline glm::vec3 clickedPos{0.0f};
+    // Class-wide: one value per engine for its whole run.
+    struct ClassWide {
+        std::int32_t gold = 0;
+        std::int32_t startGold = 500;
+        bool selectionMode = false;
+        kf::ObjectRef target;  // the move-target marker, "target"
+        glm::vec3 clickedPos{0.0f};
+    };
+    static ClassWide& classWide(kf::Engine& engine);
+    static std::int32_t& gold(kf::Engine& engine) { return classWide(engine).gold; }
+    static std::int32_t& startGold(kf::Engine& engine) { return classWide(engine).startGold; }
+    static bool& selectionMode(kf::Engine& engine) { return classWide(engine).selectionMode; }
+    static kf::ObjectRef& target(kf::Engine& engine) { return classWide(engine).target; }
+    static glm::vec3& clickedPos(kf::Engine& engine) { return classWide(engine).clickedPos; }
 
     // Scene values.
     std::vector<Troop> troops;

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineShared.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -40,6 +41,8 @@ kf::ui::CanvasGroup* opacityOf(const kf::ObjectRef& o) {
 }
 }  // namespace
 
+Manager::ClassWide& Manager::classWide(kf::Engine& engine) { return kf::engineShared<ClassWide>(engine); }
+
 void Manager::awake() {
     showHideUnitsButton = scene().find("Show/hide units");
     showHideMinimapButton = scene().find("Show/hide minimap");
@@ -48,7 +51,7 @@ void Manager::awake() {
     playerCastleStrengthBar = scene().find("Player castle strength bar");
     enemyCastleStrengthBar = scene().find("Enemy castle strength bar");
     if (kf::Object* camera = scene().find("Minimap camera")) miniMapCamera = camera->get<kf::Camera>();
-    StartMenu = scene().find("Start panel");
+    StartMenu(engine()) = scene().find("Start panel");
     GameOverMenu = scene().find("Game over panel");
     VictoryMenu = scene().find("Victory panel");
     GamePanel = scene().find("Game panel");
@@ -60,13 +63,13 @@ void Manager::start() {
     show(characterButtons, true);
     show(characterButtons2, false);
     engine().setTimeScale(0.0f);
-    show(StartMenu, true);
+    show(StartMenu(engine()), true);
     show(GameOverMenu, false);
     show(VictoryMenu, false);
     show(GamePanel, false);
-    gameOver = false;
-    victory = false;
-    enemiesKilled = 0;
+    gameOver(engine()) = false;
+    victory(engine()) = false;
+    enemiesKilled(engine()) = 0;
     GetCastleStrength();
     playerCastleStrengthStart = playerCastleStrength;
     enemyCastleStrengthStart = enemyCastleStrength;
@@ -89,7 +92,7 @@ std::string Manager::missionText() const {
 
 bool Manager::missionAccomplished() const {
     const bool killGoal = killEnemies >= 1, timeGoal = timeSeconds >= 1;
-    const bool killsDone = enemiesKilled >= killEnemies, timeDone = time > float(timeSeconds);
+    const bool killsDone = enemiesKilled(engine()) >= killEnemies, timeDone = time > float(timeSeconds);
     return (destroyCastle && enemyCastleStrength <= 0.0f) || (killGoal && timeGoal && killsDone && timeDone) ||
            (!killGoal && timeGoal && timeDone) || (killGoal && !timeGoal && killsDone);
 }
@@ -101,14 +104,14 @@ void Manager::update() {
     time = float(kf::Clock::toSeconds(timeTicks_));
     if (playerCastleStrength <= 0.0f) {
         engine().setTimeScale(0.0f);
-        gameOver = true;
+        gameOver(engine()) = true;
     }
     if (missionAccomplished()) {
         engine().setTimeScale(0.0f);
-        victory = true;
+        victory(engine()) = true;
     }
-    if (gameOver && !shown(GameOverMenu)) openDefeatPanel();
-    if (victory && !shown(VictoryMenu)) openVictoryPanel();
+    if (gameOver(engine()) && !shown(GameOverMenu)) openDefeatPanel();
+    if (victory(engine()) && !shown(VictoryMenu)) openVictoryPanel();
     fadeStartPanel();
     updateMinimap();
     updateUnitCounts();
@@ -143,14 +146,14 @@ void Manager::showBattleResult(const kf::ObjectRef& panel) {
     kf::Object* label = o ? o->findDescendant(kBattleResultName) : nullptr;
     auto* text = label ? label->get<kf::ui::Text>() : nullptr;
     if (!text) return;
-    text->text = "Time " + clockText(int(time)) + "     Kills " + std::to_string(enemiesKilled);
+    text->text = "Time " + clockText(int(time)) + "     Kills " + std::to_string(enemiesKilled(engine()));
 }
 
 void Manager::openDefeatPanel() {
     show(GamePanel, false);
     show(GameOverMenu, true);
     showBattleResult(GameOverMenu);
-    FullScreenAds::ShowFullScreenAd();
+    FullScreenAds::ShowFullScreenAd(engine());
 }
 
 void Manager::openVictoryPanel() {
@@ -162,23 +165,23 @@ void Manager::openVictoryPanel() {
         currentLevel = store->getInt(keys::kCurrentLevelNumber);
         store->setInt(keys::savedLevel(keys::isCampaignLevel(currentLevel) ? currentLevel : keys::kFirstLevel), 1);
     }
-    FullScreenAds::ShowFullScreenAd();
+    FullScreenAds::ShowFullScreenAd(engine());
 }
 
 void Manager::fadeStartPanel() {
     if (!fading) return;
-    kf::ui::CanvasGroup* opacity = opacityOf(StartMenu);
+    kf::ui::CanvasGroup* opacity = opacityOf(StartMenu(engine()));
     if (opacity && opacity->alpha() > 0.0f) {
         opacity->setAlpha(opacity->alpha() - deltaTime() * fadespeed);
         return;
     }
     fading = false;
-    show(StartMenu, false);
+    show(StartMenu(engine()), false);
     show(GamePanel, true);
 }
 
 void Manager::updateMinimap() {
-    const bool covered = shown(StartMenu) || SettingsPanelState::open() || shown(GameOverMenu) || shown(VictoryMenu);
+    const bool covered = shown(StartMenu(engine())) || SettingsPanelState::open(engine()) || shown(GameOverMenu) || shown(VictoryMenu);
     show(Minimap, showMinimap && !covered);
 }
 
@@ -197,7 +200,7 @@ void Manager::startGame() {
     engine().setTimeScale(1.0f);
     fading = true;
     // The fading panel's buttons are done with: a second start, or its back.
-    if (kf::ui::CanvasGroup* group = opacityOf(StartMenu)) group->interactable = false;
+    if (kf::ui::CanvasGroup* group = opacityOf(StartMenu(engine()))) group->interactable = false;
     if (auto* forces = object().get<CharacterManager>()) forces->addCharacterButtons();
 }
 
@@ -207,9 +210,9 @@ void Manager::endGame() { engine().loadScene("levelselect"); }
 
 void Manager::surrender() {
     // A question still open when the battle ended answers nothing: the result stands.
-    if (gameOver || victory) return;
+    if (gameOver(engine()) || victory(engine())) return;
     engine().setTimeScale(0.0f);
-    gameOver = true;
+    gameOver(engine()) = true;
 }
 
 void Manager::restart() { engine().loadScene(engine().activeSceneName()); }

@@ -9,6 +9,7 @@
 #include "platform/store/KeyValueStore.h"
 
 namespace kf {
+class Engine;
 class Camera;
 class AudioSource;
 namespace ui {
@@ -55,11 +56,18 @@ public:
     // The end panels' label for the battle's time and kills.
     static constexpr const char* kBattleResultName = "Battle result";
 
-    // Class-wide: one value for the whole run, read by the shop and the touch controls.
-    static inline int enemiesKilled = 0;
-    static inline bool gameOver = false;
-    static inline bool victory = false;
-    static inline kf::ObjectRef StartMenu;  // "Start panel", with an opacity
+    // Class-wide: one value per engine for its whole run, read by the shop and the touch controls.
+    struct ClassWide {
+        int enemiesKilled = 0;
+        bool gameOver = false;
+        bool victory = false;
+        kf::ObjectRef StartMenu;  // "Start panel", with an opacity
+    };
+    static ClassWide& classWide(kf::Engine& engine);
+    static int& enemiesKilled(kf::Engine& engine) { return classWide(engine).enemiesKilled; }
+    static bool& gameOver(kf::Engine& engine) { return classWide(engine).gameOver; }
+    static bool& victory(kf::Engine& engine) { return classWide(engine).victory; }
+    static kf::ObjectRef& StartMenu(kf::Engine& engine) { return classWide(engine).StartMenu; }
 
     void awake() override;
     void start() override;

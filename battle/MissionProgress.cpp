@@ -13,7 +13,7 @@ namespace keepfall {
 std::string MissionProgress::text(const Manager& manager) {
     std::string out;
     if (manager.killEnemies >= 1)
-        out = "Kills: " + std::to_string(Manager::enemiesKilled) + " / " + std::to_string(manager.killEnemies);
+        out = "Kills: " + std::to_string(Manager::enemiesKilled(manager.engine())) + " / " + std::to_string(manager.killEnemies);
     if (manager.timeSeconds >= 1) {
         // Rounded up: the goal is met only once the last second has passed.
         const int left = int(std::ceil(std::max(0.0f, float(manager.timeSeconds) - manager.time)));

@@ -26,7 +26,7 @@ void Mobile::start() {
 
 void Mobile::paintDeployButton() {
     if (kf::Object* button = scene().find("Deploy units button"))
-        if (auto* image = button->get<kf::ui::Image>()) image->colour = deployMode ? kDeployOnColour : kDeployOffColour;
+        if (auto* image = button->get<kf::ui::Image>()) image->colour = deployMode(engine()) ? kDeployOnColour : kDeployOffColour;
 }
 
 void Mobile::update() {
@@ -35,14 +35,14 @@ void Mobile::update() {
 }
 
 bool Mobile::panelCoversBattle() const {
-    return shown(Manager::StartMenu) || Manager::victory || Manager::gameOver || SettingsPanelState::open();
+    return shown(Manager::StartMenu(engine())) || Manager::victory(engine()) || Manager::gameOver(engine()) || SettingsPanelState::open(engine());
 }
 
 void Mobile::pan() {
     kf::Camera* camera = kf::Camera::main(scene());
     if (!camera) return;
     kf::Transform& t = camera->transform();
-    const float step = deltaTime() * CamController::movespeed;
+    const float step = deltaTime() * CamController::movespeed(engine());
     // Along the camera's own axes, so up and down follow its tilt.
     if (moveLeft) t.translate(-t.right() * step);
     if (moveRight) t.translate(t.right() * step);
@@ -67,17 +67,17 @@ void Mobile::moveCameraButtonUp(const std::string& direction) {
 }
 
 void Mobile::toggleDeployMode() {
-    deployMode = !deployMode;
+    deployMode(engine()) = !deployMode(engine());
     paintDeployButton();
-    if (!deployMode || !CharacterManager::selectionMode) return;
+    if (!deployMode(engine()) || !CharacterManager::selectionMode(engine())) return;
     if (kf::Object* manager = scene().find("Manager"))
         if (auto* forces = manager->get<CharacterManager>()) forces->selectCharacters();
 }
 
 void Mobile::switchSelectionMode() {
-    selectionModeMove = !selectionModeMove;
+    selectionModeMove(engine()) = !selectionModeMove(engine());
     if (kf::Object* button = switchSelectionModeButton.get())
-        if (auto* image = button->get<kf::ui::Image>()) image->sprite = selectionModeMove ? moveUnits : selectUnits;
+        if (auto* image = button->get<kf::ui::Image>()) image->sprite = selectionModeMove(engine()) ? moveUnits : selectUnits;
 }
 
 }  // namespace keepfall

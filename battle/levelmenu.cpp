@@ -18,7 +18,7 @@ void levelmenu::update() {
 }
 
 void levelmenu::home() {
-    ReklamScript::BannerGoster();
+    ReklamScript::BannerGoster(engine());
     engine().loadScene("menu");
 }
 
@@ -28,13 +28,13 @@ void levelmenu::replay() {
 }
 
 void levelmenu::nextlevel() {
-    ReklamScript::BannerGoster();
+    ReklamScript::BannerGoster(engine());
     engine().loadScene("levelselect");
 }
 
 void levelmenu::gameContinue() {
     // A battle that has ended stays still behind its end panel.
-    if (!Manager::gameOver && !Manager::victory) engine().setTimeScale(1.0f);
+    if (!Manager::gameOver(engine()) && !Manager::victory(engine())) engine().setTimeScale(1.0f);
     if (kf::Object* panel = pausemenu.get()) panel->setActive(false);
 }
 

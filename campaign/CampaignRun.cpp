@@ -75,7 +75,7 @@ void CampaignRun::returnToLevelSelect(const std::string& result) {
         pointer_.frames(1);
     }
     pointer_.frames(int(kResultRead / options_.step));
-    pointer_.clickElement(Manager::victory ? "Victory panel levels" : "Game over panel levels");
+    pointer_.clickElement(Manager::victory(engine_) ? "Victory panel levels" : "Game over panel levels");
     waitForScene(kLevelSelect, kSceneWait);
 }
 

@@ -57,17 +57,17 @@ void Shop::start() {
 void Shop::update() {
     if (engine().timeScale() > 0.0f) gems += deltaTime() * gemAmount;
     if (!assignedGems) payAward();
-    const kf::Object* startPanel = Manager::StartMenu.get();
+    const kf::Object* startPanel = Manager::StartMenu(engine()).get();
     const kf::Object* button = unitsButton.get();
     if (startPanel && !startPanel->activeSelf() && button && button->activeSelf()) show(unitsButton, false);
 }
 
 void Shop::payAward() {
     // Victory first: a frame that flags both pays the victory award.
-    if (Manager::victory) {
+    if (Manager::victory(engine())) {
         addGems(gemsVictory);
         assignedGems = true;
-    } else if (Manager::gameOver) {
+    } else if (Manager::gameOver(engine())) {
         addGems(std::min(int(gems), maxDefeatGems));
         assignedGems = true;
     }

@@ -73,9 +73,9 @@ kf::Routine levelselectmanager::loadAfterAd(std::string scene) {
     playSfx(*this, menuTapSfx);
     // A pressed level button stays large until the scene changes.
     menu::setScale(objectTapped, kLevelPressedScale);
-    nowLoading::canFade = true;
+    nowLoading::canFade(engine()) = true;
     co_await kf::seconds(kWait);
-    ReklamScript::BannerGizle();
+    ReklamScript::BannerGizle(engine());
     ReklamScript::ShowFullScreenAd(engine());
     engine().loadScene(scene);
 }

@@ -44,7 +44,7 @@ void DuelLeavePanel::askSurrender() {
 }
 
 void DuelLeavePanel::surrender() {
-    FullScreenAds::ShowFullScreenAd();
+    FullScreenAds::ShowFullScreenAd(engine());
     engine().loadScene(kMenuScene);
 }
 

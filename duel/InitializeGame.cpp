@@ -107,7 +107,7 @@ bool InitializeGame::BattleEnded() const {
 }
 
 void InitializeGame::LoadMenu() {
-    FullScreenAds::ShowFullScreenAd();
+    FullScreenAds::ShowFullScreenAd(engine());
     engine().loadScene(menuScene);
 }
 

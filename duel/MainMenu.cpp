@@ -136,8 +136,8 @@ void MainMenu::Battle() {
 }
 
 void MainMenu::BacktoOnoff() {
-    FullScreenAds::ShowFullScreenAd();
-    ReklamScript::BannerGoster();
+    FullScreenAds::ShowFullScreenAd(engine());
+    ReklamScript::BannerGoster(engine());
     engine().loadScene(kLevelSelect);
 }
 

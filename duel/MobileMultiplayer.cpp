@@ -45,14 +45,14 @@ void MobileMultiplayer::update() {
 bool MobileMultiplayer::battleInView() const {
     const InitializeGame* game = gameInitializer.get();
     const bool bannerShown = game && shown(game->startUI);
-    return !SettingsPanelState::open() && !bannerShown && gameUI && shown(gameUI->gamePanel);
+    return !SettingsPanelState::open(engine()) && !bannerShown && gameUI && shown(gameUI->gamePanel);
 }
 
 void MobileMultiplayer::moveCamera() {
     kf::Camera* camera = kf::Camera::main(scene());
     if (!camera) return;
     kf::Transform& t = camera->transform();
-    const float step = deltaTime() * CamController::movespeed;
+    const float step = deltaTime() * CamController::movespeed(engine());
     // Along the camera's own axes: up and down go along its view.
     glm::vec3 move(0.0f);
     if (moveLeft) move -= t.right();

@@ -13,8 +13,8 @@ constexpr double kDotSeconds = 0.25;  // a dot more every quarter second, up to 
 void LoadingIndicator::lateUpdate() {
     kf::Object* shown = label.get();
     if (!shown) return;
-    if (shown->activeSelf() != nowLoading::canFade) shown->setActive(nowLoading::canFade);
-    if (!nowLoading::canFade) return;
+    if (shown->activeSelf() != nowLoading::canFade(engine())) shown->setActive(nowLoading::canFade(engine()));
+    if (!nowLoading::canFade(engine())) return;
     // The real clock: the indicator moves on even where a wait stands still.
     const int dots = int(engine().clock().unscaledTime() / kDotSeconds) % 4;
     if (auto* text = shown->get<kf::ui::Text>()) text->text = "Loading" + std::string(std::size_t(dots), '.');

@@ -5,7 +5,7 @@
 namespace keepfall {
 
 // "Loading" with dots that count up, shown over the loading overlay while a
-// scene change is pending (nowLoading::canFade). Sits on an object that stays
+// scene change is pending (nowLoading::canFade(engine)). Sits on an object that stays
 // shown (a screen canvas); `label` is the text it shows and hides.
 class LoadingIndicator : public kf::ComponentOf<LoadingIndicator> {
 public:

@@ -2,20 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineShared.h"
 #include "platform/core/Object.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace keepfall {
 
+nowLoading::ClassWide& nowLoading::classWide(kf::Engine& engine) { return kf::engineShared<ClassWide>(engine); }
+
 void nowLoading::start() {
-    canFade = false;
+    canFade(engine()) = false;
     fadeFlag = false;
     transform().setPosition({0.0f, kHiddenHeight, 0.0f});
     setAlpha(0.0f);
 }
 
 void nowLoading::update() {
-    if (canFade && !fadeFlag) {
+    if (canFade(engine()) && !fadeFlag) {
         fadeFlag = true;
         startRoutine(fade());
     }

@@ -10,7 +10,7 @@ namespace keepfall {
 // A routine that is about to change the scene sets the class-wide flag, then
 // waits before loading, and the overlay fades in during that wait:
 //
-//   nowLoading::canFade = true;
+//   nowLoading::canFade(engine()) = true;
 //   co_await kf::seconds(0.5f);
 //   engine().loadScene("scene1");
 //
@@ -23,8 +23,12 @@ public:
     // Opacity gained per second of game time: opaque after about 0.5 s.
     static constexpr float kFadeRate = 2.0f;
 
-    // A scene change is pending: fade the overlay in. One value for the program run.
-    static inline bool canFade = false;
+    // A scene change is pending: fade the overlay in. One value per engine for its run.
+    struct ClassWide {
+        bool canFade = false;
+    };
+    static ClassWide& classWide(kf::Engine& engine);
+    static bool& canFade(kf::Engine& engine) { return classWide(engine).canFade; }
     // This overlay has started its fade.
     bool fadeFlag = false;
 

@@ -87,7 +87,7 @@ void buildBattleScene(kf::Engine& engine, const BattleTemplates& t) {
 }  // namespace
 
 void registerBattleScene(kf::Engine& engine) {
-    CharacterManager::startGold = tuning::battle().startGold;
+    CharacterManager::startGold(engine) = tuning::battle().startGold;
     auto templates = std::make_shared<BattleTemplates>(makeTemplates(engine));
     engine.scenes().add(kBattleScene, [templates](kf::Engine& e) { buildBattleScene(e, *templates); });
 }

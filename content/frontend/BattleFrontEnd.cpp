@@ -213,7 +213,7 @@ void settingsPanel(kf::Engine& engine) {
     kf::ui::Button& close = hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {
         Settings* settings = ref.get();
         if (!settings) return;
-        const kf::Object* start = Manager::StartMenu.get();
+        const kf::Object* start = Manager::StartMenu(settings->engine()).get();
         if (start && start->activeInHierarchy()) settings->closeSettingsStartMenu();
         else settings->closeSettingsMenu();
     });
@@ -298,7 +298,7 @@ void touchLayout(kf::Scene& scene) {
     arrowButton(group, controls, "down", "v", {0, -62});
     // With the selection button, on its right: the tap switch and the deploy
     // switch, which the controls tint themselves.
-    hud::tapSwitch(group, MobileFlags::selectionModeMove, bind(controls, &Mobile::switchSelectionMode),
+    hud::tapSwitch(group, MobileFlags::selectionModeMove(scene.engine()), bind(controls, &Mobile::switchSelectionMode),
                    Placement::at({0, 0}, {374, 142}, {150, 36}));
     hud::button(group, "Deploy units button", hud::kDeployCaption, Placement::at({0, 0}, {534, 142}, {150, 36}),
                 bind(controls, &Mobile::toggleDeployMode), glm::vec4(1.0f));

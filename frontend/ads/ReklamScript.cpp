@@ -4,6 +4,7 @@
 
 #include "platform/config/GameSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineShared.h"
 
 namespace keepfall {
 
@@ -11,25 +12,28 @@ namespace {
 constexpr float kInterstitialDelay = 0.5f;  // game seconds between loaded and shown
 }
 
+ReklamScript::ClassWide& ReklamScript::classWide(kf::Engine& engine) { return kf::engineShared<ClassWide>(engine); }
+
 AdvertisingService* ReklamScript::service() const { return engine().service<AdvertisingService>(); }
 
 void ReklamScript::awake() {
-    if (instance && instance.get() != this) {
+    kf::Ref<ReklamScript>& live = instance(engine());
+    if (live && live.get() != this) {
         scene().destroy(object());
         return;
     }
-    instance = this;
+    live = this;
     object().setPersistent(true);
     if (const auto* settings = engine().service<kf::GameSettings>()) {
         androidGameId = settings->videoGameId;
         bannerID = settings->bannerUnitId;
         interstitialID = settings->interstitialUnitId;
-        placementID = settings->videoPlacement;
+        placementID(engine()) = settings->videoPlacement;
     }
 }
 
 void ReklamScript::start() {
-    if (instance.get() != this) return;
+    if (instance(engine()).get() != this) return;
     AdvertisingService* ads = service();
     if (!ads) return;
     if (ads->videoSupported() && !ads->videoInitialized()) ads->initializeVideo(androidGameId, testModeVideoAds);
@@ -38,7 +42,7 @@ void ReklamScript::start() {
 }
 
 void ReklamScript::onDestroy() {
-    if (instance.get() == this) instance = {};
+    if (instance(engine()).get() == this) instance(engine()) = {};
 }
 
 void ReklamScript::BannerReklamAl() {
@@ -76,24 +80,24 @@ kf::Routine ReklamScript::waitAndShow() {
     if (interstitialReklam) interstitialReklam->show();
 }
 
-void ReklamScript::BannerGoster() {
-    ReklamScript* ads = instance.get();
+void ReklamScript::BannerGoster(kf::Engine& engine) {
+    ReklamScript* ads = instance(engine).get();
     if (!ads) return;
     if (!ads->bannerReklam) ads->BannerReklamAl();
     if (ads->bannerReklam) ads->bannerReklam->show();
 }
 
-void ReklamScript::BannerGizle() {
-    ReklamScript* ads = instance.get();
+void ReklamScript::BannerGizle(kf::Engine& engine) {
+    ReklamScript* ads = instance(engine).get();
     if (ads && ads->bannerReklam) ads->bannerReklam->hide();
 }
 
 void ReklamScript::ShowFullScreenAd(kf::Engine& engine) {
     if (AdvertisingService* ads = engine.service<AdvertisingService>(); ads && ads->videoReady()) {
-        ads->showVideo(placementID);
+        ads->showVideo(placementID(engine));
         return;
     }
-    if (ReklamScript* instanceNow = instance.get()) instanceNow->InsterstitialGoster2();
+    if (ReklamScript* instanceNow = instance(engine).get()) instanceNow->InsterstitialGoster2();
 }
 
 }  // namespace keepfall

@@ -12,15 +12,16 @@ class Engine;
 
 namespace keepfall {
 
-// The advertising component: owns the banner and the interstitial for the
-// whole program run. The first one created lives on across scene loads;
-// later copies (a scene loaded again) remove themselves.
+// The advertising component: owns the banner and the interstitial of one
+// engine for its whole run. The first one created in an engine lives on
+// across scene loads; later copies there (a scene loaded again) remove
+// themselves.
 //
 // Other parts call the three class-wide operations and carry on at once;
 // nothing comes back:
 //
-//   ReklamScript::BannerGoster();               // show the banner
-//   ReklamScript::BannerGizle();                // hide it
+//   ReklamScript::BannerGoster(engine());      // show the banner
+//   ReklamScript::BannerGizle(engine());       // hide it
 //   ReklamScript::ShowFullScreenAd(engine());  // a video if ready, else an interstitial
 //
 // The video needs only the engine's service; the banner and the interstitial
@@ -38,13 +39,18 @@ public:
     std::shared_ptr<BannerAd> bannerReklam;
     std::shared_ptr<InterstitialAd> interstitialReklam;
 
-    // The video placement shown. One value for the program run.
-    static inline std::string placementID = "video";
-    // The one live advertising component, or none yet.
-    static inline kf::Ref<ReklamScript> instance;
+    // Class-wide, one per engine: the video placement shown and the one live
+    // advertising component, or none yet.
+    struct ClassWide {
+        std::string placementID = "video";
+        kf::Ref<ReklamScript> instance;
+    };
+    static ClassWide& classWide(kf::Engine& engine);
+    static std::string& placementID(kf::Engine& engine) { return classWide(engine).placementID; }
+    static kf::Ref<ReklamScript>& instance(kf::Engine& engine) { return classWide(engine).instance; }
 
-    static void BannerGoster();
-    static void BannerGizle();
+    static void BannerGoster(kf::Engine& engine);
+    static void BannerGizle(kf::Engine& engine);
     static void ShowFullScreenAd(kf::Engine& engine);
 
     void awake() override;

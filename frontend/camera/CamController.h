@@ -3,17 +3,24 @@
 
 namespace keepfall {
 
-// The battle camera's settings, class-wide: one value each for the program
+// The battle camera's settings, class-wide: one value each per engine for its
 // run, 0 until the settings panel has loaded them from the store. The arrow
 // buttons pan at `movespeed` world units per second of game time; the wheel
 // and pinch zoom (CameraZoom) move `zoomSpeed` world units a notch; the other
 // two are kept for the settings panel, no camera motion reads them.
 class CamController : public kf::ComponentOf<CamController> {
 public:
-    static inline float movespeed = 0.0f;
-    static inline float zoomSpeed = 0.0f;
-    static inline float mouseSensitivity = 0.0f;
-    static inline float clampAngle = 0.0f;
+    struct ClassWide {
+        float movespeed = 0.0f;
+        float zoomSpeed = 0.0f;
+        float mouseSensitivity = 0.0f;
+        float clampAngle = 0.0f;
+    };
+    static ClassWide& classWide(kf::Engine& engine);
+    static float& movespeed(kf::Engine& engine) { return classWide(engine).movespeed; }
+    static float& zoomSpeed(kf::Engine& engine) { return classWide(engine).zoomSpeed; }
+    static float& mouseSensitivity(kf::Engine& engine) { return classWide(engine).mouseSensitivity; }
+    static float& clampAngle(kf::Engine& engine) { return classWide(engine).clampAngle; }
 };
 
 }  // namespace keepfall

@@ -20,7 +20,7 @@ void CameraZoom::update() {
     const float notches = wheelNotches() + pinchNotches();
     const std::optional<float> now = distance();
     if (notches == 0.0f || !now) return;
-    const float wanted = std::clamp(*now - notches * CamController::zoomSpeed, nearest, farthest);
+    const float wanted = std::clamp(*now - notches * CamController::zoomSpeed(engine()), nearest, farthest);
     // Already beyond a limit (panned there): the zoom only leads back.
     if ((notches > 0.0f && wanted >= *now) || (notches < 0.0f && wanted <= *now)) return;
     moveBy(transform().forward() * (*now - wanted));

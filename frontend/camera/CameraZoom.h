@@ -11,7 +11,7 @@ namespace keepfall {
 // nearer the ground or take it farther, along its view: its distance to the
 // ground (the plane y = 0) straight ahead stays within `nearest` and
 // `farthest`. A wheel notch, or a pinch widening or narrowing by
-// `pinchPixelsPerNotch`, moves it CamController::zoomSpeed world units (0, and
+// `pinchPixelsPerNotch`, moves it CamController::zoomSpeed(engine) world units (0, and
 // so no zoom, until the settings have loaded). The rectangle the camera is kept
 // in (the markers of CameraBorderRestrict and the bounds of CameraBehaviors on
 // the same object) moves with it, so the pan reaches the same ground at every

@@ -27,14 +27,14 @@ void openAddress(TapMenu& self, const std::string& address) {
 kf::Routine loadLevel(kf::Component& self, kf::AudioClipPtr sfx, kf::ObjectRef pressed, std::string scene, float wait) {
     playSfx(self, sfx);
     setScale(pressed, kPressedScale);
-    nowLoading::canFade = true;
+    nowLoading::canFade(self.engine()) = true;
     co_await kf::seconds(wait);
     self.engine().loadScene(scene);
 }
 
 kf::Routine quitLevel(kf::Component& self, kf::AudioClipPtr sfx, std::string scene) {
     playSfx(self, sfx);
-    nowLoading::canFade = true;
+    nowLoading::canFade(self.engine()) = true;
     co_await kf::seconds(kShortWait);
     self.engine().loadScene(scene);
 }

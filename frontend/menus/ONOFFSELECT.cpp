@@ -23,7 +23,7 @@ kf::Routine ONOFFSELECT::loadDuel() {
     playSfx(*this, menuTapSfx);
     co_await kf::seconds(menu::kShortWait);
     ReklamScript::ShowFullScreenAd(engine());
-    ReklamScript::BannerGizle();
+    ReklamScript::BannerGizle(engine());
     startRoutine(menu::loadLevel(*this, menuTapSfx, objectTapped, "Start Menu", menu::kMenuLoadWait));
 }
 

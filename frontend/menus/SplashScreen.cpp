@@ -9,7 +9,7 @@ void SplashScreen::start() { startRoutine(handOver()); }
 
 kf::Routine SplashScreen::handOver() {
     co_await kf::seconds(kSeconds);
-    ReklamScript::BannerGoster();
+    ReklamScript::BannerGoster(engine());
     engine().loadScene("menu");
 }
 

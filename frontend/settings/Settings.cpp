@@ -89,7 +89,7 @@ void Settings::start() {
 
 void Settings::onDestroy() {
     // The container goes with this scene: the panel counts as closed until the next one starts.
-    settingsMenu = {};
+    settingsMenu(engine()) = {};
 }
 
 void Settings::findPanels() {
@@ -100,8 +100,8 @@ void Settings::findPanels() {
     setActive(musicPanel, false);
     setActive(lightingPanel, false);
     setActive(cameraPanel, false);
-    settingsMenu = scene().find("Settings menu content");
-    setActive(settingsMenu, false);
+    settingsMenu(engine()) = scene().find("Settings menu content");
+    setActive(settingsMenu(engine()), false);
 }
 
 void Settings::resetSettings(bool clearStore) {
@@ -130,14 +130,14 @@ void Settings::resetSettings(bool clearStore) {
 }
 
 void Settings::loadCameraValues() {
-    CamController::movespeed = store_->getFloat(keys::kCamMoveSpeed);
-    show(camMoveSpeedSlider, CamController::movespeed);
-    CamController::zoomSpeed = store_->getFloat(keys::kCamZoomSpeed);
-    show(camZoomSpeedSlider, CamController::zoomSpeed);
-    CamController::mouseSensitivity = store_->getFloat(keys::kCamMouseSensitivity);
-    show(camMouseSensitivitySlider, CamController::mouseSensitivity);
-    CamController::clampAngle = store_->getFloat(keys::kCamClampAngle);
-    show(camClampAngleSlider, CamController::clampAngle);
+    CamController::movespeed(engine()) = store_->getFloat(keys::kCamMoveSpeed);
+    show(camMoveSpeedSlider, CamController::movespeed(engine()));
+    CamController::zoomSpeed(engine()) = store_->getFloat(keys::kCamZoomSpeed);
+    show(camZoomSpeedSlider, CamController::zoomSpeed(engine()));
+    CamController::mouseSensitivity(engine()) = store_->getFloat(keys::kCamMouseSensitivity);
+    show(camMouseSensitivitySlider, CamController::mouseSensitivity(engine()));
+    CamController::clampAngle(engine()) = store_->getFloat(keys::kCamClampAngle);
+    show(camClampAngleSlider, CamController::clampAngle(engine()));
 }
 
 void Settings::applyQualityLevel() {
@@ -304,26 +304,26 @@ void Settings::SetShadowDistance() {
 
 void Settings::SetCamMoveSpeed() {
     if (!store_) return;
-    CamController::movespeed = valueOf(camMoveSpeedSlider);
-    store_->setFloat(keys::kCamMoveSpeed, CamController::movespeed);
+    CamController::movespeed(engine()) = valueOf(camMoveSpeedSlider);
+    store_->setFloat(keys::kCamMoveSpeed, CamController::movespeed(engine()));
 }
 
 void Settings::SetCamZoomSpeed() {
     if (!store_) return;
-    CamController::zoomSpeed = valueOf(camZoomSpeedSlider);
-    store_->setFloat(keys::kCamZoomSpeed, CamController::zoomSpeed);
+    CamController::zoomSpeed(engine()) = valueOf(camZoomSpeedSlider);
+    store_->setFloat(keys::kCamZoomSpeed, CamController::zoomSpeed(engine()));
 }
 
 void Settings::SetCamMouseSensitivity() {
     if (!store_) return;
-    CamController::mouseSensitivity = valueOf(camMouseSensitivitySlider);
-    store_->setFloat(keys::kCamMouseSensitivity, CamController::mouseSensitivity);
+    CamController::mouseSensitivity(engine()) = valueOf(camMouseSensitivitySlider);
+    store_->setFloat(keys::kCamMouseSensitivity, CamController::mouseSensitivity(engine()));
 }
 
 void Settings::SetCamClampAngle() {
     if (!store_) return;
-    CamController::clampAngle = valueOf(camClampAngleSlider);
-    store_->setFloat(keys::kCamClampAngle, CamController::clampAngle);
+    CamController::clampAngle(engine()) = valueOf(camClampAngleSlider);
+    store_->setFloat(keys::kCamClampAngle, CamController::clampAngle(engine()));
 }
 
 void Settings::showOnly(const kf::ObjectRef& panel) {
@@ -337,7 +337,7 @@ void Settings::CameraPanelActive() { showOnly(cameraPanel); }
 
 void Settings::setOpen(bool open, float timeScale) {
     if (!multiplayer) engine().setTimeScale(timeScale);
-    setActive(settingsMenu, open);
+    setActive(settingsMenu(engine()), open);
     setActive(UnitShop, !open);
 }
 

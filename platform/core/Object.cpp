@@ -9,15 +9,14 @@ namespace kf {
 
 ObjectRef::ObjectRef(Object* object) {
     if (object && object->scene_) {
-        sceneId_ = object->scene_->id();
+        scene_ = object->scene_;
         index_ = object->slot_;
         generation_ = object->generation_;
     }
 }
 
 Object* ObjectRef::get() const {
-    const Scene* scene = Scene::live(sceneId_);
-    return scene ? scene->resolve(index_, generation_) : nullptr;
+    return scene_ ? scene_->resolve(index_, generation_) : nullptr;
 }
 
 Object::Object(std::string name, Scene* scene, Prefab* prefab)

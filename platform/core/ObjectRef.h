@@ -23,9 +23,9 @@ public:
     std::uint32_t generation() const { return generation_; }
 
 private:
-    // The scene by its id, not its address: a handle kept in class-wide state
-    // outlives its engine in tests and reads as absent then, never dangles.
-    std::uint32_t sceneId_ = 0;
+    // The engine's scene, which lives as long as its engine: a handle is kept
+    // only by that engine's objects and state, and reaches only its objects.
+    const Scene* scene_ = nullptr;
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };

@@ -12,13 +12,12 @@ namespace {
 constexpr std::string_view kUntagged = "Untagged";
 }  // namespace
 
-Scene::Scene(Engine& engine) : engine_(engine), id_(std::uint32_t(liveScenes_.size() + 1)) {
-    liveScenes_.push_back(this);
-}
+Scene::Scene(Engine& engine) : engine_(engine) {}
 
 Scene::~Scene() {
-    // The engine is shutting down: no hooks run, objects just go.
-    liveScenes_[id_ - 1] = nullptr;
+    // The engine is shutting down: no hooks run, objects just go, and every
+    // handle reads as absent while they do.
+    std::vector<Slot> going = std::move(slots_);
     slots_.clear();
 }
 

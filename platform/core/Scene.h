@@ -43,13 +43,6 @@ public:
 
     Engine& engine() const { return engine_; }
 
-    // Every scene has an id for the program's lifetime; live(id) is the scene
-    // while it exists and nullptr after.
-    std::uint32_t id() const { return id_; }
-    static const Scene* live(std::uint32_t id) {
-        return id > 0 && id <= liveScenes_.size() ? liveScenes_[id - 1] : nullptr;
-    }
-
     // Creation. A new object's components wake as they are added, unless the
     // scene is being built (then all wake once the build is done).
     Object& create(std::string name, Object* parent = nullptr);
@@ -149,9 +142,6 @@ public:
     void clearForSceneLoad();  // destroys every non-persistent object now
 
 private:
-    // Scenes by id (id - 1 is the index); ids are never reused. Every handle
-    // asks it (ObjectRef::get), so it is read in place.
-    static inline std::vector<const Scene*> liveScenes_;
     friend class Object;
     struct Slot {
         std::unique_ptr<Object> object;
@@ -168,7 +158,6 @@ private:
     bool holdsAwake() const { return awakeHold_ > 0; }
 
     Engine& engine_;
-    std::uint32_t id_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     GappedList<Object, FieldPlace<&Object::orderSlot_>> order_;

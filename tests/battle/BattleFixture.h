@@ -24,10 +24,6 @@ protected:
     static constexpr double kStep = 0.02;
 
     void SetUp() override {
-        // Class-wide switches outlive a battle; each test starts from the program's first values.
-        CharacterManager::selectionMode = false;
-        MobileFlags::deployMode = true;
-        MobileFlags::selectionModeMove = false;
         store = std::make_shared<kf::MemoryStore>();
         makeEngine(false);
     }

@@ -107,7 +107,7 @@ TEST_F(BombTest, EnemiesUpToHalfTheRangeDieAndNothingElseIsHarmed) {
     kf::Object& ours = spawn("militia", point + glm::vec3(4.0f, 0.0f, 0.0f));
     ours.get<kf::NavAgent>()->setEnabled(false);
     const float ourLives = ours.get<Character>()->lives;
-    const int gold = CharacterManager::gold;
+    const int gold = CharacterManager::gold(*engine);
     frames(1);
     ASSERT_EQ(hitUnder(aim).point, point);  // no unit in the way of the pointer
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -127,8 +127,8 @@ TEST_F(BombTest, EnemiesUpToHalfTheRangeDieAndNothingElseIsHarmed) {
         EXPECT_EQ(!enemies[i], cases[i].dies) << cases[i].name;
         killed += cases[i].dies;
     }
-    EXPECT_EQ(Manager::enemiesKilled, killed);
-    EXPECT_EQ(CharacterManager::gold, gold + killed * 15);  // each enemy's reward
+    EXPECT_EQ(Manager::enemiesKilled(*engine), killed);
+    EXPECT_EQ(CharacterManager::gold(*engine), gold + killed * 15);  // each enemy's reward
     EXPECT_EQ(ours.get<Character>()->lives, ourLives);
 }
 

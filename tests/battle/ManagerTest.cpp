@@ -62,11 +62,11 @@ TEST_F(ManagerTest, ATimeGoalIsWonOnTheFirstFrameAfterItsSecondsNeverAtThem) {
     const std::int64_t thirty = kf::Clock::toTicks(30.0);
     while (engine->clock().scaledTicks < thirty) {
         frames(1);
-        ASSERT_FALSE(Manager::victory) << engine->clock().time();
+        ASSERT_FALSE(Manager::victory(*engine)) << engine->clock().time();
     }
     ASSERT_EQ(engine->clock().scaledTicks, thirty);
     frames(1);
-    EXPECT_TRUE(Manager::victory);
+    EXPECT_TRUE(Manager::victory(*engine));
     EXPECT_EQ(engine->timeScale(), 0.0f);
     EXPECT_TRUE(shown("Victory panel"));
 }
@@ -93,12 +93,12 @@ TEST_F(ManagerTest, AKillGoalIsMetByTheKillThatReachesItEvenTwoAtOnce) {
         frames(1);
         std::size_t next = 0;
         for (std::size_t step = 0; step < c.deathsPerFrame.size(); ++step) {
-            EXPECT_FALSE(Manager::victory) << "before step " << step;
+            EXPECT_FALSE(Manager::victory(*engine)) << "before step " << step;
             for (int d = 0; d < c.deathsPerFrame[step]; ++d) enemies[next++]->lives = 0.0f;
             frames(2);  // the units die in one frame, the manager counts them in the next
         }
-        EXPECT_EQ(Manager::enemiesKilled, c.kills);
-        EXPECT_TRUE(Manager::victory);
+        EXPECT_EQ(Manager::enemiesKilled(*engine), c.kills);
+        EXPECT_TRUE(Manager::victory(*engine));
         EXPECT_TRUE(shown("Victory panel"));
 
         // The next battle of the same run counts its own kills.
@@ -106,8 +106,8 @@ TEST_F(ManagerTest, AKillGoalIsMetByTheKillThatReachesItEvenTwoAtOnce) {
         press("Victory panel restart");
         frames(1);
         EXPECT_EQ(engine->activeSceneName(), "scene1");
-        EXPECT_EQ(Manager::enemiesKilled, 0);
-        EXPECT_FALSE(Manager::victory);
+        EXPECT_EQ(Manager::enemiesKilled(*engine), 0);
+        EXPECT_FALSE(Manager::victory(*engine));
         EXPECT_TRUE(shown("Start panel"));
         EXPECT_EQ(engine->timeScale(), 0.0f);
     }
@@ -162,7 +162,7 @@ TEST_F(ManagerTest, VictoryStoresTheLevelWonOrLevelOneForAnUnusableNumber) {
         startBattle();
         destroyEnemyCastle();
         frames(3);
-        EXPECT_TRUE(Manager::victory) << c.stored;
+        EXPECT_TRUE(Manager::victory(*engine)) << c.stored;
         EXPECT_EQ(store->getInt(c.key), 1) << c.stored;
         EXPECT_TRUE(scene().find("Victory panel") != nullptr);
     }
@@ -188,7 +188,7 @@ TEST_F(ManagerTest, SurrenderAsksFirstAndNoOrTheBackKeyKeepsTheBattle) {
         }
         EXPECT_FALSE(shown("Surrender question"));
         EXPECT_FALSE(shown("Pause panel"));  // the key answered the question, not paused
-        EXPECT_FALSE(Manager::gameOver);
+        EXPECT_FALSE(Manager::gameOver(*engine));
         EXPECT_FALSE(shown("Game over panel"));
         EXPECT_EQ(engine->timeScale(), 1.0f);
         EXPECT_TRUE(shown("Game panel"));
@@ -202,10 +202,10 @@ TEST_F(ManagerTest, AYesAfterTheBattleWasWonUnderTheQuestionLeavesTheVictory) {
     press("Surrender button");
     destroyEnemyCastle();
     frames(3);
-    ASSERT_TRUE(Manager::victory);
+    ASSERT_TRUE(Manager::victory(*engine));
     press("Surrender question yes");
     frames(3);
-    EXPECT_FALSE(Manager::gameOver);
+    EXPECT_FALSE(Manager::gameOver(*engine));
     EXPECT_FALSE(shown("Game over panel"));
     EXPECT_TRUE(shown("Victory panel"));
 }
@@ -219,7 +219,7 @@ TEST_F(ManagerTest, ALostBattleKeepsTheGamePanelHiddenAndAsksForOneAdvertisement
         SCOPED_TRACE(c.name);
         SetUp();
         int ads = 0;
-        FullScreenAds::setHandler([&ads] { ++ads; });
+        FullScreenAds::setHandler(*engine, [&ads] { ++ads; });
         loadQuiet();
         frames(1);
         startBattle();
@@ -231,8 +231,8 @@ TEST_F(ManagerTest, ALostBattleKeepsTheGamePanelHiddenAndAsksForOneAdvertisement
             destroyCastle("Player Castle");
         }
         frames(3);
-        EXPECT_TRUE(Manager::gameOver);
-        EXPECT_FALSE(Manager::victory);
+        EXPECT_TRUE(Manager::gameOver(*engine));
+        EXPECT_FALSE(Manager::victory(*engine));
         EXPECT_EQ(engine->timeScale(), 0.0f);
         EXPECT_TRUE(shown("Game over panel"));
         frames(50);
@@ -270,8 +270,8 @@ TEST_F(ManagerTest, BothCastlesFallingTogetherOpenBothPanelsAndStillStoreTheWin)
     destroyCastle("Player Castle");
     destroyEnemyCastle();
     frames(3);
-    EXPECT_TRUE(Manager::gameOver);
-    EXPECT_TRUE(Manager::victory);
+    EXPECT_TRUE(Manager::gameOver(*engine));
+    EXPECT_TRUE(Manager::victory(*engine));
     EXPECT_TRUE(shown("Game over panel"));
     EXPECT_TRUE(shown("Victory panel"));
     EXPECT_EQ(store->getInt("SavedLevel7"), 1);

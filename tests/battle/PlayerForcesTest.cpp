@@ -124,7 +124,7 @@ TEST_F(PlayerForcesTest, AButtonPressChoosesItsTypeMarksItAndPricesTintTheRest) 
     EXPECT_EQ(forces().selectedUnit, 5);
     for (int i = 0; i <= 10; ++i) EXPECT_EQ(button(i)->get<kf::ui::Outline>()->enabled(), i == 5) << i;
     // 600 gold after the first tick: the 500-gold light tank is affordable, the 750-gold heavy tank is not.
-    ASSERT_EQ(CharacterManager::gold, 600);
+    ASSERT_EQ(CharacterManager::gold(*engine), 600);
     EXPECT_EQ(button(11)->get<kf::ui::Image>()->colour, kWhite);
     EXPECT_EQ(button(12)->get<kf::ui::Image>()->colour, kGrey);
     EXPECT_EQ(button(10)->get<kf::ui::Image>()->colour, kWhite);  // 420
@@ -134,16 +134,16 @@ TEST_F(PlayerForcesTest, GoldComesAtOneAndSixSecondsOfBattle) {
     load();
     frames(1);
     press("Start");
-    EXPECT_EQ(CharacterManager::gold, 500);
+    EXPECT_EQ(CharacterManager::gold(*engine), 500);
     simulate(0.98);
-    EXPECT_EQ(CharacterManager::gold, 500);
+    EXPECT_EQ(CharacterManager::gold(*engine), 500);
     simulate(0.04);
-    EXPECT_EQ(CharacterManager::gold, 600);
+    EXPECT_EQ(CharacterManager::gold(*engine), 600);
     EXPECT_TRUE(shown("added gold text"));
     simulate(0.7);
     EXPECT_FALSE(shown("added gold text"));
     simulate(4.3);
-    EXPECT_EQ(CharacterManager::gold, 700);
+    EXPECT_EQ(CharacterManager::gold(*engine), 700);
     EXPECT_EQ(childText("gold text"), "Your Gold: 700");
 }
 
@@ -151,20 +151,20 @@ TEST_F(PlayerForcesTest, NoGoldComesWhileTheBattleStandsStill) {
     loadQuiet();
     frames(1);
     frames(500);  // ten seconds behind the start panel
-    EXPECT_EQ(CharacterManager::gold, 500);
+    EXPECT_EQ(CharacterManager::gold(*engine), 500);
     press("Start");
     simulate(1.02);
-    EXPECT_EQ(CharacterManager::gold, 600);
+    EXPECT_EQ(CharacterManager::gold(*engine), 600);
     tapBackKey();  // the pause menu
     ASSERT_TRUE(shown("Pause panel"));
     ASSERT_EQ(engine->timeScale(), 0.0f);
     frames(500);
-    EXPECT_EQ(CharacterManager::gold, 600);
+    EXPECT_EQ(CharacterManager::gold(*engine), 600);
     press("Continue");
     simulate(4.9);  // 5.92 s of battle
-    EXPECT_EQ(CharacterManager::gold, 600);
+    EXPECT_EQ(CharacterManager::gold(*engine), 600);
     simulate(0.1);
-    EXPECT_EQ(CharacterManager::gold, 700);
+    EXPECT_EQ(CharacterManager::gold(*engine), 700);
 }
 
 TEST_F(PlayerForcesTest, AUnitTooDearShowsTheWarningUntilTheTicksPayForIt) {
@@ -176,15 +176,15 @@ TEST_F(PlayerForcesTest, AUnitTooDearShowsTheWarningUntilTheTicksPayForIt) {
     clickGround(field);
     EXPECT_TRUE(shown("gold warning"));
     EXPECT_EQ(knights(), 0);
-    EXPECT_EQ(CharacterManager::gold, 500);
+    EXPECT_EQ(CharacterManager::gold(*engine), 500);
     simulate(2.0);
     EXPECT_FALSE(shown("gold warning"));
     simulate(3.5);  // past the ticks at 1 s and 6 s
-    ASSERT_EQ(CharacterManager::gold, 700);
+    ASSERT_EQ(CharacterManager::gold(*engine), 700);
     clickGround(field);
     EXPECT_FALSE(shown("gold warning"));
     EXPECT_EQ(knights(), 1);
-    EXPECT_EQ(CharacterManager::gold, 100);
+    EXPECT_EQ(CharacterManager::gold(*engine), 100);
 }
 
 TEST_F(PlayerForcesTest, AShowingWarningIsNotRestartedAndAClickOnTheInterfaceShowsNone) {
@@ -209,7 +209,7 @@ TEST_F(PlayerForcesTest, AClickOnTheGroundDeploysTheChosenTypeThereAndPaysForIt)
     frames(1);
     startBattle();
     press("2");  // the spearman, 170 gold
-    const int before = CharacterManager::gold;
+    const int before = CharacterManager::gold(*engine);
     clickGround(field);
     const std::vector<kf::Object*> deployed = scene().findWithTag("Knight");
     ASSERT_EQ(deployed.size(), 1u);
@@ -217,7 +217,7 @@ TEST_F(PlayerForcesTest, AClickOnTheGroundDeploysTheChosenTypeThereAndPaysForIt)
     const glm::vec3 at = deployed[0]->transform().position();
     EXPECT_NEAR(glm::distance(glm::vec2(at.x, at.z), glm::vec2(field.x, field.z)), 0.0f, 0.05f);
     EXPECT_EQ(deployed[0]->transform().parent(), scene().find("Characters"));
-    EXPECT_EQ(CharacterManager::gold, before - 170);
+    EXPECT_EQ(CharacterManager::gold(*engine), before - 170);
     EXPECT_NE(scene().find("deploy effect"), nullptr);
 
     // Not on a castle part, and not in selection mode.
@@ -226,10 +226,10 @@ TEST_F(PlayerForcesTest, AClickOnTheGroundDeploysTheChosenTypeThereAndPaysForIt)
     frames(1);
     input.next(kf::ScriptedInput::keyUp(kf::Key::Space));
     frames(1);
-    ASSERT_TRUE(CharacterManager::selectionMode);
+    ASSERT_TRUE(CharacterManager::selectionMode(*engine));
     clickGround({-20.0f, 0.0f, 10.0f});
     EXPECT_EQ(knights(), 1);
-    EXPECT_EQ(CharacterManager::gold, before - 170);
+    EXPECT_EQ(CharacterManager::gold(*engine), before - 170);
 }
 
 // A player clicking about the gate set units down in the courtyard, where they

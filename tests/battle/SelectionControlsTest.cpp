@@ -84,10 +84,10 @@ TEST_P(SelectionControls, EachInputKindShowsItsOwnControlsAndHintAndTheSelection
     EXPECT_EQ(textIn(kSelectionButton), "Select units");
 
     pressAsPlayer(kSelectionButton, kind.touch);
-    EXPECT_TRUE(CharacterManager::selectionMode);
+    EXPECT_TRUE(CharacterManager::selectionMode(*engine));
     EXPECT_EQ(object(kSelectionButton)->get<kf::ui::Image>()->colour, glm::vec4(1, 0, 0, 1));
     pressAsPlayer(kSelectionButton, kind.touch);
-    EXPECT_FALSE(CharacterManager::selectionMode);
+    EXPECT_FALSE(CharacterManager::selectionMode(*engine));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SelectionControls, ::testing::ValuesIn(kKinds),
@@ -96,14 +96,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SelectionControls, ::testing::ValuesIn(kKinds),
 // The switch outlives the battle: its caption shows the state it was left in
 // from the battle's start and follows every tap on it.
 TEST_F(SelectionControlsFixture, TheTapSwitchSaysWhatATapDoesFromTheBattlesStartAndFlipsWithEachTap) {
-    MobileFlags::selectionModeMove = true;  // the last battle ended with taps giving move orders
+    MobileFlags::selectionModeMove(*engine) = true;  // the last battle ended with taps giving move orders
     loadBattle(true);
     pressAsPlayer("Start", true);
     simulate(1.0);
     EXPECT_EQ(textIn(kTapSwitch), "Tap: move");
     for (const bool expected : {false, true, false}) {
         pressAsPlayer(kTapSwitch, true);
-        EXPECT_EQ(MobileFlags::selectionModeMove, expected);
+        EXPECT_EQ(MobileFlags::selectionModeMove(*engine), expected);
         EXPECT_EQ(textIn(kTapSwitch), expected ? "Tap: move" : "Tap: select");
     }
 }
@@ -113,13 +113,13 @@ TEST_F(SelectionControlsFixture, TheTapSwitchSaysWhatATapDoesFromTheBattlesStart
 TEST_F(SelectionControlsFixture, TheDeploySwitchShowsTheDeployModeFromTheBattlesStart) {
     const glm::vec4 red(1, 0, 0, 1), white(1.0f);
     for (const bool leftOn : {true, false}) {
-        MobileFlags::deployMode = leftOn;
+        MobileFlags::deployMode(*engine) = leftOn;
         loadBattle(true);
         pressAsPlayer("Start", true);
         simulate(1.0);
         EXPECT_EQ(object(kDeploySwitch)->get<kf::ui::Image>()->colour, leftOn ? red : white) << "left on: " << leftOn;
         pressAsPlayer(kDeploySwitch, true);
-        EXPECT_EQ(MobileFlags::deployMode, !leftOn);
+        EXPECT_EQ(MobileFlags::deployMode(*engine), !leftOn);
         EXPECT_EQ(object(kDeploySwitch)->get<kf::ui::Image>()->colour, leftOn ? white : red) << "left on: " << leftOn;
     }
 }

@@ -58,7 +58,7 @@ TEST_F(SelectionTest, TheBoxSelectsTheUnitsInsideItAndDrawsItself) {
     Character& outside = ours({10.0f, 0.0f, -10.0f});
     frames(1);
     tap(kf::Key::Space);
-    ASSERT_TRUE(CharacterManager::selectionMode);
+    ASSERT_TRUE(CharacterManager::selectionMode(*engine));
     const auto [low, high] = boxAround(a.transform().position(), b.transform().position());
     // Dragged from the top right to the bottom left: the box is the same.
     const glm::vec2 from{high.x, high.y}, to{low.x, low.y};
@@ -97,13 +97,13 @@ TEST_F(SelectionTest, TheDeselectKeyAndLeavingSelectionModeClearTheSelection) {
     // The key only deselects: the battle goes on.
     EXPECT_EQ(engine->timeScale(), 1.0f);
     EXPECT_FALSE(shown("Pause panel"));
-    EXPECT_TRUE(CharacterManager::selectionMode);
+    EXPECT_TRUE(CharacterManager::selectionMode(*engine));
 
     drag(low, high);
     clickGround({-18.0f, 0.0f, -12.0f}, 1);  // a move order shows the marker
     ASSERT_TRUE(shown("target"));
     tap(kf::Key::Space);
-    EXPECT_FALSE(CharacterManager::selectionMode);
+    EXPECT_FALSE(CharacterManager::selectionMode(*engine));
     EXPECT_FALSE(a.selected || b.selected);
     EXPECT_FALSE(shown("target"));
 }
@@ -130,7 +130,7 @@ void SelectionTest::sendsTheSelectedUnitsPastTheEnemy(bool crowded) {
     const glm::vec3 point{-20.0f, 0.0f, -14.0f};
     clickGround(point, 1);
     EXPECT_TRUE(shown("target"));
-    const glm::vec3 clicked = CharacterManager::clickedPos;
+    const glm::vec3 clicked = CharacterManager::clickedPos(*engine);
     EXPECT_NEAR(clicked.x, point.x, 0.05f);
     EXPECT_NEAR(clicked.z, point.z, 0.05f);
     EXPECT_EQ(object("target")->transform().position(), clicked);

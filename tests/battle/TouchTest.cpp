@@ -45,12 +45,12 @@ TEST_F(TouchTest, AConsoleTapOnTheFieldDeploysInDeployModeOnly) {
     ASSERT_NE(scene().find("Mobile"), nullptr);
     kf::Console console(*engine, input, kStep);
     const glm::vec2 p = screenOf(ground);
-    const int gold = CharacterManager::gold;
+    const int gold = CharacterManager::gold(*engine);
     console.execute("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
     EXPECT_EQ(knights(), 1);
-    EXPECT_EQ(CharacterManager::gold, gold - forces().troops[0].troopCosts);
+    EXPECT_EQ(CharacterManager::gold(*engine), gold - forces().troops[0].troopCosts);
     tapAt(centreOf("Deploy units button"));  // deploy mode off
-    ASSERT_FALSE(MobileFlags::deployMode);
+    ASSERT_FALSE(MobileFlags::deployMode(*engine));
     console.execute("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
     EXPECT_EQ(knights(), 1);
 }
@@ -67,17 +67,17 @@ TEST_F(TouchTest, AFingerDragSelectsAndATapInMoveModeSendsTheSelection) {
     kf::Object& unit = spawn("militia", ground);
     frames(1);
     tapAt(centreOf("Character selection button"));
-    ASSERT_TRUE(CharacterManager::selectionMode);
-    EXPECT_FALSE(MobileFlags::deployMode);  // selection mode switches deploying off
+    ASSERT_TRUE(CharacterManager::selectionMode(*engine));
+    EXPECT_FALSE(MobileFlags::deployMode(*engine));  // selection mode switches deploying off
     const glm::vec2 at = screenOf(unit.transform().position());
     fingerDrag(at + glm::vec2(-40.0f, 40.0f), at + glm::vec2(40.0f, -40.0f));
     ASSERT_TRUE(unit.get<Character>()->selected);
     tapAt(centreOf("Switch selection mode button"));
-    ASSERT_TRUE(MobileFlags::selectionModeMove);
+    ASSERT_TRUE(MobileFlags::selectionModeMove(*engine));
     const glm::vec3 destination{-20.0f, 0.0f, 8.0f};
     tapAt(screenOf(destination));
     EXPECT_TRUE(unit.get<Character>()->goingToClickedPos);
-    EXPECT_LT(glm::distance(CharacterManager::clickedPos, destination), 0.5f);
+    EXPECT_LT(glm::distance(CharacterManager::clickedPos(*engine), destination), 0.5f);
     EXPECT_EQ(knights(), 1);  // nothing deployed on the way
 }
 
@@ -85,7 +85,7 @@ TEST_F(TouchTest, AUnitIsDraggedFromItsButtonOntoTheField) {
     ASSERT_TRUE(forces().mobileDragInput);
     const glm::vec2 button = centreOf("0");
     const glm::vec2 field = screenOf(ground);
-    const int gold = CharacterManager::gold;
+    const int gold = CharacterManager::gold(*engine);
     input.next(kf::ScriptedInput::touchDown(0, button));
     frames(1);
     ASSERT_TRUE(forces().canDrag);
@@ -98,7 +98,7 @@ TEST_F(TouchTest, AUnitIsDraggedFromItsButtonOntoTheField) {
     input.next(kf::ScriptedInput::touchUp(0, field));
     frames(1);
     EXPECT_EQ(knights(), 1);
-    EXPECT_EQ(CharacterManager::gold, gold - forces().troops[0].troopCosts);
+    EXPECT_EQ(CharacterManager::gold(*engine), gold - forces().troops[0].troopCosts);
     EXPECT_FALSE(forces().canDrag);
     EXPECT_LT(glm::distance(scene().findWithTag("Knight").front()->transform().position(), ground), 1.0f);
 }

@@ -139,13 +139,13 @@ TEST_F(UnitBehaviourTest, AUnitDiesBelowOneHitPointAndTheDeathPaysItsReward) {
         unit.addGold = c.reward;
         const kf::ObjectRef ref(&unit.object());
         frames(1);
-        const int gold = CharacterManager::gold, kills = Manager::enemiesKilled;
+        const int gold = CharacterManager::gold(*engine), kills = Manager::enemiesKilled(*engine);
         const std::size_t effects = count(c.templateName == std::string("enemy") ? "enemy death" : "player death");
         unit.lives = c.lives;
         frames(1);
         EXPECT_EQ(!ref, c.dies);
-        EXPECT_EQ(CharacterManager::gold - gold, c.dies ? c.reward : 0);
-        EXPECT_EQ(Manager::enemiesKilled - kills, c.kills);
+        EXPECT_EQ(CharacterManager::gold(*engine) - gold, c.dies ? c.reward : 0);
+        EXPECT_EQ(Manager::enemiesKilled(*engine) - kills, c.kills);
         if (c.dies) {
             EXPECT_EQ(count(c.templateName == std::string("enemy") ? "enemy death" : "player death"), effects + 1);
         } else {

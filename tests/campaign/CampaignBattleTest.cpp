@@ -77,7 +77,7 @@ TEST_F(CampaignBattle, AWonBattlePaysTheVictoryAwardOnce) {
     startBattle();
     for (kf::Object* part : scene().findWithTag("Enemy Castle")) part->get<Castle>()->lives = 0.0f;
     frames(3);
-    EXPECT_TRUE(Manager::victory);
+    EXPECT_TRUE(Manager::victory(*engine));
     EXPECT_EQ(store->getInt("gems"), 3 + shop().gemsVictory);
     EXPECT_TRUE(shown("Gem award"));
     EXPECT_EQ(scene().find("Gem award")->getInChildren<kf::ui::Text>()->text, std::to_string(shop().gemsVictory));

@@ -49,9 +49,6 @@ protected:
         input.next(kf::ScriptedInput::mouseUp(p));
         frames(1);
     }
-    // The advertising component of a test outlives nothing but its engine.
-    void TearDown() override { ReklamScript::instance = {}; }
-
     bool covered(int level) {
         kf::Object* cover = lockCover(level);
         return cover && cover->activeSelf();
@@ -94,7 +91,7 @@ TEST_F(LevelSelectTest, ATapOnAnOpenLevelStoresItAndLoadsTheBattleHalfASecondLat
     EXPECT_EQ(store->getString("CurrentLevel"), "1");
     EXPECT_EQ(store->getInt("CurrentLevell"), 1);
     EXPECT_EQ(scaleOf("MenuButton_01"), levelselectmanager::kLevelPressedScale);
-    EXPECT_TRUE(nowLoading::canFade);
+    EXPECT_TRUE(nowLoading::canFade(engine));
     frames(23);
     EXPECT_EQ(engine.activeSceneName(), "levelselect");
     frames(2);
@@ -192,7 +189,7 @@ TEST_F(LevelSelectTest, ChoosingALevelHidesTheBannerAndAsksForAFullScreenAdBefor
     addScene("splash", [](kf::Engine& e) { e.scene().create("Ads").add<ReklamScript>(); });
     load("splash");
     frames(5);
-    ReklamScript::BannerGoster();
+    ReklamScript::BannerGoster(engine);
     open();
     tap(levelselectmanager::buttonName(1));
     EXPECT_EQ(ads.count(Ad::BannerHidden), 0u);

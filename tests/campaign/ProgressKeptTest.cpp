@@ -103,7 +103,7 @@ TEST_F(ProgressKept, AWinIsRecordedWholeOrNotAtAll) {
         if (c.refusedKey[0] != '\0') refuseWritesOf(c.refusedKey);
         open(4);
         winBattle();
-        ASSERT_TRUE(Manager::victory);
+        ASSERT_TRUE(Manager::victory(*engine));
         const int gemsVictory = shop().gemsVictory;
         EXPECT_EQ(onDisk("SavedLevel4"), c.kept ? 1 : 0);
         EXPECT_EQ(onDisk("gems"), c.kept ? 3 + gemsVictory : 3);
@@ -125,7 +125,7 @@ TEST_F(ProgressKept, WhileAnotherProgramHoldsTheSaveFileThePlayGoesOnAndEveryWri
     EXPECT_EQ(disk->getInt("gems"), 100 - price) << "shown as bought and paid for";
     press("Close shop");
     winBattle();
-    ASSERT_TRUE(Manager::victory);
+    ASSERT_TRUE(Manager::victory(*engine));
     const int balance = 100 - price + shop().gemsVictory;
     EXPECT_EQ(disk->getInt("gems"), balance);
     EXPECT_EQ(disk->getInt("SavedLevel4"), 1);

@@ -261,8 +261,8 @@ TEST_F(ShopTest, VictoryAwardWinsOverDefeatInTheSameFrameAndIsPaidOnce) {
     playerCastle->lives = 0.0f;
     enemyCastle->lives = 0.0f;
     frames(3);
-    EXPECT_TRUE(Manager::victory);
-    EXPECT_TRUE(Manager::gameOver);
+    EXPECT_TRUE(Manager::victory(engine));
+    EXPECT_TRUE(Manager::gameOver(engine));
     EXPECT_EQ(store->getInt("gems"), 55);
     EXPECT_EQ(awardShown(), "50");
     frames(3);
@@ -275,7 +275,7 @@ TEST_F(ShopTest, ItsButtonHidesOnceTheStartPanelIsGone) {
     EXPECT_TRUE(shop->unitsButton->activeSelf());
     manager->startGame();
     frames(20);
-    EXPECT_FALSE(Manager::StartMenu->activeSelf());
+    EXPECT_FALSE(Manager::StartMenu(engine)->activeSelf());
     EXPECT_FALSE(shop->unitsButton->activeSelf());
 }
 

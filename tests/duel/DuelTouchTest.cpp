@@ -88,8 +88,7 @@ TEST_F(DuelTouch, WithTheMoveSwitchOnATapIsAMoveOrderInSelectionModeAndNothingOu
 }
 
 TEST_F(DuelTouch, CameraButtonsMoveTheCameraAlongItsOwnAxes) {
-    const float speed = CamController::movespeed;
-    CamController::movespeed = 10.0f;
+    CamController::movespeed(*duel.master.engine) = 10.0f;
     kf::Transform& camera = kf::Camera::main(duel.master.scene())->transform();
     MobileMultiplayer& pad = controls(duel.master);
     const glm::vec3 start = camera.position();
@@ -105,7 +104,6 @@ TEST_F(DuelTouch, CameraButtonsMoveTheCameraAlongItsOwnAxes) {
     duel.frames(10);
     pad.MoveCameraButtonUp("up");
     EXPECT_LT(glm::distance(camera.position(), start + forward * 2.0f), 1e-3f);  // 10 frames of 0.02 s at 10
-    CamController::movespeed = speed;
 }
 
 TEST_F(DuelTouch, TheTouchButtonsShowOnlyWhileTheBattleIsInView) {

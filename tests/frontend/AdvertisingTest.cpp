@@ -58,13 +58,13 @@ TEST_F(AdvertisingTest, AReloadMakesNoSecondComponentOrBanner) {
 TEST_F(AdvertisingTest, HidingBeforeAnyBannerDoesNothingAndShowingThenRequestsOne) {
     install({.bannerLoadFrames = 2});
     load("menu");  // created, not yet started: no banner requested
-    ReklamScript::BannerGizle();
+    ReklamScript::BannerGizle(*engine);
     EXPECT_TRUE(ads->events().empty());
-    ReklamScript::BannerGoster();
+    ReklamScript::BannerGoster(*engine);
     EXPECT_EQ(count(Kind::BannerCreated), 1u);
     frames(3);
     EXPECT_EQ(count(Kind::BannerShown), 1u);
-    ReklamScript::BannerGizle();
+    ReklamScript::BannerGizle(*engine);
     EXPECT_EQ(count(Kind::BannerHidden), 1u);
 }
 
@@ -107,7 +107,7 @@ TEST_F(AdvertisingTest, AReadyVideoIsShownInsteadEvenWithoutTheComponent) {
     ReklamScript::ShowFullScreenAd(*engine);
     EXPECT_EQ(count(Kind::VideoShown), 1u);
     load("quit");
-    ReklamScript::instance = {};  // as before any advertising component existed
+    ReklamScript::instance(*engine) = {};  // as before any advertising component existed
     ReklamScript::ShowFullScreenAd(*engine);
     simulate(2.0);
     EXPECT_EQ(count(Kind::VideoShown), 2u);
@@ -128,20 +128,20 @@ TEST_F(AdvertisingTest, TheBattlesEndPanelRequestReachesTheAdvertising) {
     install();
     load("menu");
     frames(1);
-    FullScreenAds::ShowFullScreenAd();
+    FullScreenAds::ShowFullScreenAd(*engine);
     EXPECT_EQ(count(Kind::FullScreenAsked), 1u);
 }
 
 TEST_F(AdvertisingTest, WithoutAnAdvertisingServiceEveryCallDoesNothing) {
     load("splash");
     frames(2);
-    ReklamScript::BannerGoster();
-    ReklamScript::BannerGizle();
+    ReklamScript::BannerGoster(*engine);
+    ReklamScript::BannerGizle(*engine);
     ReklamScript::ShowFullScreenAd(*engine);
-    FullScreenAds::ShowFullScreenAd();
+    FullScreenAds::ShowFullScreenAd(*engine);
     simulate(1.0);
-    ASSERT_NE(ReklamScript::instance.get(), nullptr);
-    EXPECT_EQ(ReklamScript::instance->bannerReklam, nullptr);
+    ASSERT_NE(ReklamScript::instance(*engine).get(), nullptr);
+    EXPECT_EQ(ReklamScript::instance(*engine)->bannerReklam, nullptr);
 }
 
 TEST_F(AdvertisingTest, TheModeChoiceDuelButtonRequestsAndHidesTheBannerBeforeLeaving) {

@@ -32,13 +32,11 @@ constexpr float kEps = 1e-4f;
 class CameraTest : public kf::test::EngineFixture {
 protected:
     CameraTest() {
-        resetClassState();
         engine.provide<kf::KeyValueStore>(store);
         addScene("field", [this](kf::Engine& e) { build(e); });
         load("field");
         frames(1);
     }
-    ~CameraTest() override { resetClassState(); }
 
     void build(kf::Engine& e) {
         kf::Scene& s = e.scene();
@@ -66,7 +64,7 @@ protected:
 };
 
 TEST_F(CameraTest, ArrowsPanAlongTheCamerasOwnAxesAtTheMoveSpeed) {
-    CamController::movespeed = 10.0f;
+    CamController::movespeed(engine) = 10.0f;
     const glm::vec3 start = cameraAt();
     const glm::vec3 up = camera->transform().up();
     mobile->moveCameraButtonDown("up");
@@ -79,7 +77,7 @@ TEST_F(CameraTest, ArrowsPanAlongTheCamerasOwnAxesAtTheMoveSpeed) {
 }
 
 TEST_F(CameraTest, OppositeArrowsCancelAndNeighboursGoDiagonally) {
-    CamController::movespeed = 10.0f;
+    CamController::movespeed(engine) = 10.0f;
     const glm::vec3 start = cameraAt();
     mobile->moveCameraButtonDown("left");
     mobile->moveCameraButtonDown("right");
@@ -99,7 +97,7 @@ TEST_F(CameraTest, ArrowsStandStillAtTimeScaleZeroOrBeforeTheSettingsLoaded) {
     mobile->moveCameraButtonDown("left");
     frames(10);  // move speed still 0
     EXPECT_EQ(cameraAt(), start);
-    CamController::movespeed = 10.0f;
+    CamController::movespeed(engine) = 10.0f;
     engine.setTimeScale(0.0f);
     frames(10);
     EXPECT_EQ(cameraAt(), start);
@@ -109,26 +107,26 @@ TEST_F(CameraTest, TheButtonGroupHidesWhileAPanelCoversTheBattle) {
     kf::Object* group = scene().find("Buttons");
     frames(1);
     EXPECT_TRUE(group->activeSelf());
-    Manager::gameOver = true;
+    Manager::gameOver(engine) = true;
     frames(1);
     EXPECT_FALSE(group->activeSelf());
-    Manager::gameOver = false;
-    SettingsPanelState::settingsMenu = camera;  // any shown object stands for the open panel
+    Manager::gameOver(engine) = false;
+    SettingsPanelState::settingsMenu(engine) = camera;  // any shown object stands for the open panel
     frames(1);
     EXPECT_FALSE(group->activeSelf());
-    SettingsPanelState::settingsMenu = {};
+    SettingsPanelState::settingsMenu(engine) = {};
     frames(1);
     EXPECT_TRUE(group->activeSelf());
 }
 
 TEST_F(CameraTest, SwitchesFlipTheClassWideModesAndTheButtonsLook) {
     mobile->toggleDeployMode();
-    EXPECT_FALSE(Mobile::deployMode);
+    EXPECT_FALSE(Mobile::deployMode(engine));
     EXPECT_EQ(scene().find("Deploy units button")->get<kf::ui::Image>()->colour, glm::vec4(1.0f));
     mobile->toggleDeployMode();
     EXPECT_EQ(scene().find("Deploy units button")->get<kf::ui::Image>()->colour, glm::vec4(1, 0, 0, 1));
     mobile->switchSelectionMode();
-    EXPECT_TRUE(Mobile::selectionModeMove);
+    EXPECT_TRUE(Mobile::selectionModeMove(engine));
     EXPECT_EQ(scene().find("Switch selection mode button")->get<kf::ui::Image>()->sprite, "move");
     mobile->switchSelectionMode();
     EXPECT_EQ(scene().find("Switch selection mode button")->get<kf::ui::Image>()->sprite, "select");
@@ -242,7 +240,7 @@ protected:
 
     CameraZoomTest() {
         engine.addSystem(std::make_shared<kf::ui::EventSystem>(engine));  // what the pointer is over
-        CamController::zoomSpeed = 5.0f;
+        CamController::zoomSpeed(engine) = 5.0f;
         border = &camera->add<CameraBorderRestrict>();
         for (kf::ObjectRef* m : {&border->X1, &border->X2, &border->Z1, &border->Z2}) *m = &engine.scene().create("marker");
         zoom = &camera->add<CameraZoom>();
@@ -298,7 +296,7 @@ TEST_F(CameraZoomTest, TheWheelMovesTheCameraAlongItsViewAtTheZoomSpeedWithinIts
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        CamController::zoomSpeed = c.zoomSpeed;
+        CamController::zoomSpeed(engine) = c.zoomSpeed;
         for (float n : c.notches) wheel(n);
         EXPECT_NEAR(*zoom->distance(), c.distance, 1e-3f);
         // Straight along the view: the camera still looks at the same ground point.

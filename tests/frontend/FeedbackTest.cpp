@@ -156,7 +156,7 @@ TEST_F(FeedbackTest, TheEndPanelsShowTheBattlesTimeAndKills) {
     const int seconds = int(engine->scene().find("Manager")->get<Manager>()->time);
     const std::string secs = std::to_string(seconds % 60);
     EXPECT_EQ(text("Battle result"), "Time " + std::to_string(seconds / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs +
-                                         "     Kills " + std::to_string(Manager::enemiesKilled));
+                                         "     Kills " + std::to_string(Manager::enemiesKilled(*engine)));
     EXPECT_GE(seconds, 64);
 }
 

@@ -1,37 +1,12 @@
 #include "tests/frontend/FrontEndFixture.h"
 
-#include "battle/CharacterManager.h"
-#include "battle/Manager.h"
-#include "frontend/camera/MobileFlags.h"
-#include "frontend/settings/SettingsPanelState.h"
 #include "content/GameEngine.h"
-#include "frontend/ads/ReklamScript.h"
-#include "frontend/camera/CamController.h"
-#include "frontend/music/musicPlayerAlwaysAlive.h"
-#include "frontend/nowLoading.h"
 #include "platform/console/InterfaceProbe.h"
 #include "platform/core/Camera.h"
 
 namespace keepfall::test {
 
-void resetClassState() {
-    nowLoading::canFade = false;
-    musicPlayerAlwaysAlive::initFirstInstance = false;
-    ReklamScript::instance = {};
-    ReklamScript::placementID = "video";
-    CamController::movespeed = CamController::zoomSpeed = CamController::mouseSensitivity = CamController::clampAngle = 0.0f;
-    MobileFlags::deployMode = true;
-    MobileFlags::selectionModeMove = false;
-    SettingsPanelState::settingsMenu = {};
-    Manager::StartMenu = {};
-    Manager::gameOver = Manager::victory = false;
-    Manager::enemiesKilled = 0;
-    CharacterManager::selectionMode = false;
-    CharacterManager::target = {};
-}
-
 GameTest::GameTest() {
-    resetClassState();
     GameOptions options;
     options.store = store;
     options.device = device;
@@ -41,7 +16,6 @@ GameTest::GameTest() {
 
 GameTest::~GameTest() {
     engine.reset();
-    resetClassState();
 }
 
 void GameTest::load(const std::string& scene) { ASSERT_TRUE(engine->loadSceneNow(scene)); }

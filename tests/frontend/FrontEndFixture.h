@@ -10,10 +10,6 @@
 
 namespace keepfall::test {
 
-// Class-wide values of the front end (and the battle values it reads) start
-// each test as at program start: each test is its own program run.
-void resetClassState();
-
 // The real game engine with all of its scenes, a store in memory and a device
 // that records links and shares; fixed 50 Hz frames with scripted input.
 class GameTest : public ::testing::Test {

@@ -34,7 +34,7 @@ TEST_F(PanelTest, NothingBeneathThePausePanelTakesAPress) {
     pressBack();
     ASSERT_TRUE(shown("Pause panel"));
     for (const char* beneath : {"Surrender button", "Mission button", "Show/hide units", "Bomb button"}) click(beneath);
-    EXPECT_FALSE(Manager::gameOver);
+    EXPECT_FALSE(Manager::gameOver(*engine));
     EXPECT_FALSE(shown("Game over panel"));
     EXPECT_FALSE(shown("Mission"));
     EXPECT_TRUE(shown("Character buttons"));  // the rows did not switch
@@ -48,7 +48,7 @@ TEST_F(PanelTest, ContinueLeavesABattleThatEndedUnderThePausePanelStill) {
     // The castle falls while the pause panel is up: the defeat panel opens beneath it.
     for (kf::Object* part : engine->scene().findWithTag("Player Castle")) part->get<Castle>()->lives = 0.0f;
     frames(2);
-    ASSERT_TRUE(Manager::gameOver);
+    ASSERT_TRUE(Manager::gameOver(*engine));
     click("Continue");
     frames(5);
     EXPECT_FALSE(shown("Pause panel"));
@@ -117,7 +117,7 @@ TEST_F(PanelTest, TheStartPanelsBackButtonAndBackKeyLeaveForLevelSelect) {
         if (key) pressBack();
         else click("Back");
         EXPECT_TRUE(runUntilScene("levelselect", 1.0));
-        EXPECT_FALSE(Manager::victory || Manager::gameOver);
+        EXPECT_FALSE(Manager::victory(*engine) || Manager::gameOver(*engine));
     }
 }
 

@@ -54,7 +54,7 @@ TEST_P(TimedPressTest, LoadsAfterItsWaitWithTheButtonSquashedAndTheOverlayFading
     frames(2);
     click(p.button);
     EXPECT_EQ(scaleOf(p.button), p.pressedScale);
-    EXPECT_TRUE(nowLoading::canFade);
+    EXPECT_TRUE(nowLoading::canFade(*engine));
     kf::Object* overlay = find("Loading overlay");
     ASSERT_NE(overlay, nullptr);
     // The press itself took one frame of the wait.
@@ -86,10 +86,10 @@ TEST_F(SceneFlowTest, TheOverlayIsOpaqueHalfASecondIntoTheWait) {
 
 TEST_F(SceneFlowTest, TheNextSceneStartsWithItsOverlayHiddenAndTheFlagCleared) {
     load("menu");
-    nowLoading::canFade = true;
+    nowLoading::canFade(*engine) = true;
     load("quit");
     frames(1);
-    EXPECT_FALSE(nowLoading::canFade);
+    EXPECT_FALSE(nowLoading::canFade(*engine));
     EXPECT_EQ(find("Loading overlay")->get<kf::MeshRenderer>()->material().colour.a, 0.0f);
 }
 
@@ -199,13 +199,13 @@ TEST_F(SceneFlowTest, OnlyTheFirstTouchCountsAndOnlyInTheFrameItEnds) {
     frames(1);
     input.next(kf::ScriptedInput::touchUp(1, play));  // the second finger lifts over play
     frames(1);
-    EXPECT_FALSE(nowLoading::canFade);
+    EXPECT_FALSE(nowLoading::canFade(*engine));
     frames(3);  // the first finger rests: nothing
     input.next(kf::ScriptedInput::touchUp(0, rate));
     frames(1);
     simulate(0.6);
     EXPECT_EQ(device->openedUrls().size(), 1u);
-    EXPECT_FALSE(nowLoading::canFade);
+    EXPECT_FALSE(nowLoading::canFade(*engine));
 }
 
 TEST_F(SceneFlowTest, ATapOnTheBoardBetweenButtonsDoesNothing) {

@@ -22,14 +22,12 @@ using Options = kf::QualityOptions;
 class SettingsTest : public kf::test::EngineFixture {
 protected:
     SettingsTest() {
-        resetClassState();
         engine.provide<kf::KeyValueStore>(store);
         engine.provide<kf::QualitySettings>(quality);
         engine.provide<kf::RenderSettings>(render);
         engine.provide<kf::AudioListenerVolume>(volume);
         addScene("panel", [this](kf::Engine& e) { build(e); });
     }
-    ~SettingsTest() override { resetClassState(); }
 
     // A panel with every widget at its scene value (the defaults the reset writes).
     void build(kf::Engine& e) {
@@ -103,7 +101,7 @@ TEST_F(SettingsTest, AFreshStoreGetsEveryDefaultAndNothingElseIsTouched) {
     EXPECT_EQ(store->getInt("shadowProjection"), 1);      // stable fit
     EXPECT_EQ(store->getInt("gems"), 7);
     // ... and loaded back into the engine and the camera.
-    EXPECT_FLOAT_EQ(CamController::movespeed, 30.0f);
+    EXPECT_FLOAT_EQ(CamController::movespeed(engine), 30.0f);
     EXPECT_FLOAT_EQ(volume->value(), 0.9f);
     EXPECT_FLOAT_EQ(render->ambientLight.r, 0.4f);
     EXPECT_FLOAT_EQ(quality->shadowDistance, 40.0f);
@@ -122,7 +120,7 @@ TEST_F(SettingsTest, StoredSettingsAreAppliedAndNotReset) {
     store->setFloat("volume", 0.25f);
     start();
     EXPECT_FLOAT_EQ(store->getFloat("camMoveSpeed"), 12.0f);
-    EXPECT_FLOAT_EQ(CamController::movespeed, 12.0f);
+    EXPECT_FLOAT_EQ(CamController::movespeed(engine), 12.0f);
     EXPECT_EQ(quality->level(), 1);
     EXPECT_EQ(quality->antiAliasing, 4);
     EXPECT_EQ(dropdownValue("aa"), 2);
@@ -212,7 +210,7 @@ TEST_F(SettingsTest, MuteThenTheSliderRestoresSound) {
 
 TEST_F(SettingsTest, ThePanelStartsClosedOnItsGeneralTabAndTheTabsShowOneAtATime) {
     Settings& s = start();
-    EXPECT_FALSE(Settings::open());
+    EXPECT_FALSE(Settings::open(engine));
     EXPECT_TRUE(s.generalPanel->activeSelf());
     EXPECT_FALSE(s.musicPanel->activeSelf());
     s.CameraPanelActive();
@@ -229,11 +227,11 @@ TEST_F(SettingsTest, OpeningPausesExceptInADuel) {
         s.multiplayer = duel;
         engine.setTimeScale(1.0f);
         s.openSettingsMenu();
-        EXPECT_TRUE(Settings::open());
+        EXPECT_TRUE(Settings::open(engine));
         EXPECT_FALSE(s.UnitShop->activeSelf());
         EXPECT_EQ(engine.timeScale(), duel ? 1.0f : 0.0f);
         s.closeSettingsStartMenu();
-        EXPECT_FALSE(Settings::open());
+        EXPECT_FALSE(Settings::open(engine));
         EXPECT_TRUE(s.UnitShop->activeSelf());
         EXPECT_EQ(engine.timeScale(), duel ? 1.0f : 0.0f);
         s.openSettingsMenu();

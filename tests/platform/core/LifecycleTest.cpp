@@ -234,19 +234,25 @@ TEST_F(LifecycleTest, ASystemAddedWhileTheFrameRunsItsSystemsJoinsThatPass) {
     EXPECT_EQ(journal[17], "new7.end");
 }
 
-TEST(ObjectRefTest, AHandleThatOutlivesItsEngineReadsAbsent) {
-    static ObjectRef classWide;  // like a class-wide field of the game
-    {
-        Engine engine;
-        engine.scenes().add("s", [](Engine& e) { classWide = &e.scene().create("Start panel"); });
-        ASSERT_TRUE(engine.loadSceneNow("s"));
-        EXPECT_TRUE(classWide);
+TEST(ObjectRefTest, AHandleReachesOnlyTheObjectsOfItsOwnEngine) {
+    // Two engines build the same scene, so their objects sit in the same slots.
+    Engine first, second;
+    for (Engine* engine : {&first, &second}) {
+        engine->scenes().add("s", [](Engine& e) { e.scene().create("Start panel"); });
+        ASSERT_TRUE(engine->loadSceneNow("s"));
     }
-    EXPECT_FALSE(classWide);
-    Engine next;  // a new engine's scene does not answer for the old one's handles
-    next.scenes().add("s", [](Engine& e) { e.scene().create("other"); });
-    ASSERT_TRUE(next.loadSceneNow("s"));
-    EXPECT_FALSE(classWide);
+    Object* ours = first.scene().find("Start panel");
+    Object* theirs = second.scene().find("Start panel");
+    const ObjectRef handle = ours;
+    EXPECT_EQ(handle.get(), ours);
+    ASSERT_EQ(ObjectRef(theirs).index(), handle.index());
+    ASSERT_EQ(ObjectRef(theirs).generation(), handle.generation());
+    EXPECT_NE(ObjectRef(theirs), handle);
+    // Gone in its own engine, it reads absent though the other's object lives on.
+    first.scene().destroy(*ours);
+    first.frame(0.02);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(second.scene().find("Start panel"), theirs);
 }
 
 }  // namespace
