@@ -150,8 +150,9 @@ TEST(OpponentVanishes, AtTwentyMomentsOfAMatchThePlayerLeftIsBackInTheMenuOrKeep
             // Nobody had come yet: still waiting for an opponent, or back in the menu, told of nobody leaving.
             EXPECT_TRUE(left.started(kDuelMenuScene) || left.started(kDuelLobbyScene)) << left.engine->activeSceneName();
             EXPECT_EQ(left.client().players().size(), left.client().inRoom() ? 1u : 0u);
-            if (const MainMenu* menu = left.scene().findObjectOfType<MainMenu>())
+            if (const MainMenu* menu = left.scene().findObjectOfType<MainMenu>()) {
                 EXPECT_EQ(menu->breakOffReason(), "");
+            }
         }
     }
 }
