@@ -46,4 +46,11 @@ void RoomDirectory::remove(RoomId id) {
     rooms_.erase(it);
 }
 
+std::vector<LobbyKey> RoomDirectory::openLobbies() const {
+    std::vector<LobbyKey> keys;
+    keys.reserve(open_.size());
+    for (const auto& [key, rooms] : open_) keys.push_back(key);
+    return keys;
+}
+
 }  // namespace kf::server

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "server/core/room/Room.h"
 
@@ -20,6 +21,7 @@ public:
     void seatsChanged(const Room& room);
     void remove(RoomId id);
     std::size_t size() const { return rooms_.size(); }
+    std::vector<LobbyKey> openLobbies() const;
 
 private:
     std::map<RoomId, std::unique_ptr<Room>> rooms_;
