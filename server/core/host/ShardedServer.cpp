@@ -15,28 +15,26 @@ ShardedServer::ShardedServer(ServerConfig config, std::size_t shards)
 ShardedServer::~ShardedServer() { stop(); }
 
 bool ShardedServer::start() {
-    if (!servers_.empty()) return true;
+    if (!threads_.empty()) return true;
     const std::size_t shards = exchange_.shards();
     // Shared sockets would also share the port with a second server: make sure none holds it.
     if (shards > 1 && !portFree()) {
         serverLog().error("cannot bind {}:{} (in use or not a local address)", config_.bindAddress, config_.port);
         return false;
     }
-    // One shard alone needs no exchange and shares its port with nobody.
-    ShardExchange* exchange = shards > 1 ? &exchange_ : nullptr;
     ServerConfig config = config_;
     for (std::size_t shard = 0; shard < shards; ++shard) {
-        auto server = std::make_unique<RoomServer>(config, exchange, shard);
-        if (!server->start()) {
-            servers_.clear();
+        std::promise<std::uint16_t> bound;
+        std::future<std::uint16_t> port = bound.get_future();
+        threads_.emplace_back(&ShardedServer::run, this, shard, config, std::move(bound));
+        // The first shard picks the port when asked for any; the others join it there.
+        config.port = port.get();
+        if (config.port == 0) {
+            stop();
             return false;
         }
-        // The first shard picks the port when asked for any; the others join it there.
-        config.port = server->port();
-        servers_.push_back(std::move(server));
     }
     port_ = config.port;
-    for (std::size_t shard = 0; shard < shards; ++shard) threads_.emplace_back(&ShardedServer::run, this, shard);
     if (shards > 1) {
         serverLog().info("listening on {}:{} ({} shards, each at most {} peers, {} rooms)", config_.bindAddress, port_,
                          shards, std::clamp<std::size_t>(config_.maxPeers, 1, kMaxEnetPeers), config_.core.maxRooms);
@@ -56,8 +54,12 @@ bool ShardedServer::portFree() const {
     return bound;
 }
 
-void ShardedServer::run(std::size_t shard) {
-    RoomServer& server = *servers_[shard];
+void ShardedServer::run(std::size_t shard, ServerConfig config, std::promise<std::uint16_t> bound) {
+    // One shard alone needs no exchange and shares its port with nobody.
+    RoomServer server(std::move(config), exchange_.shards() > 1 ? &exchange_ : nullptr, shard);
+    const bool started = server.start();
+    bound.set_value(started ? server.port() : 0);
+    if (!started) return;
     while (!stopping_.load(std::memory_order_relaxed)) {
         server.serveTurn();
         const ServerStatus status = server.status();

@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,7 +17,8 @@ namespace kf::server {
 
 // keepfall-server over several cores: independent room servers (shards), each on its
 // own thread, on one port that the kernel shares out by client address, with one
-// cookie key. The limits of the configuration hold for each shard.
+// cookie key. The limits of the configuration hold for each shard. Each shard's
+// room server lives on its thread alone; the shards share only the exchange.
 class ShardedServer {
 public:
     ShardedServer(ServerConfig config, std::size_t shards);
@@ -39,12 +40,12 @@ public:
 
 private:
     bool portFree() const;
-    void run(std::size_t shard);
+    // The whole life of one shard, on its thread: what it allocates is its thread's from the start.
+    void run(std::size_t shard, ServerConfig config, std::promise<std::uint16_t> bound);
 
     ServerConfig config_;
     link::EnetLibrary enet_;
     ShardExchange exchange_;
-    std::vector<std::unique_ptr<RoomServer>> servers_;
     std::vector<std::thread> threads_;
     std::atomic<bool> stopping_{false};
     std::uint16_t port_ = 0;
