@@ -42,8 +42,19 @@ PeerId peerIdOf(const ENetPeer* peer) {
 
 }  // namespace
 
+namespace {
+
+// A shard numbers its peers and rooms apart from the other shards'.
+ServerConfig asShard(ServerConfig config, std::size_t shard, std::size_t shards) {
+    config.core.firstRoomId = shard + 1;
+    config.core.roomIdStride = shards;
+    return config;
+}
+
+}  // namespace
+
 RoomServer::RoomServer(ServerConfig config, ShardExchange* exchange, std::size_t shard)
-    : config_(std::move(config)),
+    : config_(asShard(std::move(config), shard, exchange ? exchange->shards() : 1)),
       gate_(config_.handshakeTimeoutMs, config_.cookieKey),
       link_(exchange ? std::optional<ShardLink>(std::in_place, *exchange, shard) : std::nullopt),
       core_(config_.core, *this, link_ ? &*link_ : nullptr),

@@ -16,7 +16,7 @@ double seconds(std::uint64_t ms) { return double(ms) / 1000.0; }
 }  // namespace
 
 RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox, SearchElsewhere* elsewhere)
-    : config_(config), outbox_(outbox), elsewhere_(elsewhere) {}
+    : config_(config), outbox_(outbox), elsewhere_(elsewhere), rooms_(config.firstRoomId, config.roomIdStride) {}
 
 void RoomCore::connect(PeerId peer, std::uint64_t nowMs) {
     sessions_.insert_or_assign(peer, PeerSession(FloodGuard(config_.limits, nowMs)));

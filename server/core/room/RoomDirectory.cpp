@@ -5,7 +5,8 @@
 namespace kf::server {
 
 Room& RoomDirectory::create(const LobbyKey& key, std::uint8_t maxPlayers, CreationAllowances allowances) {
-    const RoomId id = nextId_++;
+    const RoomId id = nextId_;
+    nextId_ += idStride_;
     auto room = std::make_unique<Room>(id, "room-" + std::to_string(id), key, maxPlayers, std::move(allowances));
     Room& ref = *room;
     rooms_.emplace(id, std::move(room));

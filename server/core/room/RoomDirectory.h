@@ -12,6 +12,8 @@ namespace kf::server {
 // Every room of the server, and per lobby the rooms a random join can fill.
 class RoomDirectory {
 public:
+    RoomDirectory(RoomId firstId, RoomId idStride) : nextId_(firstId), idStride_(idStride) {}
+
     // Names the room after its id.
     Room& create(const LobbyKey& key, std::uint8_t maxPlayers, CreationAllowances allowances);
     Room* find(RoomId id);
@@ -26,7 +28,8 @@ public:
 private:
     std::map<RoomId, std::unique_ptr<Room>> rooms_;
     std::map<LobbyKey, std::set<RoomId>> open_;
-    RoomId nextId_ = 1;
+    RoomId nextId_;
+    RoomId idStride_;
 };
 
 }  // namespace kf::server
