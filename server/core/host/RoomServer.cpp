@@ -132,8 +132,12 @@ std::size_t RoomServer::poll(std::uint32_t waitMs) {
 }
 
 void RoomServer::serveTurn() {
-    // A shard also waits for letters from the others, which do not wake it.
-    if (poll(link_ ? kShardIdleWaitMs : kIdleWaitMs) > 0) std::this_thread::sleep_for(std::chrono::microseconds(config_.batchMicros));
+    // Letters from the other shards do not wake a shard: one that carries moved
+    // players looks for them every millisecond; a player's first move waits longer.
+    const bool letters = link_ && link_->carriesPlayers();
+    if (poll(letters ? kShardIdleWaitMs : kIdleWaitMs) > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(config_.batchMicros));
+    }
 }
 
 void RoomServer::handle(const ENetEvent& event) {

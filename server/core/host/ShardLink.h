@@ -34,6 +34,8 @@ public:
 
     // Acts on what the other shards posted: into the core, or out to this shard's connections.
     void deliver(RoomCore& core, Outbox& connections, std::uint64_t nowMs);
+    // While players are moved to or from this shard, letters come and go all the time.
+    bool carriesPlayers() const { return !movedAway_.empty() || !movedHere_.empty(); }
     // Tells the other shards where this one has open rooms, when that changed.
     void publish(const RoomCore& core);
 
