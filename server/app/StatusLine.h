@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "server/core/host/RoomServer.h"
+#include "server/core/host/ServerStatus.h"
 
 namespace kf::server {
 
@@ -10,7 +10,7 @@ namespace kf::server {
 // connection requests the gate refused, since the previous line.
 class StatusLine {
 public:
-    std::string next(const RoomServer& server, double elapsedSeconds);
+    std::string next(const ServerStatus& status, double elapsedSeconds);
 
 private:
     CoreStats last_;

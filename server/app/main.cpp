@@ -1,7 +1,9 @@
 // keepfall-server: the standalone room server for online duels.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -9,7 +11,7 @@
 
 #include "server/app/StatusLine.h"
 #include "server/core/ServerLog.h"
-#include "server/core/host/RoomServer.h"
+#include "server/core/host/ShardedServer.h"
 
 namespace {
 
@@ -30,12 +32,13 @@ void installStopHandlers() {
 int main(int argc, char** argv) {
     kf::server::ServerConfig config;
     double statusSeconds = 10.0;
+    std::size_t shards = std::max(1u, std::thread::hardware_concurrency());
     CLI::App app{"Keepfall room server: two-seat duel rooms over UDP"};
     app.add_option("--port", config.port, "UDP port; 0 picks a free one")->capture_default_str();
     app.add_option("--bind", config.bindAddress, "IPv4 address to listen on")->capture_default_str();
-    app.add_option("--max-rooms", config.core.maxRooms, "rooms open at once")->capture_default_str()
+    app.add_option("--max-rooms", config.core.maxRooms, "rooms open at once, per shard")->capture_default_str()
         ->check(CLI::PositiveNumber);
-    app.add_option("--max-peers", config.maxPeers, "connections at once")->capture_default_str()
+    app.add_option("--max-peers", config.maxPeers, "connections at once, per shard")->capture_default_str()
         ->check(CLI::Range(std::size_t{1}, kf::server::kMaxEnetPeers));
     app.add_option("--peer-timeout", config.peerTimeoutMs, "milliseconds of silence before a peer counts as gone")
         ->capture_default_str()->check(CLI::Range(100u, 60000u));
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(100u, 30000u));
     app.add_option("--batch", config.batchMicros, "microseconds a busy server gathers traffic between turns")
         ->capture_default_str()->check(CLI::Range(0u, 10000u));
+    app.add_option("--shards", shards, "room hosts, each on its own thread, sharing the port (default: the cores)")
+        ->capture_default_str()->check(CLI::Range(std::size_t{1}, std::size_t{256}));
     app.add_option("--status-interval", statusSeconds, "seconds between status lines")->capture_default_str()
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
@@ -58,22 +63,22 @@ int main(int argc, char** argv) {
     kf::server::serverLog().flush_on(spdlog::level::info);
     installStopHandlers();
 
-    kf::server::RoomServer server(config);
+    kf::server::ShardedServer server(config, shards);
     if (!server.start()) return 1;
 
     using Clock = std::chrono::steady_clock;
     kf::server::StatusLine status;
     auto lastStatus = Clock::now();
     while (!gStop) {
-        server.serveTurn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const auto now = Clock::now();
         const double sinceStatus = std::chrono::duration<double>(now - lastStatus).count();
         if (sinceStatus >= statusSeconds) {
-            kf::server::serverLog().info("{}", status.next(server, sinceStatus));
+            kf::server::serverLog().info("{}", status.next(server.status(), sinceStatus));
             lastStatus = now;
         }
     }
     kf::server::serverLog().info("stopping");
-    server.shutdown();
+    server.stop();
     return 0;
 }

@@ -34,8 +34,8 @@ std::pair<int, nlohmann::json> runBot(const std::string& name, int seed, std::ui
 // Two bots through one room server, the second starting a moment after the
 // first so that it finds the room; both see one winner, one clock, the same
 // kills, and every field of each line agrees with the other's.
-void duelOfTwoBots(const std::vector<std::string>& extra) {
-    kf::net::test::ServerProcess server;
+void duelOfTwoBots(const std::vector<std::string>& extra, const std::vector<std::string>& serverArgs = {"--port", "0"}) {
+    kf::net::test::ServerProcess server(serverArgs);
     ASSERT_NE(server.port(), 0) << server.output();
     const auto dir = std::filesystem::temp_directory_path() / ("keepfall-bots-" + std::to_string(server.port()));
     // The first to search makes the room and is master; the second joins it.
@@ -61,6 +61,12 @@ void duelOfTwoBots(const std::vector<std::string>& extra) {
 }
 
 TEST(BotDuel, TwoBotsThroughARoomServerReportOneWinnerOneClockAndTheSameKills) { duelOfTwoBots({}); }
+
+// The kernel puts each bot's connection on one of the shards, seven times in eight
+// not the one where the other waits: the bots neither know nor see it.
+TEST(BotDuel, TwoBotsThroughAServerOfEightShardsMeetWhereverTheyLand) {
+    duelOfTwoBots({}, {"--port", "0", "--shards", "8"});
+}
 
 // Both players far from the server: 100 ms round trip, 20 ms jitter, 2 % of datagrams lost each way.
 TEST(BotDuel, TwoBotsBehindABadNetworkStillReachOneResult) { duelOfTwoBots({"--net-faults", "100,20,2"}); }

@@ -120,15 +120,18 @@ double percent(std::uint64_t part, std::uint64_t whole) { return whole == 0 ? 0.
 int main(int argc, char** argv) {
     int rooms = 1000;
     int threads = 4;
+    std::size_t shards = 1;
     double seconds = 3.0;
     double warmup = 1.0;
     double setupLimit = 10.0;
     LoadSettings settings;
     CLI::App app{"Duel rooms of simulated players against one keepfall room server on loopback"};
-    app.add_option("--rooms", rooms, "rooms, two players each")->capture_default_str()->check(CLI::Range(1, 2000));
+    app.add_option("--rooms", rooms, "rooms, two players each")->capture_default_str()->check(CLI::Range(1, 8000));
     app.add_option("--seconds", seconds, "measured time")->capture_default_str()->check(CLI::PositiveNumber);
     app.add_option("--warmup", warmup, "seconds of traffic before measuring")->capture_default_str();
     app.add_option("--setup-limit", setupLimit, "seconds to wait for every room to be seated")->capture_default_str();
+    app.add_option("--shards", shards, "the server's shards, each on a thread of its own")->capture_default_str()
+        ->check(CLI::Range(std::size_t{1}, std::size_t{64}));
     app.add_option("--threads", threads, "load threads")->capture_default_str()->check(CLI::Range(1, 64));
     app.add_option("--units", settings.units, "units per player, all in each stream packet")->capture_default_str()
         ->check(CLI::Range(1, 500));
@@ -150,10 +153,11 @@ int main(int argc, char** argv) {
 
     server::ServerConfig config;
     config.port = 0;
-    config.maxPeers = static_cast<std::size_t>(2 * rooms + 16);
+    // The limits hold per shard, and the kernel does not share the players out exactly evenly.
+    config.maxPeers = std::min(server::kMaxEnetPeers, static_cast<std::size_t>(2 * rooms + 16));
     config.core.maxRooms = static_cast<std::size_t>(rooms + 16);
     config.peerTimeoutMs = 10'000;
-    bench::ServerChild serverProcess(config);  // before any thread starts
+    bench::ServerChild serverProcess(config, shards);  // before any thread starts
     if (serverProcess.port() == 0) {
         std::fprintf(stderr, "the room server did not start\n");
         return 1;

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <chrono>
+#include <thread>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +14,7 @@
 #include <spdlog/spdlog.h>
 
 #include "server/core/ServerLog.h"
-#include "server/core/host/RoomServer.h"
+#include "server/core/host/ShardedServer.h"
 
 namespace kf::bench {
 
@@ -21,27 +23,28 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void requestStop(int) { gStop = 1; }
 
-[[noreturn]] void runServer(const server::ServerConfig& config, int portPipe) {
+[[noreturn]] void runServer(const server::ServerConfig& config, std::size_t shards, int portPipe) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     std::signal(SIGTERM, requestStop);
     server::serverLog().set_level(spdlog::level::warn);
-    server::RoomServer roomServer(config);
+    server::ShardedServer roomServer(config, shards);
     std::uint16_t port = roomServer.start() ? roomServer.port() : 0;
     if (write(portPipe, &port, sizeof port) != sizeof port || port == 0) _exit(1);
     close(portPipe);
-    while (!gStop) roomServer.serveTurn();
+    while (!gStop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    roomServer.stop();
     _exit(0);
 }
 
 }  // namespace
 
-ServerChild::ServerChild(const server::ServerConfig& config) {
+ServerChild::ServerChild(const server::ServerConfig& config, std::size_t shards) {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
         close(fds[0]);
-        runServer(config, fds[1]);
+        runServer(config, shards, fds[1]);
     }
     close(fds[1]);
     pollfd ready{fds[0], POLLIN, 0};

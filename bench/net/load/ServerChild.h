@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <sys/types.h>
 
@@ -9,7 +10,8 @@ namespace kf::bench {
 // The room server in a process of its own, so its CPU time is its own.
 class ServerChild {
 public:
-    explicit ServerChild(const server::ServerConfig& config);
+    // With shards above one, the server runs that many shards on their own threads.
+    ServerChild(const server::ServerConfig& config, std::size_t shards);
     ~ServerChild();
     ServerChild(const ServerChild&) = delete;
     ServerChild& operator=(const ServerChild&) = delete;

@@ -8,9 +8,11 @@
 
 namespace kf::server {
 
-ConnectCookies::ConnectCookies() {
+ConnectCookies::Key ConnectCookies::randomKey() {
     std::random_device entropy;
-    for (std::uint64_t& word : key_) word = (std::uint64_t(entropy()) << 32) | entropy();
+    Key key{};
+    for (std::uint64_t& word : key) word = (std::uint64_t(entropy()) << 32) | entropy();
+    return key;
 }
 
 std::uint32_t ConnectCookies::issue(const ENetAddress& address, std::uint32_t nowMs) const {

@@ -39,7 +39,9 @@ public:
     static constexpr std::size_t kCrowdedHandshakes = kMaxPendingHandshakes / 2;
     static constexpr std::size_t kMaxHandshakesPerAddress = 8;
 
-    explicit ConnectionGate(std::uint32_t handshakeTimeoutMs) : handshakeTimeoutMs_(handshakeTimeoutMs) {}
+    explicit ConnectionGate(std::uint32_t handshakeTimeoutMs,
+                            const ConnectCookies::Key& cookieKey = ConnectCookies::randomKey())
+        : cookies_(cookieKey), handshakeTimeoutMs_(handshakeTimeoutMs) {}
 
     // Shortens ENet's allowance for the handshakes under way to the handshake timeout.
     // Cheap to call every turn: it looks at the peers at most four times a second.

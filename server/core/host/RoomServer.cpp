@@ -5,6 +5,8 @@
 #include <thread>
 #include <utility>
 
+#include <sys/socket.h>
+
 #include <enet/enet.h>
 
 #include "server/core/ServerLog.h"
@@ -19,6 +21,7 @@ constexpr int kReceivePassesPerPoll = 4;
 constexpr auto kShutdownGrace = std::chrono::milliseconds(300);
 // How long an idle dedicated server waits for traffic before its loop looks up.
 constexpr std::uint32_t kIdleWaitMs = 5;
+constexpr std::uint32_t kShardIdleWaitMs = 1;
 // Room for the bursts of a thousand rooms between two turns (ENet's own 256 KB
 // overflows); the system caps it at its own maximum.
 constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
@@ -39,8 +42,24 @@ PeerId peerIdOf(const ENetPeer* peer) {
 
 }  // namespace
 
-RoomServer::RoomServer(ServerConfig config)
-    : config_(std::move(config)), gate_(config_.handshakeTimeoutMs), core_(config_.core, *this) {}
+namespace {
+
+// A shard numbers its peers and rooms apart from the other shards'.
+ServerConfig asShard(ServerConfig config, std::size_t shard, std::size_t shards) {
+    config.core.firstRoomId = shard + 1;
+    config.core.roomIdStride = shards;
+    return config;
+}
+
+}  // namespace
+
+RoomServer::RoomServer(ServerConfig config, ShardExchange* exchange, std::size_t shard)
+    : config_(asShard(std::move(config), shard, exchange ? exchange->shards() : 1)),
+      gate_(config_.handshakeTimeoutMs, config_.cookieKey),
+      link_(exchange ? std::optional<ShardLink>(std::in_place, *exchange, shard) : std::nullopt),
+      core_(config_.core, *this, link_ ? &*link_ : nullptr),
+      nextPeer_(static_cast<PeerId>(shard + 1)),
+      peerStride_(static_cast<PeerId>(exchange ? exchange->shards() : 1)) {}
 
 RoomServer::~RoomServer() { shutdown(); }
 
@@ -54,7 +73,7 @@ bool RoomServer::start() {
     }
     address.port = config_.port;
     const std::size_t peers = std::clamp<std::size_t>(config_.maxPeers, 1, kMaxEnetPeers);
-    host_ = enet_host_create(&address, peers, proto::kChannelCount, 0, 0);
+    host_ = link_ ? createSharedHost(address, peers) : enet_host_create(&address, peers, proto::kChannelCount, 0, 0);
     if (!host_) {
         serverLog().error("cannot bind {}:{} (in use or not a local address)", config_.bindAddress, config_.port);
         return false;
@@ -64,9 +83,25 @@ bool RoomServer::start() {
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     gate_.attach(host_);
-    serverLog().info("listening on {}:{} (at most {} peers, {} rooms)", config_.bindAddress, port(), peers,
-                     config_.core.maxRooms);
+    // A sharded server says so once, when every shard listens.
+    if (!link_) {
+        serverLog().info("listening on {}:{} (at most {} peers, {} rooms)", config_.bindAddress, port(), peers,
+                         config_.core.maxRooms);
+    }
     return true;
+}
+
+ENetHost* RoomServer::createSharedHost(const ENetAddress& address, std::size_t peers) const {
+    // ENet binds before anyone could set the option, so the host starts unbound.
+    ENetHost* host = enet_host_create(nullptr, peers, proto::kChannelCount, 0, 0);
+    if (!host) return nullptr;
+    const int on = 1;
+    if (setsockopt(host->socket, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0 ||
+        enet_socket_bind(host->socket, &address) != 0 || enet_socket_get_address(host->socket, &host->address) != 0) {
+        enet_host_destroy(host);
+        return nullptr;
+    }
+    return host;
 }
 
 std::uint16_t RoomServer::port() const { return host_ ? host_->address.port : 0; }
@@ -88,20 +123,28 @@ std::size_t RoomServer::poll(std::uint32_t waitMs) {
         if (result == 0 && pass < kReceivePassesPerPoll) result = enet_host_service(host_, &event, 0);
     }
     if (result < 0) serverLog().error("ENet service failed");
+    if (link_) link_->deliver(core_, *this, nowMs());
     gate_.limitHandshakes(*host_);
     core_.expireUngreeted(nowMs());
+    if (link_) link_->publish(core_);
     enet_host_flush(host_);
     return handled;
 }
 
 void RoomServer::serveTurn() {
-    if (poll(kIdleWaitMs) > 0) std::this_thread::sleep_for(std::chrono::microseconds(config_.batchMicros));
+    // Letters from the other shards do not wake a shard: one that carries moved
+    // players looks for them every millisecond; a player's first move waits longer.
+    const bool letters = link_ && link_->carriesPlayers();
+    if (poll(letters ? kShardIdleWaitMs : kIdleWaitMs) > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(config_.batchMicros));
+    }
 }
 
 void RoomServer::handle(const ENetEvent& event) {
     switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: {
-        const PeerId id = nextPeer_++;
+        const PeerId id = nextPeer_;
+        nextPeer_ += peerStride_;
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         enet_peer_timeout(event.peer, ENET_PEER_TIMEOUT_LIMIT, config_.peerTimeoutMs, 2 * config_.peerTimeoutMs);
         keepStreamsUnthrottled(event.peer);
@@ -111,8 +154,9 @@ void RoomServer::handle(const ENetEvent& event) {
     }
     case ENET_EVENT_TYPE_RECEIVE: {
         if (const PeerId id = peerIdOf(event.peer); id != 0) {
-            core_.receive(id, static_cast<proto::Channel>(event.channelID),
-                          {event.packet->data, event.packet->dataLength}, nowMs());
+            const auto channel = static_cast<proto::Channel>(event.channelID);
+            const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
+            if (!link_ || !link_->forwardReceive(id, channel, bytes)) core_.receive(id, channel, bytes, nowMs());
         }
         enet_packet_destroy(event.packet);
         break;
@@ -120,7 +164,9 @@ void RoomServer::handle(const ENetEvent& event) {
     case ENET_EVENT_TYPE_DISCONNECT: {
         const PeerId id = peerIdOf(event.peer);
         event.peer->data = nullptr;
-        if (id != 0 && peers_.erase(id) > 0) core_.disconnect(id);
+        if (id == 0 || peers_.erase(id) == 0) break;
+        if (link_) link_->forwardGone(id);
+        core_.disconnect(id);
         break;
     }
     case ENET_EVENT_TYPE_NONE: break;
@@ -130,11 +176,15 @@ void RoomServer::handle(const ENetEvent& event) {
 void RoomServer::send(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) {
     const auto it = peers_.find(peer);
     if (it != peers_.end()) link::sendEnetPacket(it->second, channel, bytes);
+    else if (link_) link_->forwardSend(peer, channel, bytes);
 }
 
 void RoomServer::disconnect(PeerId peer, proto::DisconnectCode code) {
     const auto it = peers_.find(peer);
-    if (it == peers_.end()) return;
+    if (it == peers_.end()) {
+        if (link_) link_->forwardCut(peer, code);
+        return;
+    }
     ENetPeer* enetPeer = it->second;
     peers_.erase(it);
     enetPeer->data = nullptr;
@@ -165,6 +215,10 @@ void RoomServer::shutdown() {
     enet_host_destroy(host_);
     host_ = nullptr;
     serverLog().info("closed");
+}
+
+ServerStatus RoomServer::status() const {
+    return {core_.roomCount(), core_.playerCount(), peers_.size(), core_.stats(), gate_.stats()};
 }
 
 std::uint64_t RoomServer::nowMs() const {

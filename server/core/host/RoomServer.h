@@ -1,11 +1,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "server/core/host/ConnectionGate.h"
 #include "link/EnetLibrary.h"
 #include "server/core/host/ServerConfig.h"
+#include "server/core/host/ServerStatus.h"
+#include "server/core/host/ShardLink.h"
 #include "server/core/room/Outbox.h"
 #include "server/core/room/RoomCore.h"
 
@@ -18,10 +21,12 @@ namespace kf::server {
 // The room service over ENet (UDP). Runs in keepfall-server and, embedded, inside
 // a game that found no server on loopback. Single-threaded: whoever owns it calls
 // poll() in its loop. Connections come in through a ConnectionGate; one that has
-// not greeted within the room core's greeting timeout is cut off.
+// not greeted within the room core's greeting timeout is cut off. As one shard of
+// a server (given the exchange and its place in it) it shares its port with the
+// other shards and meets their players through the exchange.
 class RoomServer final : public Outbox {
 public:
-    explicit RoomServer(ServerConfig config);
+    explicit RoomServer(ServerConfig config, ShardExchange* exchange = nullptr, std::size_t shard = 0);
     ~RoomServer() override;
     RoomServer(const RoomServer&) = delete;
     RoomServer& operator=(const RoomServer&) = delete;
@@ -43,21 +48,27 @@ public:
     const RoomCore& core() const { return core_; }
     const GateStats& gateStats() const { return gate_.stats(); }
     std::size_t connectedPeers() const { return peers_.size(); }
+    ServerStatus status() const;
 
     void send(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) override;
     void disconnect(PeerId peer, proto::DisconnectCode code) override;
 
 private:
     void handle(const _ENetEvent& event);
+    // A host on the port that the other shards share.
+    _ENetHost* createSharedHost(const struct _ENetAddress& address, std::size_t peers) const;
     std::uint64_t nowMs() const;
 
     ServerConfig config_;
     link::EnetLibrary enet_;
     _ENetHost* host_ = nullptr;
     ConnectionGate gate_;
+    std::optional<ShardLink> link_;  // before the core, which searches through it
     RoomCore core_;
     std::unordered_map<PeerId, _ENetPeer*> peers_;
+    // Peer ids are unique across the shards: each takes every shards-th one.
     PeerId nextPeer_ = 1;
+    PeerId peerStride_ = 1;
 };
 
 }  // namespace kf::server

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "protocol/ProtocolLimits.h"
+#include "server/core/host/ConnectCookies.h"
 #include "server/core/room/RoomCoreConfig.h"
 
 namespace kf::server {
@@ -22,6 +23,8 @@ struct ServerConfig {
     // handles a batch of datagrams rather than waking for each one. Adds at most
     // this much to the relay latency; saves a pass over every peer per datagram.
     std::uint32_t batchMicros = 1000;
+    // What connection cookies are keyed with; the shards of one server share it.
+    ConnectCookies::Key cookieKey = ConnectCookies::randomKey();
     RoomCoreConfig core;
 };
 

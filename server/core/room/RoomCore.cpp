@@ -15,7 +15,8 @@ namespace {
 double seconds(std::uint64_t ms) { return double(ms) / 1000.0; }
 }  // namespace
 
-RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox) : config_(config), outbox_(outbox) {}
+RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox, SearchElsewhere* elsewhere)
+    : config_(config), outbox_(outbox), elsewhere_(elsewhere), rooms_(config.firstRoomId, config.roomIdStride) {}
 
 void RoomCore::connect(PeerId peer, std::uint64_t nowMs) {
     sessions_.insert_or_assign(peer, PeerSession(FloodGuard(config_.limits, nowMs)));
@@ -86,9 +87,17 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Hello& m) {
     sendTo(peer, Channel::Reliable, proto::encode(proto::Welcome{}));
 }
 
-void RoomCore::handle(PeerId peer, PeerSession& s, const proto::JoinRandomRoom&) {
+bool RoomCore::searchElsewhere(PeerId peer, const PeerSession& s, const auto& request) {
+    if (!elsewhere_ || !elsewhere_->moveSearch(peer, s, proto::encode(request))) return false;
+    serverLog().info("peer {}: search moved to another shard", peer);
+    sessions_.erase(peer);  // s dies here: the caller returns at once
+    return true;
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::JoinRandomRoom& m) {
     if (s.room) return drop(peer, s, "JoinRandomRoom", "already in a room");
     Room* room = rooms_.findOpen(s.lobby);
+    if (!room && searchElsewhere(peer, s, m)) return;
     if (!room) return sendTo(peer, Channel::Reliable, proto::encode(proto::JoinRandomFailed{}));
     seatInRoom(peer, s, *room);
 }
@@ -106,6 +115,7 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreateRoom& m) {
         // Messages are handled one at a time: a room opened since this peer's random
         // join failed is found here, and the later of two such peers joins the earlier.
         if (Room* open = rooms_.findOpen(s.lobby)) return seatInRoom(peer, s, *open);
+        if (searchElsewhere(peer, s, m)) return;
     }
     if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
     seatInRoom(peer, s, rooms_.create(s.lobby, m.maxPlayers, CreationAllowances(m.othersMayCreate)));

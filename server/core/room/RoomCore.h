@@ -17,6 +17,7 @@
 #include "server/core/room/PeerSession.h"
 #include "server/core/room/RoomCoreConfig.h"
 #include "server/core/room/RoomDirectory.h"
+#include "server/core/room/SearchElsewhere.h"
 
 namespace kf::server {
 
@@ -27,7 +28,8 @@ namespace kf::server {
 // relayed message carries the actor number the core knows for its sender.
 class RoomCore {
 public:
-    RoomCore(RoomCoreConfig config, Outbox& outbox);
+    // A core of a sharded server searches the other shards through elsewhere.
+    RoomCore(RoomCoreConfig config, Outbox& outbox, SearchElsewhere* elsewhere = nullptr);
 
     void connect(PeerId peer, std::uint64_t nowMs);
     // The peer left or vanished: it leaves its room as if it had asked to.
@@ -42,6 +44,8 @@ public:
     const CoreStats& stats() const { return stats_; }
     // Messages dropped so far by kind ("Instantiate: network id already in use", ...).
     std::map<std::string, std::int64_t> dropsByKind() const { return drops_.counts(); }
+    // The lobbies with a room a random join can fill.
+    std::vector<LobbyKey> openLobbies() const { return rooms_.openLobbies(); }
 
 private:
     void handle(PeerId peer, PeerSession& s, const proto::Hello& m);
@@ -57,6 +61,8 @@ private:
 
     // Tells the sender its object was refused under the room's creation policy; nobody else hears of it.
     void refuseCreation(PeerId peer, const PeerSession& s, const proto::Instantiate& m, proto::CreationRefusal reason);
+    // True when the search went to another shard; the core then forgets the peer.
+    bool searchElsewhere(PeerId peer, const PeerSession& s, const auto& request);
     bool admit(PeerId peer, PeerSession& s, std::size_t bytes, std::uint64_t nowMs);
     // The sender's room, or null after logging that the message needs one.
     Room* roomOf(PeerId peer, const PeerSession& s, std::string_view message);
@@ -72,6 +78,7 @@ private:
 
     RoomCoreConfig config_;
     Outbox& outbox_;
+    SearchElsewhere* elsewhere_;
     std::unordered_map<PeerId, PeerSession> sessions_;
     // Connections in the order they came, with the time each must have greeted by.
     std::deque<std::pair<std::uint64_t, PeerId>> greetingDeadlines_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "server/core/room/FloodGuard.h"
 
@@ -12,6 +13,9 @@ struct RoomCoreConfig {
     RateLimits limits;
     // A connection that has not said Hello by then is cut off: it only holds a slot.
     std::uint64_t greetingTimeoutMs = 5000;
+    // Rooms are numbered first, first + stride, ...: the shards of one server number apart.
+    std::uint64_t firstRoomId = 1;
+    std::uint64_t roomIdStride = 1;
 };
 
 }  // namespace kf::server

@@ -5,7 +5,8 @@
 namespace kf::server {
 
 Room& RoomDirectory::create(const LobbyKey& key, std::uint8_t maxPlayers, CreationAllowances allowances) {
-    const RoomId id = nextId_++;
+    const RoomId id = nextId_;
+    nextId_ += idStride_;
     auto room = std::make_unique<Room>(id, "room-" + std::to_string(id), key, maxPlayers, std::move(allowances));
     Room& ref = *room;
     rooms_.emplace(id, std::move(room));
@@ -44,6 +45,13 @@ void RoomDirectory::remove(RoomId id) {
         if (open->second.empty()) open_.erase(open);
     }
     rooms_.erase(it);
+}
+
+std::vector<LobbyKey> RoomDirectory::openLobbies() const {
+    std::vector<LobbyKey> keys;
+    keys.reserve(open_.size());
+    for (const auto& [key, rooms] : open_) keys.push_back(key);
+    return keys;
 }
 
 }  // namespace kf::server

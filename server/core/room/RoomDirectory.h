@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "server/core/room/Room.h"
 
@@ -11,6 +12,8 @@ namespace kf::server {
 // Every room of the server, and per lobby the rooms a random join can fill.
 class RoomDirectory {
 public:
+    RoomDirectory(RoomId firstId, RoomId idStride) : nextId_(firstId), idStride_(idStride) {}
+
     // Names the room after its id.
     Room& create(const LobbyKey& key, std::uint8_t maxPlayers, CreationAllowances allowances);
     Room* find(RoomId id);
@@ -20,11 +23,13 @@ public:
     void seatsChanged(const Room& room);
     void remove(RoomId id);
     std::size_t size() const { return rooms_.size(); }
+    std::vector<LobbyKey> openLobbies() const;
 
 private:
     std::map<RoomId, std::unique_ptr<Room>> rooms_;
     std::map<LobbyKey, std::set<RoomId>> open_;
-    RoomId nextId_ = 1;
+    RoomId nextId_;
+    RoomId idStride_;
 };
 
 }  // namespace kf::server

@@ -222,7 +222,7 @@ TEST(ConnectionFlood, ManyPlayersBehindOneAddressAllGetIn) {
 }
 
 TEST(ConnectionFlood, AGameThatFindsTheServerFullIsToldSo) {
-    ServerProcess server({"--port", "0", "--max-peers", "1"});
+    ServerProcess server({"--port", "0", "--max-peers", "1", "--shards", "1"});
     ASSERT_NE(server.port(), 0) << server.output();
     const ConnectionSettings settings{"127.0.0.1", server.port(), kAppId, "eu"};
     TestPlayer first(std::make_unique<NetworkClient>(std::make_unique<EnetTransport>()));

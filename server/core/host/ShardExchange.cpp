@@ -1,0 +1,40 @@
+#include "server/core/host/ShardExchange.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kf::server {
+
+ShardExchange::ShardExchange(std::size_t shards) : openLobbies_(shards) {
+    for (std::size_t i = 0; i < shards; ++i) mailboxes_.push_back(std::make_unique<Mailbox>());
+}
+
+void ShardExchange::post(std::size_t to, ShardLetter letter) {
+    Mailbox& box = *mailboxes_.at(to);
+    const std::lock_guard lock(box.mutex);
+    box.letters.push_back(std::move(letter));
+}
+
+void ShardExchange::collect(std::size_t shard, std::vector<ShardLetter>& letters) {
+    letters.clear();
+    Mailbox& box = *mailboxes_.at(shard);
+    const std::lock_guard lock(box.mutex);
+    std::swap(letters, box.letters);
+}
+
+void ShardExchange::publishOpenLobbies(std::size_t shard, std::vector<LobbyKey> lobbies) {
+    const std::lock_guard lock(lobbiesMutex_);
+    openLobbies_.at(shard) = std::move(lobbies);
+}
+
+std::optional<std::size_t> ShardExchange::shardWithOpenRoom(const LobbyKey& lobby, std::size_t except) const {
+    const std::lock_guard lock(lobbiesMutex_);
+    for (std::size_t shard = 0; shard < openLobbies_.size(); ++shard) {
+        if (shard == except) continue;
+        const auto& open = openLobbies_[shard];
+        if (std::binary_search(open.begin(), open.end(), lobby)) return shard;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kf::server

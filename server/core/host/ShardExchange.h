@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "server/core/host/ShardLetter.h"
+#include "server/core/room/LobbyKey.h"
+
+namespace kf::server {
+
+// All the shards of one server share: a mailbox each and the lobbies in which each
+// has an open room. Everything else a shard keeps to itself, on its own thread.
+class ShardExchange {
+public:
+    explicit ShardExchange(std::size_t shards);
+
+    std::size_t shards() const { return mailboxes_.size(); }
+    void post(std::size_t to, ShardLetter letter);
+    // Moves what was posted to the shard into letters, oldest first.
+    void collect(std::size_t shard, std::vector<ShardLetter>& letters);
+
+    void publishOpenLobbies(std::size_t shard, std::vector<LobbyKey> lobbies);
+    // A shard other than except with an open room of the lobby, as it last published.
+    std::optional<std::size_t> shardWithOpenRoom(const LobbyKey& lobby, std::size_t except) const;
+
+private:
+    struct Mailbox {
+        std::mutex mutex;
+        std::vector<ShardLetter> letters;
+    };
+
+    std::vector<std::unique_ptr<Mailbox>> mailboxes_;
+    mutable std::mutex lobbiesMutex_;
+    std::vector<std::vector<LobbyKey>> openLobbies_;
+};
+
+}  // namespace kf::server

@@ -1,0 +1,19 @@
+#pragma once
+#include <span>
+
+#include "server/core/room/Outbox.h"
+#include "server/core/room/PeerSession.h"
+
+namespace kf::server {
+
+// The other room cores of one server (its shards), as a room core sees them: a
+// search that finds no open room here may take the player to one open there.
+class SearchElsewhere {
+public:
+    virtual ~SearchElsewhere() = default;
+    // Hands the greeted peer and its search (the encoded request) to a core with an
+    // open room of its lobby; false, and nothing changes, when there is none.
+    virtual bool moveSearch(PeerId peer, const PeerSession& session, std::span<const std::uint8_t> request) = 0;
+};
+
+}  // namespace kf::server
