@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "server/core/room/FloodGuard.h"
 
@@ -12,6 +13,8 @@ struct RoomCoreConfig {
     RateLimits limits;
     // A connection that has not said Hello by then is cut off: it only holds a slot.
     std::uint64_t greetingTimeoutMs = 5000;
+    // How long the seat of a player whose connection dropped is kept for its return.
+    std::uint64_t rejoinGraceMs = 30000;
 };
 
 }  // namespace kf::server
