@@ -5,11 +5,14 @@
 #include "frontend/ads/FullScreenAds.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
+#include "duel/DuelText.h"
+#include "duel/RejoinSecret.h"
 #include "duel/RefusalLog.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/netscene/NetworkView.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 
 namespace keepfall::duel {
@@ -21,7 +24,8 @@ InitializeGame::InitializeGame(const InitializeGame& other)
       menuScene(other.menuScene),
       startUI(other.startUI),
       localPlayerName(other.localPlayerName),
-      enemyPlayerName(other.enemyPlayerName) {}
+      enemyPlayerName(other.enemyPlayerName),
+      opponentAwayText(other.opponentAwayText) {}
 
 void InitializeGame::start() {
     DuelShared::of(engine()).result.reset();  // the last match's
@@ -56,6 +60,7 @@ void InitializeGame::StartGame() {
         return;
     }
     started_ = true;
+    keepSeat();
     initialiseCastles();
     showNames();
     if (kf::Object* banner = startUI.get())
@@ -65,6 +70,35 @@ void InitializeGame::StartGame() {
 
 void InitializeGame::update() {
     if (started_) initialiseCastles();
+    if (awaySecondsLeft_) {
+        *awaySecondsLeft_ -= engine().clock().unscaledDeltaTime();
+        showOpponentAway();
+    }
+}
+
+void InitializeGame::keepSeat() {
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    kf::KeyValueStore* store = engine().service<kf::KeyValueStore>();
+    if (net && store && net->client().inRoom()) net->client().keepSeat(rejoinSecret(*store));
+}
+
+void InitializeGame::onPlayerAway(const kf::net::Player& player, double graceSeconds) {
+    spdlog::info("the connection of {} dropped; its seat is kept for {} s", player.nickname, graceSeconds);
+    awaySecondsLeft_ = graceSeconds;
+    showOpponentAway();
+}
+
+void InitializeGame::onPlayerReturned(const kf::net::Player& player) {
+    spdlog::info("{} is back", player.nickname);
+    awaySecondsLeft_.reset();
+    showOpponentAway();
+}
+
+void InitializeGame::showOpponentAway() {
+    kf::ui::Text* text = opponentAwayText.get();
+    if (!text) return;
+    text->object().setActive(awaySecondsLeft_.has_value());
+    if (awaySecondsLeft_) text->text = opponentReconnectingText(*awaySecondsLeft_);
 }
 
 void InitializeGame::initialiseCastles() {
@@ -92,6 +126,7 @@ kf::Routine InitializeGame::bannerRoutine() {
 
 void InitializeGame::onPlayerLeft(const kf::net::Player& player) {
     spdlog::info("OnPlayerLeftRoom() " + player.nickname);
+    awaySecondsLeft_.reset();
     if (!BattleEnded()) DuelShared::of(engine()).opponentLeft = OpponentLeft::Battle;
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     if (net && net->client().inRoom()) net->client().leaveRoom();

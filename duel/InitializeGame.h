@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     kf::ObjectRef startUI;  // the start banner, with the trigger "start"
     std::vector<kf::Ref<kf::ui::Text>> localPlayerName;
     std::vector<kf::Ref<kf::ui::Text>> enemyPlayerName;  // paired by index with localPlayerName
+    // "Opponent reconnecting… N s", shown while the opponent's seat is kept for its return.
+    kf::Ref<kf::ui::Text> opponentAwayText;
 
     InitializeGame() = default;
     // A copy listens to nothing until it starts.
@@ -49,15 +52,23 @@ public:
     void addRemoteOperations(kf::net::RemoteOperations& ops) override;
     void onPlayerLeft(const kf::net::Player& player) override;
     void onLeftRoom() override;
+    void onPlayerAway(const kf::net::Player& player, double graceSeconds) override;
+    void onPlayerReturned(const kf::net::Player& player) override;
+    // The opponent's connection has dropped and the room keeps its seat.
+    bool opponentAway() const { return awaySecondsLeft_.has_value(); }
 
 private:
     void initialiseCastles();
     kf::Routine startRoutine();
     kf::Routine bannerRoutine();
     void showNames();
+    // Should this player's connection drop, the room keeps its seat for this install.
+    void keepSeat();
+    void showOpponentAway();
 
     bool listening_ = false;
     bool started_ = false;
+    std::optional<double> awaySecondsLeft_;  // while the opponent is away, what is left of its grace
 };
 
 }  // namespace keepfall::duel
