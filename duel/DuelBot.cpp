@@ -11,6 +11,7 @@
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
 #include "duel/MainMenu.h"
+#include "duel/RejoinOffer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/netscene/NetworkSystem.h"
@@ -75,8 +76,9 @@ void DuelBot::thinkInMenu(MainMenu& menu) {
         ++played_;
         phase_ = Phase::Menu;
     }
+    const RejoinOffer* offer = menu.object().get<RejoinOffer>();
     if (phase_ == Phase::Searching) {
-        if (menu.isConnecting) return;
+        if (menu.isConnecting || (offer && offer->rejoining())) return;
         const kf::Object* ui = menu.mainUI.get();
         if (!ui || !ui->activeInHierarchy()) return;  // still on its way to the waiting room
         const kf::ui::Text* status = menu.statusLabel.get();
@@ -97,6 +99,11 @@ void DuelBot::thinkInMenu(MainMenu& menu) {
     const kf::Object* nameScreen = menu.nameScreen.get();
     if (nameScreen && nameScreen->activeInHierarchy()) {
         enterName(menu);
+        return;
+    }
+    // Back in the menu after its game was killed: the battle under way before a new one.
+    if (offer && offer->offered()) {
+        if (player_->clickObject(engine_.scene().find(RejoinOffer::kRejoinButton))) phase_ = Phase::Searching;
         return;
     }
     startSearch(menu);

@@ -14,6 +14,8 @@ class Text;
 
 namespace keepfall::duel {
 
+struct RejoinState;
+
 // The match controller of the duel battle scene, the same scene object on
 // both players: sets the send rates, has the master start the match for both
 // ("StartGame"), shows the two names on the start banner, and takes the
@@ -40,6 +42,9 @@ public:
     InitializeGame& operator=(const InitializeGame&) = delete;
 
     void StartGame();
+    // The client back after a dropped connection, in a battle under way: started
+    // without the banner, with what the master tells of the battle.
+    void ResumeGame(const RejoinState& state);
     void LoadMenu();
     bool BattleEnded() const;
     // "StartGame" has arrived: castles that turn up later are initialised as they come.
@@ -59,6 +64,8 @@ public:
 
 private:
     void initialiseCastles();
+    // On the master: the returning client gets the battle as it stands.
+    void resumeReturningClient();
     kf::Routine startRoutine();
     kf::Routine bannerRoutine();
     void showNames();
@@ -68,6 +75,7 @@ private:
 
     bool listening_ = false;
     bool started_ = false;
+    bool rejoinPending_ = false;  // the store says this player may come back to this battle
     std::optional<double> awaySecondsLeft_;  // while the opponent is away, what is left of its grace
 };
 

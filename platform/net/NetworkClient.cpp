@@ -423,7 +423,9 @@ void NetworkClient::handle(const proto::ObjectCreated& m) {
         return;
     }
     const ObjectHandle handle =
-        bridge_->createFromTemplate(m.templateName, {m.networkId, m.owner, false}, m.position, m.rotation);
+        // A player back in its kept seat finds its own objects among the room's.
+        bridge_->createFromTemplate(m.templateName, {m.networkId, m.owner, m.owner == room_.localActor()}, m.position,
+                                    m.rotation);
     if (!handle) {
         netLog().warn("no template '{}': object {} of actor {} left out", m.templateName, m.networkId, m.owner);
         objects_.remove(m.networkId);
