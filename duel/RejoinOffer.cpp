@@ -41,7 +41,8 @@ void RejoinOffer::onDestroy() {
 void RejoinOffer::ask() {
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     kf::KeyValueStore* store = engine().service<kf::KeyValueStore>();
-    if (!net || !store || !net->client().findKeptSeat(rejoinSecret(*store))) withdraw("");
+    if (!net || !store || !net->client().findKeptSeat(rejoinSecret(*store))) return withdraw("");
+    spdlog::info("duel menu: asking whether the seat in the last battle is kept");
 }
 
 void RejoinOffer::onConnectedToMaster() {
@@ -54,7 +55,10 @@ void RejoinOffer::onDisconnected(kf::net::DisconnectCause) {
 
 void RejoinOffer::onKeptSeatFound(double secondsLeft) {
     if (state_ != State::Asking) return;
-    if (secondsLeft <= 0.0) return withdraw("");
+    if (secondsLeft <= 0.0) {
+        spdlog::info("duel menu: no seat is kept in the last battle");
+        return withdraw("");
+    }
     spdlog::info("duel menu: the seat in the battle is kept {} s more", secondsLeft);
     state_ = State::Offered;
     showMenu(true);

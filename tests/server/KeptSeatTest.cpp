@@ -139,6 +139,9 @@ TEST_F(KeptSeatTest, OnlyThePlayersOwnSecretOfTheSameGameTakesTheSeat) {
 
 TEST_F(KeptSeatTest, APlayerBackBeforeItsOldConnectionWasSeenToDropTakesItsSeatFromIt) {
     greet(12, "Bob");
+    send(12, encode(FindKeptSeat{kBobSecret}));
+    ASSERT_EQ(out_.to<KeptSeat>(12).size(), 1u);
+    EXPECT_EQ(out_.to<KeptSeat>(12)[0].graceLeftMs, int(kGraceMs));
     send(12, encode(Rejoin{kBobSecret}));
     ASSERT_EQ(out_.to<JoinedRoom>(12).size(), 1u);
     EXPECT_EQ(out_.to<JoinedRoom>(12)[0].actor, 2);

@@ -242,7 +242,9 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Rejoin& m) {
 }
 
 void RoomCore::handle(PeerId peer, PeerSession&, const proto::FindKeptSeat& m) {
-    const KeptSeats::Entry* found = kept_.find(kept_.digest(m.secret));
+    const std::uint64_t digest = kept_.digest(m.secret);
+    releaseStaleConnection(peer, digest);
+    const KeptSeats::Entry* found = kept_.find(digest);
     const std::uint64_t left = found && found->untilMs > nowMs_ ? found->untilMs - nowMs_ : 0;
     sendTo(peer, Channel::Reliable, proto::encode(proto::KeptSeat{static_cast<std::int32_t>(left)}));
 }

@@ -59,8 +59,9 @@ private:
 
     // The seat of a player whose connection dropped, kept for its return.
     void keepSeat(PeerSession& s);
-    // The player is back on a new connection before its old one was seen to drop:
-    // the old one is cut off and its seat kept, for the new one to take.
+    // The player is back on a new connection (asking for its seat, or rejoining)
+    // before its old one was seen to drop: the old one is cut off and its seat
+    // kept, for the new one to take.
     void releaseStaleConnection(PeerId peer, std::uint64_t digest);
     // The room as the player finds it on being seated: the room, then its live objects.
     void welcome(PeerId peer, const PeerSession& s, const Room& room);
