@@ -1,6 +1,6 @@
 // The opponent's game vanishing (its process killed: no goodbye) at moments
 // of every phase of a match, and the room server going away mid-match: the
-// player left is never stuck. A seat kept for the vanished player's return
+// player left is never stuck. A seat kept for a vanished client's return
 // holds the battle only for the grace.
 #include <array>
 #include <functional>
@@ -141,8 +141,8 @@ TEST(OpponentVanishes, AtTwentyMomentsOfAMatchThePlayerLeftIsBackInTheMenuOrKeep
         m.kill(victim);
         if (phase != Menu) m.standStill(survivor);
         for (int i = 0; i < kSettleFrames; ++i) m.frame();
-        if (phase == Battle) {
-            // The battle goes on, the survivor told how long the other's seat is kept still.
+        if (phase == Battle && victim == 1) {
+            // The battle goes on, the master told how long the client's seat is kept still.
             ASSERT_TRUE(m.side(survivor).started(kDuelBattleScene)) << m.side(survivor).engine->activeSceneName();
             const InitializeGame& game = *m.side(survivor).scene().findObjectOfType<InitializeGame>();
             EXPECT_TRUE(game.opponentAway());
