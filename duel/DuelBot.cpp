@@ -63,6 +63,13 @@ void DuelBot::think() {
 }
 
 void DuelBot::thinkInMenu(MainMenu& menu) {
+    // Back with its seat in the battle kept, the bot goes back to that battle before anything else.
+    const RejoinOffer* offer = menu.object().get<RejoinOffer>();
+    if (offer && offer->asking()) return;
+    if (offer && offer->offered()) {
+        if (player_->clickObject(engine_.scene().find(RejoinOffer::kRejoinButton))) phase_ = Phase::Searching;
+        return;
+    }
     if (phase_ == Phase::Battle) {
         // Back without a result: the match broke off.
         nlohmann::json line = report();
@@ -76,7 +83,6 @@ void DuelBot::thinkInMenu(MainMenu& menu) {
         ++played_;
         phase_ = Phase::Menu;
     }
-    const RejoinOffer* offer = menu.object().get<RejoinOffer>();
     if (phase_ == Phase::Searching) {
         if (menu.isConnecting || (offer && offer->rejoining())) return;
         const kf::Object* ui = menu.mainUI.get();
@@ -99,11 +105,6 @@ void DuelBot::thinkInMenu(MainMenu& menu) {
     const kf::Object* nameScreen = menu.nameScreen.get();
     if (nameScreen && nameScreen->activeInHierarchy()) {
         enterName(menu);
-        return;
-    }
-    // Back in the menu after its game was killed: the battle under way before a new one.
-    if (offer && offer->offered()) {
-        if (player_->clickObject(engine_.scene().find(RejoinOffer::kRejoinButton))) phase_ = Phase::Searching;
         return;
     }
     startSearch(menu);

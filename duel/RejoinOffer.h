@@ -31,6 +31,8 @@ public:
     RejoinOffer& operator=(const RejoinOffer&) = delete;
 
     void Rejoin();
+    // The room service has not yet said whether a seat is kept.
+    bool asking() const { return state_ == State::Asking; }
     bool offered() const { return state_ == State::Offered; }
     bool rejoining() const { return state_ == State::Rejoining; }
 

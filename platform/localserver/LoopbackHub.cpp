@@ -37,6 +37,13 @@ void LoopbackHub::shutDown() {
     }
 }
 
+void LoopbackHub::loseConnection(std::size_t connection) {
+    if (connection >= endpoints_.size() || endpoints_[connection].peer == 0) return;
+    Endpoint& e = endpoints_[connection];
+    unlink(e);
+    e.inbox.push_back({Kind::Disconnected, {}, {}, DisconnectCause::ConnectionLost});
+}
+
 void LoopbackHub::open(std::size_t endpoint) {
     Endpoint& e = endpoints_[endpoint];
     unlink(e);

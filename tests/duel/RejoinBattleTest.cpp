@@ -49,7 +49,7 @@ public:
         ++frames_;
         for (int i = 0; i < 2; ++i) {
             if (!side(i).engine) continue;
-            if (i == 0 || secondMayGo_) bots_[i]->think();
+            if ((i == 0 || secondMayGo_) && thinking_[i]) bots_[i]->think();
             side(i).engine->frame(kStep);
         }
         if (side(0).engine && side(0).started(kDuelLobbyScene)) secondMayGo_ = true;
@@ -77,6 +77,8 @@ public:
         s.engine->loadSceneNow(kDuelMenuScene);
     }
     const RejoinOffer* offer(int i) { return side(i).scene().findObjectOfType<RejoinOffer>(); }
+    // The player does nothing for now, or goes on.
+    void think(int i, bool on) { thinking_[i] = on; }
 
     TwoEngines duel;
 
@@ -87,9 +89,21 @@ private:
     }
 
     std::array<std::unique_ptr<DuelBot>, 2> bots_;
+    std::array<bool, 2> thinking_{true, true};
     int frames_ = 0;
     bool secondMayGo_ = false;
 };
+
+// Both results, each side's own the other's opponent's.
+void expectOneResult(RejoinMatch& m) {
+    ASSERT_TRUE(m.until([&] { return m.result(0) && m.result(1); }, kMatchFrames));
+    const DuelResult& master = *m.result(0);
+    const DuelResult& client = *m.result(1);
+    EXPECT_NE(master.won, client.won);
+    EXPECT_FLOAT_EQ(master.duration, client.duration);
+    EXPECT_EQ(master.ownKills, client.opponentKills);
+    EXPECT_EQ(master.opponentKills, client.ownKills);
+}
 
 TEST(RejoinBattle, AClientKilledMidBattleAndStartedAgainIsBackInItsBattleAndBothSeeOneResult) {
     RejoinMatch m;
@@ -113,13 +127,24 @@ TEST(RejoinBattle, AClientKilledMidBattleAndStartedAgainIsBackInItsBattleAndBoth
     EXPECT_GT(m.castle(1)->battleDuration, clockBefore);
     EXPECT_NEAR(m.castle(1)->battleDuration, m.castle(0)->battleDuration, 1.0f);
 
-    ASSERT_TRUE(m.until([&] { return m.result(0) && m.result(1); }, kMatchFrames));
-    const DuelResult& master = *m.result(0);
-    const DuelResult& client = *m.result(1);
-    EXPECT_NE(master.won, client.won);
-    EXPECT_FLOAT_EQ(master.duration, client.duration);
-    EXPECT_EQ(master.ownKills, client.opponentKills);
-    EXPECT_EQ(master.opponentKills, client.ownKills);
+    expectOneResult(m);
+}
+
+TEST(RejoinBattle, AClientCutOffForFiveSecondsRejoinsFromTheMenuAndBothSeeOneResult) {
+    RejoinMatch m;
+    ASSERT_TRUE(m.until([&] { return m.inBattle(0) && m.inBattle(1); }, kMatchFrames));
+    m.until([] { return false; }, 10 * kFramesPerSecond);
+    m.duel.hub().loseConnection(1);
+    m.think(1, false);
+    m.until([] { return false; }, 5 * kFramesPerSecond);
+    // Its game back in the menu, told why and offered the battle; the master's battle goes on.
+    ASSERT_TRUE(m.side(1).started(kDuelMenuScene)) << m.side(1).engine->activeSceneName();
+    ASSERT_TRUE(m.offer(1) && m.offer(1)->offered());
+    EXPECT_TRUE(m.side(0).scene().findObjectOfType<InitializeGame>()->opponentAway());
+    m.think(1, true);
+    ASSERT_TRUE(m.until([&] { return m.inBattle(1); }, 5 * kFramesPerSecond)) << m.side(1).engine->activeSceneName();
+    EXPECT_NEAR(m.castle(1)->battleDuration, m.castle(0)->battleDuration, 1.0f);
+    expectOneResult(m);
 }
 
 TEST(RejoinBattle, AGameOfAnotherInstallIsOfferedNoRejoinAndTheBattleBreaksOffPastTheGrace) {
