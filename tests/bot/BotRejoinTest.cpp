@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,12 @@ using std::chrono::seconds;
 constexpr auto kPhaseWait = seconds(60);  // any phase comes well within this
 constexpr auto kDuelWait = seconds(120);  // a whole duel at eight times the clock takes well under one minute
 
-TEST(BotRejoin, AClientKilledMidBattleAndStartedAgainWithItsStoreIsBackInItsBattleAndBothReportOneResult) {
+void clientKilledAndStartedAgain(const std::vector<std::string>& extra) {
     kf::net::test::ServerProcess server;
     ASSERT_NE(server.port(), 0) << server.output();
     const auto dir = std::filesystem::temp_directory_path() / ("keepfall-rejoin-" + std::to_string(server.port()));
     const auto bot = [&](const std::string& name, std::uint64_t seed) {
-        return std::make_unique<BotProcess>(BotProcess::Options{name, seed, server.port(), dir / name, {}});
+        return std::make_unique<BotProcess>(BotProcess::Options{name, seed, server.port(), dir / name, extra});
     };
     auto ann = bot("Ann", 5);
     ASSERT_TRUE(ann->waitForLineEnding("duel bot: waiting room", Clock::now() + kPhaseWait)) << ann->output();
@@ -57,6 +58,15 @@ TEST(BotRejoin, AClientKilledMidBattleAndStartedAgainWithItsStoreIsBackInItsBatt
     EXPECT_EQ(client["role"], "client");
     ASSERT_TRUE(master["result"] == "victory" || master["result"] == "defeat") << master;
     keepfall::duel::test::expectSameDuelSeen(master, client);
+}
+
+TEST(BotRejoin, AClientKilledMidBattleAndStartedAgainWithItsStoreIsBackInItsBattleAndBothReportOneResult) {
+    clientKilledAndStartedAgain({});
+}
+
+// Both players far from the server: 100 ms round trip, 20 ms jitter, 2 % of datagrams lost each way.
+TEST(BotRejoin, BehindABadNetworkTooTheClientIsBackInItsBattleAndBothReportOneResult) {
+    clientKilledAndStartedAgain({"--net-faults", "100,20,2"});
 }
 
 }  // namespace
