@@ -157,9 +157,10 @@ int main(int argc, char** argv) {
     if (options.duelLocal) return runLocalDuel(options);
 
     const std::filesystem::path dataDir = options.storeDir.empty() ? kf::defaultDataDir() : std::filesystem::path(options.storeDir);
-    // A bot keeps nothing: it takes no player's name, and bots beside each other share no file.
+    // A bot keeps nothing unless given a store of its own (to come back to its battle
+    // when started again): it takes no player's name, and bots beside each other share no file.
     std::shared_ptr<kf::KeyValueStore> store;
-    if (options.bot)
+    if (options.bot && options.storeDir.empty())
         store = std::make_shared<kf::MemoryStore>();
     else
         store = kf::openStore(dataDir);

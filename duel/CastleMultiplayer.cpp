@@ -115,6 +115,10 @@ void CastleMultiplayer::awake() {
     object().setPersistent(true);
 }
 
+float CastleMultiplayer::clientBombCharge() const {
+    return clientBombs_.isOpen() ? clientBombs_.charge(clock().time(), bombLoadingSpeed) : 0.0f;
+}
+
 bool CastleMultiplayer::ownedLocally() const {
     const auto* view = object().get<kf::NetworkView>();
     return view && view->isMine();

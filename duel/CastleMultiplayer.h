@@ -135,6 +135,8 @@ public:
     // The gold the master counts for the client's castle (on its copy of it):
     // the client's own income, less the deploys the master carried out.
     float clientGoldAccount() const { return clientGoldAccount_; }
+    // The client's bomb charge as the master counts it (on its copy of the client's castle), 0 to 1.
+    float clientBombCharge() const;
 
 private:
     void findParts();

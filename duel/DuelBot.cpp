@@ -11,6 +11,7 @@
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
 #include "duel/MainMenu.h"
+#include "duel/RejoinOffer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/netscene/NetworkSystem.h"
@@ -62,6 +63,13 @@ void DuelBot::think() {
 }
 
 void DuelBot::thinkInMenu(MainMenu& menu) {
+    // Back with its seat in the battle kept, the bot goes back to that battle before anything else.
+    const RejoinOffer* offer = menu.object().get<RejoinOffer>();
+    if (offer && offer->asking()) return;
+    if (offer && offer->offered()) {
+        if (player_->clickObject(engine_.scene().find(RejoinOffer::kRejoinButton))) phase_ = Phase::Searching;
+        return;
+    }
     if (phase_ == Phase::Battle) {
         // Back without a result: the match broke off.
         nlohmann::json line = report();
@@ -76,7 +84,7 @@ void DuelBot::thinkInMenu(MainMenu& menu) {
         phase_ = Phase::Menu;
     }
     if (phase_ == Phase::Searching) {
-        if (menu.isConnecting) return;
+        if (menu.isConnecting || (offer && offer->rejoining())) return;
         const kf::Object* ui = menu.mainUI.get();
         if (!ui || !ui->activeInHierarchy()) return;  // still on its way to the waiting room
         const kf::ui::Text* status = menu.statusLabel.get();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace keepfall::duel {
 
@@ -41,6 +42,10 @@ std::string killNoticeText(const std::string& unitType) {
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c); });
     return "ENEMY " + upper + " KILLED";
+}
+
+std::string opponentReconnectingText(double secondsLeft) {
+    return "Opponent reconnecting\u2026 " + std::to_string(static_cast<long>(std::ceil(std::max(0.0, secondsLeft)))) + " s";
 }
 
 }  // namespace keepfall::duel

@@ -12,5 +12,7 @@ std::string wholeNumber(float value);
 std::string battleDurationText(float seconds);
 // The notice for an enemy unit of that type killed: "ENEMY TANK KILLED".
 std::string killNoticeText(const std::string& unitType);
+// While the opponent's seat is kept: "Opponent reconnecting… 12 s", the seconds rounded up.
+std::string opponentReconnectingText(double secondsLeft);
 
 }  // namespace keepfall::duel

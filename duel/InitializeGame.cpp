@@ -5,11 +5,16 @@
 #include "frontend/ads/FullScreenAds.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
+#include "duel/DuelText.h"
+#include "duel/RejoinOffer.h"
+#include "duel/RejoinSecret.h"
+#include "duel/RejoinState.h"
 #include "duel/RefusalLog.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/netscene/NetworkView.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 
 namespace keepfall::duel {
@@ -21,7 +26,8 @@ InitializeGame::InitializeGame(const InitializeGame& other)
       menuScene(other.menuScene),
       startUI(other.startUI),
       localPlayerName(other.localPlayerName),
-      enemyPlayerName(other.enemyPlayerName) {}
+      enemyPlayerName(other.enemyPlayerName),
+      opponentAwayText(other.opponentAwayText) {}
 
 void InitializeGame::start() {
     DuelShared::of(engine()).result.reset();  // the last match's
@@ -56,6 +62,7 @@ void InitializeGame::StartGame() {
         return;
     }
     started_ = true;
+    keepSeat();
     initialiseCastles();
     showNames();
     if (kf::Object* banner = startUI.get())
@@ -63,8 +70,68 @@ void InitializeGame::StartGame() {
     Component::startRoutine(bannerRoutine());
 }
 
+void InitializeGame::ResumeGame(const RejoinState& state) {
+    const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (started_ || !net || net->client().isMasterClient()) {
+        RefusalLog::of(engine()).refuse("ResumeGame/started", "\"ResumeGame\" ignored: this player's battle is under way");
+        return;
+    }
+    started_ = true;
+    keepSeat();
+    initialiseCastles();
+    showNames();
+    if (kf::Object* banner = startUI.get()) banner->setActive(false);
+    state.apply(engine());
+}
+
+void InitializeGame::resumeReturningClient() {
+    const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    const auto* view = object().get<kf::NetworkView>();
+    if (!started_ || !view || !net || !net->client().isMasterClient()) return;
+    view->rpc("ResumeGame", kf::net::CallTarget::Others, RejoinState::gather(engine()).args());
+}
+
 void InitializeGame::update() {
     if (started_) initialiseCastles();
+    if (rejoinPending_ && BattleEnded()) {
+        // The result is in: there is no battle left to come back to.
+        if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setString(RejoinOffer::kPendingKey, "");
+        rejoinPending_ = false;
+    }
+    if (awaySecondsLeft_) {
+        *awaySecondsLeft_ -= engine().clock().unscaledDeltaTime();
+        showOpponentAway();
+    }
+}
+
+void InitializeGame::keepSeat() {
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    kf::KeyValueStore* store = engine().service<kf::KeyValueStore>();
+    // Only the client's seat is kept: the battle's authority does not carry over to a restarted master.
+    if (!net || !store || !net->client().inRoom() || net->client().isMasterClient()) return;
+    net->client().keepSeat(rejoinSecret(*store));
+    store->setString(RejoinOffer::kPendingKey, "1");
+    rejoinPending_ = true;
+}
+
+void InitializeGame::onPlayerAway(const kf::net::Player& player, double graceSeconds) {
+    spdlog::info("the connection of {} dropped; its seat is kept for {} s", player.nickname, graceSeconds);
+    awaySecondsLeft_ = graceSeconds;
+    showOpponentAway();
+}
+
+void InitializeGame::onPlayerReturned(const kf::net::Player& player) {
+    spdlog::info("{} is back", player.nickname);
+    awaySecondsLeft_.reset();
+    showOpponentAway();
+    resumeReturningClient();
+}
+
+void InitializeGame::showOpponentAway() {
+    kf::ui::Text* text = opponentAwayText.get();
+    if (!text) return;
+    text->object().setActive(awaySecondsLeft_.has_value());
+    if (awaySecondsLeft_) text->text = opponentReconnectingText(*awaySecondsLeft_);
 }
 
 void InitializeGame::initialiseCastles() {
@@ -92,6 +159,7 @@ kf::Routine InitializeGame::bannerRoutine() {
 
 void InitializeGame::onPlayerLeft(const kf::net::Player& player) {
     spdlog::info("OnPlayerLeftRoom() " + player.nickname);
+    awaySecondsLeft_.reset();
     if (!BattleEnded()) DuelShared::of(engine()).opponentLeft = OpponentLeft::Battle;
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     if (net && net->client().inRoom()) net->client().leaveRoom();
@@ -113,6 +181,12 @@ void InitializeGame::LoadMenu() {
 
 void InitializeGame::addRemoteOperations(kf::net::RemoteOperations& ops) {
     ops.add("StartGame", [this] { StartGame(); });
+    ops.add("ResumeGame", [this](float duration, std::int32_t masterKills, std::int32_t clientKills, float gold,
+                                 float bombCharge, std::vector<std::int32_t> masterPartsDown,
+                                 std::vector<std::int32_t> clientPartsDown) {
+        ResumeGame({duration, masterKills, clientKills, gold, bombCharge, std::move(masterPartsDown),
+                    std::move(clientPartsDown)});
+    });
 }
 
 }  // namespace keepfall::duel

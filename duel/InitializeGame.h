@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ class Text;
 }
 
 namespace keepfall::duel {
+
+struct RejoinState;
 
 // The match controller of the duel battle scene, the same scene object on
 // both players: sets the send rates, has the master start the match for both
@@ -30,6 +33,8 @@ public:
     kf::ObjectRef startUI;  // the start banner, with the trigger "start"
     std::vector<kf::Ref<kf::ui::Text>> localPlayerName;
     std::vector<kf::Ref<kf::ui::Text>> enemyPlayerName;  // paired by index with localPlayerName
+    // "Opponent reconnecting… N s", shown while the opponent's seat is kept for its return.
+    kf::Ref<kf::ui::Text> opponentAwayText;
 
     InitializeGame() = default;
     // A copy listens to nothing until it starts.
@@ -37,6 +42,9 @@ public:
     InitializeGame& operator=(const InitializeGame&) = delete;
 
     void StartGame();
+    // The client back after a dropped connection, in a battle under way: started
+    // without the banner, with what the master tells of the battle.
+    void ResumeGame(const RejoinState& state);
     void LoadMenu();
     bool BattleEnded() const;
     // "StartGame" has arrived: castles that turn up later are initialised as they come.
@@ -49,15 +57,26 @@ public:
     void addRemoteOperations(kf::net::RemoteOperations& ops) override;
     void onPlayerLeft(const kf::net::Player& player) override;
     void onLeftRoom() override;
+    void onPlayerAway(const kf::net::Player& player, double graceSeconds) override;
+    void onPlayerReturned(const kf::net::Player& player) override;
+    // The opponent's connection has dropped and the room keeps its seat.
+    bool opponentAway() const { return awaySecondsLeft_.has_value(); }
 
 private:
     void initialiseCastles();
+    // On the master: the returning client gets the battle as it stands.
+    void resumeReturningClient();
     kf::Routine startRoutine();
     kf::Routine bannerRoutine();
     void showNames();
+    // Should this player's connection drop, the room keeps its seat for this install.
+    void keepSeat();
+    void showOpponentAway();
 
     bool listening_ = false;
     bool started_ = false;
+    bool rejoinPending_ = false;  // the store says this player may come back to this battle
+    std::optional<double> awaySecondsLeft_;  // while the opponent is away, what is left of its grace
 };
 
 }  // namespace keepfall::duel

@@ -100,7 +100,23 @@ struct StreamUpdate {
     std::vector<StreamEntry> entries;
 };
 
+// From a seated player: should this connection drop, the server keeps the seat
+// for a while for whoever proves the same secret. Sent again, the newer secret holds.
+struct KeepSeat {
+    std::string_view secret;
+};
+
+// A player back after a drop asks for its kept seat; JoinedRoom or RejoinFailed answers.
+struct Rejoin {
+    std::string_view secret;
+};
+
+// Whether a seat is kept for this secret, without taking it; KeptSeat answers.
+struct FindKeptSeat {
+    std::string_view secret;
+};
+
 using ClientMessage = std::variant<Hello, JoinRandomRoom, CreateRoom, LeaveRoom, SetNickname, LoadScene,
-                                   Instantiate, Remove, CallRequest, StreamUpdate>;
+                                   Instantiate, Remove, CallRequest, StreamUpdate, KeepSeat, Rejoin, FindKeptSeat>;
 
 }  // namespace kf::proto

@@ -27,6 +27,8 @@ constexpr std::size_t kCreateRoomMax = kCreateRoomMin + kMaxCreationAllowances *
 constexpr std::size_t kCallMin = kTypeByte + kInt + 1 + kName8 + 1 + 1;
 // Tick and entry count, then one entry of no values: its header byte and id.
 constexpr std::size_t kStreamMin = kTypeByte + 2 + 2 + 2;
+constexpr std::size_t kSecretMin = kTypeByte + kName8 + kMinRejoinSecretBytes;
+constexpr std::size_t kSecretMax = kTypeByte + kName8 + kMaxRejoinSecretBytes;
 
 constexpr std::array kTable = {
     MessageRow{MessageType::Hello, Direction::ToServer, Channel::Reliable, kHelloMin,
@@ -45,6 +47,10 @@ constexpr std::array kTable = {
     MessageRow{MessageType::Remove, Direction::ToServer, Channel::Reliable, 5, 5, "Remove"},
     MessageRow{MessageType::Call, Direction::ToServer, Channel::Reliable, kCallMin, kMaxCallBytes, "Call"},
     MessageRow{MessageType::Stream, Direction::ToServer, Channel::Stream, kStreamMin, kMaxStreamBytes, "Stream"},
+    MessageRow{MessageType::KeepSeat, Direction::ToServer, Channel::Reliable, kSecretMin, kSecretMax, "KeepSeat"},
+    MessageRow{MessageType::Rejoin, Direction::ToServer, Channel::Reliable, kSecretMin, kSecretMax, "Rejoin"},
+    MessageRow{MessageType::FindKeptSeat, Direction::ToServer, Channel::Reliable, kSecretMin, kSecretMax,
+                "FindKeptSeat"},
 
     MessageRow{MessageType::Welcome, Direction::ToClient, Channel::Reliable, 1, 1, "Welcome"},
     MessageRow{MessageType::JoinRandomFailed, Direction::ToClient, Channel::Reliable, 1, 1, "JoinRandomFailed"},
@@ -67,6 +73,10 @@ constexpr std::array kTable = {
                 kMaxStreamBytes + kRelayStampBytes, "StreamDelivered"},
     MessageRow{MessageType::LeftRoom, Direction::ToClient, Channel::Reliable, 1, 1, "LeftRoom"},
     MessageRow{MessageType::CreationRefused, Direction::ToClient, Channel::Reliable, 6, 6, "CreationRefused"},
+    MessageRow{MessageType::PlayerAway, Direction::ToClient, Channel::Reliable, 13, 13, "PlayerAway"},
+    MessageRow{MessageType::PlayerReturned, Direction::ToClient, Channel::Reliable, 9, 9, "PlayerReturned"},
+    MessageRow{MessageType::RejoinFailed, Direction::ToClient, Channel::Reliable, 1, 1, "RejoinFailed"},
+    MessageRow{MessageType::KeptSeat, Direction::ToClient, Channel::Reliable, 5, 5, "KeptSeat"},
 };
 
 }  // namespace

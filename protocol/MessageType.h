@@ -18,6 +18,9 @@ enum class MessageType : std::uint8_t {
     Remove = 8,
     Call = 9,
     Stream = 10,
+    KeepSeat = 16,
+    Rejoin = 17,
+    FindKeptSeat = 18,
 
     Welcome = 64,
     JoinRandomFailed = 65,
@@ -33,6 +36,10 @@ enum class MessageType : std::uint8_t {
     StreamDelivered = 75,
     LeftRoom = 76,
     CreationRefused = 77,
+    PlayerAway = 83,
+    PlayerReturned = 84,
+    RejoinFailed = 85,
+    KeptSeat = 86,
 };
 
 enum class Direction : std::uint8_t { ToServer, ToClient };

@@ -118,6 +118,24 @@ template <> struct MessageWire<StreamUpdate> {
     }
 };
 
+// The rejoin messages carry only the secret.
+void secretFields(auto& io, auto& m) { io.text8(m.secret, kMaxRejoinSecretBytes, kMinRejoinSecretBytes); }
+
+template <> struct MessageWire<KeepSeat> {
+    static constexpr MessageType type = MessageType::KeepSeat;
+    static void fields(auto& io, auto& m) { secretFields(io, m); }
+};
+
+template <> struct MessageWire<Rejoin> {
+    static constexpr MessageType type = MessageType::Rejoin;
+    static void fields(auto& io, auto& m) { secretFields(io, m); }
+};
+
+template <> struct MessageWire<FindKeptSeat> {
+    static constexpr MessageType type = MessageType::FindKeptSeat;
+    static void fields(auto& io, auto& m) { secretFields(io, m); }
+};
+
 // Server to client.
 
 template <> struct MessageWire<Welcome> {
@@ -216,6 +234,37 @@ template <> struct MessageWire<CreationRefused> {
     static void fields(auto& io, auto& m) {
         io.i32(m.networkId);
         io.code(m.reason, CreationRefusal::TemplateNotAllowed, CreationRefusal::NoCopyLeft, "unknown refusal");
+    }
+};
+
+template <> struct MessageWire<PlayerAway> {
+    static constexpr MessageType type = MessageType::PlayerAway;
+    static void fields(auto& io, auto& m) {
+        io.i32(m.actor);
+        io.i32(m.masterActor);
+        io.i32(m.graceMs);
+        io.require(m.graceMs >= 0, "a negative grace");
+    }
+};
+
+template <> struct MessageWire<PlayerReturned> {
+    static constexpr MessageType type = MessageType::PlayerReturned;
+    static void fields(auto& io, auto& m) {
+        io.i32(m.actor);
+        io.i32(m.masterActor);
+    }
+};
+
+template <> struct MessageWire<RejoinFailed> {
+    static constexpr MessageType type = MessageType::RejoinFailed;
+    static void fields(auto&, auto&) {}
+};
+
+template <> struct MessageWire<KeptSeat> {
+    static constexpr MessageType type = MessageType::KeptSeat;
+    static void fields(auto& io, auto& m) {
+        io.i32(m.graceLeftMs);
+        io.require(m.graceLeftMs >= 0, "a negative grace");
     }
 };
 

@@ -5,7 +5,7 @@
 namespace kf::proto {
 
 // Wire protocol revision; a client and a server of different revisions refuse each other.
-inline constexpr std::uint16_t kProtocolVersion = 4;
+inline constexpr std::uint16_t kProtocolVersion = 5;
 
 // The port the game and the room server use unless told otherwise.
 inline constexpr std::uint16_t kDefaultServerPort = 29070;
@@ -23,6 +23,9 @@ inline constexpr std::size_t kMaxSceneNameBytes = 64;
 inline constexpr std::size_t kMaxTemplateNameBytes = 64;
 inline constexpr std::size_t kMaxOperationNameBytes = 64;
 inline constexpr std::size_t kMaxTextValueBytes = 1024;
+// A player's rejoin secret: random, at least 128 bits written out.
+inline constexpr std::size_t kMinRejoinSecretBytes = 16;
+inline constexpr std::size_t kMaxRejoinSecretBytes = 64;
 
 // Value list limits.
 inline constexpr std::size_t kMaxIntArrayLength = 1024;

@@ -113,9 +113,31 @@ struct StreamDelivered {
 
 struct LeftRoom {};
 
+// A player's connection dropped; its seat is kept for it for graceMs. masterActor
+// is the room's master from now on (the one still here, if the master went).
+struct PlayerAway {
+    std::int32_t actor = 0;
+    std::int32_t masterActor = 0;
+    std::int32_t graceMs = 0;
+};
+
+// The player is back in its kept seat, with the same actor number.
+struct PlayerReturned {
+    std::int32_t actor = 0;
+    std::int32_t masterActor = 0;
+};
+
+// No seat is kept for that secret (never kept, taken or run out).
+struct RejoinFailed {};
+
+// How long the seat kept for that secret is kept still, 0 when none is.
+struct KeptSeat {
+    std::int32_t graceLeftMs = 0;
+};
+
 using ServerMessage =
     std::variant<Welcome, JoinRandomFailed, CreateRoomFailed, JoinedRoom, PlayerEntered, PlayerLeft,
                  NicknameChanged, SceneChanged, ObjectCreated, ObjectRemoved, CallDelivered, StreamDelivered,
-                 LeftRoom, CreationRefused>;
+                 LeftRoom, CreationRefused, PlayerAway, PlayerReturned, RejoinFailed, KeptSeat>;
 
 }  // namespace kf::proto

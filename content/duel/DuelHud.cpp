@@ -162,6 +162,14 @@ std::shared_ptr<const kf::AnimatorController> bannerController() {
     return c;
 }
 
+// Over the field while the opponent's seat is kept for its return; the match controller shows it.
+void opponentAwayNotice(kf::Object& canvas, InitializeGame& game) {
+    kf::ui::Text& away = hud::label(canvas, "Opponent away notice", "", Placement::centered({620, 50}, {0, 170}), 28,
+                                    Alignment::MiddleCenter, kWarning);
+    away.object().setActive(false);
+    game.opponentAwayText = &away;
+}
+
 // The start banner: both names, shown from the scene's start until 3 s after "StartGame".
 void startBanner(kf::Object& canvas, const StrengthBox& own, const StrengthBox& enemy, InitializeGame& game) {
     kf::Object& banner = frame(canvas, "Start banner", Placement::at({0.5f, 0.5f}, {0, 140}, {720, 120}), hud::kModal);
@@ -260,6 +268,7 @@ GameUI& buildDuelHud(kf::Engine& engine, InitializeGame& game) {
     popUps(canvas, ui, engine.screen().touchScreen);
     resultPanel(canvas, ui, game);
     startBanner(canvas, own, enemy, game);
+    opponentAwayNotice(canvas, game);
     selectionCanvas(engine.scene(), ui);
     return ui;
 }

@@ -5,8 +5,10 @@
 #include "content/frontend/HudLook.h"
 #include "content/frontend/MenuLook.h"
 #include "duel/MainMenu.h"
+#include "duel/RejoinOffer.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
@@ -39,6 +41,18 @@ void buildMainUI(kf::Object& canvas, MainMenu& menu) {
     menu.mainUI = &main;
 }
 
+// Over the main interface, below the battle button: offered only while a seat is kept.
+void buildRejoinOffer(kf::Object& o, kf::Object& canvas, MainMenu& menu) {
+    RejoinOffer& offer = o.add<RejoinOffer>();
+    offer.menu = &menu;
+    kf::ui::Button& button = hud::button(canvas, RejoinOffer::kRejoinButton, "Rejoin battle",
+                                         Placement::at({0.5f, 0.5f}, {0, -180}, {320, 64}), [ref = kf::Ref<RejoinOffer>(&offer)] {
+                                             if (RejoinOffer* r = ref.get()) r->Rejoin();
+                                         },
+                                         hud::kGo);
+    offer.rejoinButton = &button.object();
+}
+
 void buildNameScreen(kf::Object& canvas, MainMenu& menu) {
     kf::Object& screen = hud::panel(canvas, "Name screen", Placement::fill(), hud::kVeil);
     hud::label(screen, "Name title", "Choose your name", Placement::at({0.5f, 0.5f}, {0, 130}, {700, 70}), 48,
@@ -68,6 +82,7 @@ void buildDuelMenu(kf::Engine& engine) {
     menu.statusLabel = &hud::label(canvas, "Status", "", Placement::at({0.5f, 0.0f}, {0, 170}, {1000, 48}), 30,
                                    kf::ui::Alignment::MiddleCenter, hud::kTitle);
     buildMainUI(canvas, menu);
+    buildRejoinOffer(o, canvas, menu);
     buildPracticePanel(o, canvas, menu);
     buildNameScreen(canvas, menu);
 }

@@ -16,6 +16,7 @@ std::unique_ptr<Transport> LoopbackHub::makeTransport() {
 
 void LoopbackHub::advance(double dtSeconds) {
     if (dtSeconds > 0.0) nowMicros_ += std::llround(dtSeconds * 1e6);
+    core_.expireKeptSeats(nowMs());
 }
 
 std::size_t LoopbackHub::attach() {
@@ -34,6 +35,13 @@ void LoopbackHub::shutDown() {
         unlink(e);
         e.inbox.push_back({Kind::Disconnected, {}, {}, DisconnectCause::ServerShutdown});
     }
+}
+
+void LoopbackHub::loseConnection(std::size_t connection) {
+    if (connection >= endpoints_.size() || endpoints_[connection].peer == 0) return;
+    Endpoint& e = endpoints_[connection];
+    unlink(e);
+    e.inbox.push_back({Kind::Disconnected, {}, {}, DisconnectCause::ConnectionLost});
 }
 
 void LoopbackHub::open(std::size_t endpoint) {

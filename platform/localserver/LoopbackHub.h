@@ -30,6 +30,9 @@ public:
     std::int64_t nowMicros() const { return nowMicros_; }
     // The server goes away: every connected client hears that it shut down.
     void shutDown();
+    // The line of the transport made `connection`-th (from 0) goes dead: both ends
+    // count the connection lost, as they would once a real one timed out.
+    void loseConnection(std::size_t connection);
     const server::RoomCore& core() const { return core_; }
 
 private:

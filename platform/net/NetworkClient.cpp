@@ -105,6 +105,32 @@ bool NetworkClient::requestRoom(const proto::CreateRoom& request, const char* ca
     return true;
 }
 
+bool NetworkClient::keepSeat(std::string_view secret) {
+    if (!inRoom()) {
+        netLog().warn("keepSeat: {}", connectionStateName(state_));
+        return false;
+    }
+    return queueChecked(Channel::Reliable, proto::encode(proto::KeepSeat{secret}), "KeepSeat");
+}
+
+bool NetworkClient::rejoin(std::string_view secret) {
+    if (state_ != ConnectionState::ConnectedToMaster) {
+        netLog().warn("rejoin: {}", connectionStateName(state_));
+        return false;
+    }
+    if (!queueChecked(Channel::Reliable, proto::encode(proto::Rejoin{secret}), "Rejoin")) return false;
+    state_ = ConnectionState::Joining;
+    return true;
+}
+
+bool NetworkClient::findKeptSeat(std::string_view secret) {
+    if (state_ != ConnectionState::ConnectedToMaster) {
+        netLog().warn("findKeptSeat: {}", connectionStateName(state_));
+        return false;
+    }
+    return queueChecked(Channel::Reliable, proto::encode(proto::FindKeptSeat{secret}), "FindKeptSeat");
+}
+
 bool NetworkClient::leaveRoom() {
     if (state_ != ConnectionState::InRoom) {
         netLog().warn("leaveRoom: {}", connectionStateName(state_));
@@ -399,7 +425,9 @@ void NetworkClient::handle(const proto::ObjectCreated& m) {
         return;
     }
     const ObjectHandle handle =
-        bridge_->createFromTemplate(m.templateName, {m.networkId, m.owner, false}, m.position, m.rotation);
+        // A player back in its kept seat finds its own objects among the room's.
+        bridge_->createFromTemplate(m.templateName, {m.networkId, m.owner, m.owner == room_.localActor()}, m.position,
+                                    m.rotation);
     if (!handle) {
         peerFaults_.warn(netLog(), "creation: no template", seconds(), "no template '{}': object {} of actor {} left out",
                          m.templateName, m.networkId, m.owner);
@@ -443,6 +471,45 @@ void NetworkClient::handle(const proto::LeftRoom&) {
     leaveRoomLocally();
     state_ = ConnectionState::ConnectedToMaster;
     listeners_.notify([](NetworkListener& l) { l.onLeftRoom(); });
+}
+
+void NetworkClient::handle(const proto::PlayerAway& m) {
+    if (!inRoom()) return;
+    const Player* away = room_.find(m.actor);
+    if (!away) return;
+    const Player player = *away;
+    netLog().info("actor {} dropped; its seat is kept for {} ms", m.actor, m.graceMs);
+    listeners_.notify([&](NetworkListener& l) { l.onPlayerAway(player, m.graceMs / 1000.0); });
+    switchMaster(m.masterActor);
+}
+
+void NetworkClient::handle(const proto::PlayerReturned& m) {
+    if (!inRoom()) return;
+    const Player* back = room_.find(m.actor);
+    if (!back) return;
+    const Player player = *back;
+    listeners_.notify([&](NetworkListener& l) { l.onPlayerReturned(player); });
+    switchMaster(m.masterActor);
+}
+
+void NetworkClient::switchMaster(ActorNumber master) {
+    if (room_.master() == master) return;
+    room_.setMaster(master);
+    if (const Player* newMaster = room_.find(master)) {
+        const Player player = *newMaster;
+        listeners_.notify([&](NetworkListener& l) { l.onMasterClientSwitched(player); });
+    }
+}
+
+void NetworkClient::handle(const proto::RejoinFailed&) {
+    if (state_ != ConnectionState::Joining) return;
+    state_ = ConnectionState::ConnectedToMaster;
+    netLog().info("no seat kept for this player");
+    listeners_.notify([](NetworkListener& l) { l.onRejoinFailed(); });
+}
+
+void NetworkClient::handle(const proto::KeptSeat& m) {
+    listeners_.notify([&](NetworkListener& l) { l.onKeptSeatFound(m.graceLeftMs / 1000.0); });
 }
 
 void NetworkClient::handle(const proto::CreationRefused& m) {

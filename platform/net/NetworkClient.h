@@ -89,6 +89,14 @@ public:
     // holds only for a room this makes.
     bool createOrJoinRoom(const proto::CreationPolicy& othersMayCreate = {});
     bool leaveRoom();
+    // --- Rejoining after a drop. The secret is this install's own (never the name).
+    // In a room: should this connection drop, the server keeps the seat for the secret.
+    bool keepSeat(std::string_view secret);
+    // From ConnectedToMaster: back into the seat kept for the secret; onJoinedRoom
+    // (with the room's live objects, as a join) or onRejoinFailed answers.
+    bool rejoin(std::string_view secret);
+    // From ConnectedToMaster: whether a seat is kept for the secret; onKeptSeatFound answers.
+    bool findKeptSeat(std::string_view secret);
     const std::string& roomName() const { return room_.name(); }
     int maxPlayers() const { return room_.maxPlayers(); }
 
@@ -172,6 +180,12 @@ private:
     void handle(const proto::StreamDelivered& m);
     void handle(const proto::LeftRoom& m);
     void handle(const proto::CreationRefused& m);
+    void handle(const proto::PlayerAway& m);
+    void handle(const proto::PlayerReturned& m);
+    void handle(const proto::RejoinFailed& m);
+    void handle(const proto::KeptSeat& m);
+    // The room's master is now this actor: notices it when it changed.
+    void switchMaster(ActorNumber master);
 
     void runCall(NetworkId id, ActorNumber sender, const std::string& operation, std::span<const WireValue> args);
     struct OutgoingStream {

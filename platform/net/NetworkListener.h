@@ -24,6 +24,14 @@ public:
     virtual void onLeftRoom() {}
     // The room refused an object this player created: it is gone here and nobody else saw it.
     virtual void onCreationRefused(NetworkId /*id*/, proto::CreationRefusal /*reason*/) {}
+    // The player's connection dropped; the server keeps its seat for graceSeconds.
+    virtual void onPlayerAway(const Player& /*player*/, double /*graceSeconds*/) {}
+    // The player is back in its kept seat.
+    virtual void onPlayerReturned(const Player& /*player*/) {}
+    // No seat was kept for this player's rejoin: it is on the server, in no room.
+    virtual void onRejoinFailed() {}
+    // The answer to findKeptSeat: seconds the seat is kept still, 0 when none is.
+    virtual void onKeptSeatFound(double /*secondsLeft*/) {}
 };
 
 }  // namespace kf::net

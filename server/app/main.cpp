@@ -54,7 +54,11 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(std::size_t{1}, std::size_t{256}));
     app.add_option("--status-interval", statusSeconds, "seconds between status lines")->capture_default_str()
         ->check(CLI::PositiveNumber);
+    std::uint64_t rejoinGraceSeconds = config.core.rejoinGraceMs / 1000;
+    app.add_option("--rejoin-grace", rejoinGraceSeconds, "seconds a dropped player's seat is kept for its return")
+        ->capture_default_str()->check(CLI::Range(std::uint64_t{1}, std::uint64_t{600}));
     CLI11_PARSE(app, argc, argv);
+    config.core.rejoinGraceMs = rejoinGraceSeconds * 1000;
 
     // The standalone server's log is its output; inside the game it goes to standard error.
     spdlog::stdout_color_mt("room-server");

@@ -30,7 +30,11 @@ using std::chrono::seconds;
 // The server counts a silent peer gone after between this and twice this,
 // from its next ping at the latest (ENet pings a quiet peer twice a second).
 constexpr int kPeerTimeoutMs = 1000;
-constexpr auto kServerNotice = 2 * std::chrono::milliseconds(kPeerTimeoutMs) + std::chrono::milliseconds(500);
+// Once the battle has started the server keeps a vanished player's seat this long
+// for its return: short here, where nobody returns.
+constexpr int kRejoinGraceSeconds = 1;
+constexpr auto kServerNotice = 2 * std::chrono::milliseconds(kPeerTimeoutMs) + std::chrono::milliseconds(500) +
+                               seconds(kRejoinGraceSeconds);
 // The game's own allowance for a silent room server (its ENet peer's longest).
 constexpr auto kGameServerTimeout = seconds(6);
 // A busy machine's scheduling and the bot's pace on top of a notice.
@@ -81,7 +85,8 @@ public:
         return waiting;
     }
 
-    kf::net::test::ServerProcess server{{"--port", "0", "--peer-timeout", std::to_string(kPeerTimeoutMs)}};
+    kf::net::test::ServerProcess server{{"--port", "0", "--peer-timeout", std::to_string(kPeerTimeoutMs),
+                                         "--rejoin-grace", std::to_string(kRejoinGraceSeconds)}};
     std::array<std::unique_ptr<BotProcess>, 2> bots;
 
 private:

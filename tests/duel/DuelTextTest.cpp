@@ -29,6 +29,16 @@ TEST(DuelText, KillNoticeUpperCasesTheWholeType) {
     EXPECT_EQ(killNoticeText("Heavy tank"), "ENEMY HEAVY TANK KILLED");
 }
 
+TEST(DuelText, TheOpponentsKeptSeatCountsWholeSecondsRoundedUp) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {{30.0, "Opponent reconnecting\u2026 30 s"}, {29.01, "Opponent reconnecting\u2026 30 s"},
+                 {0.2, "Opponent reconnecting\u2026 1 s"},   {0.0, "Opponent reconnecting\u2026 0 s"},
+                 {-0.5, "Opponent reconnecting\u2026 0 s"}};
+    for (const auto& c : cases) EXPECT_EQ(opponentReconnectingText(c.seconds), c.text) << c.seconds;
+}
+
 TEST(DuelText, NumbersHaveUpToSevenDigitsAndNoTrailingZeros) {
     const struct {
         float value;

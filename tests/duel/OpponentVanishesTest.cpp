@@ -1,6 +1,7 @@
 // The opponent's game vanishing (its process killed: no goodbye) at moments
 // of every phase of a match, and the room server going away mid-match: the
-// player left is never stuck.
+// player left is never stuck. A seat kept for a vanished client's return
+// holds the battle only for the grace.
 #include <array>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "duel/DuelBot.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
+#include "duel/InitializeGame.h"
 #include "duel/MainMenu.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Random.h"
@@ -31,6 +33,8 @@ using keepfall::test::TwoEngines;
 constexpr double kStep = TwoEngines::kStep;
 constexpr int kFramesPerSecond = int(1.0 / kStep);
 constexpr int kSettleFrames = 5 * kFramesPerSecond;  // longer than any notice of the room service takes
+// Once the battle has started the room keeps a vanished player's seat this long for its return.
+constexpr int kGraceFrames = 30 * kFramesPerSecond;
 constexpr int kBattleMomentsWithin = 30 * kFramesPerSecond;
 
 enum Phase { Menu, WaitingRoom, Loading, Banner, Battle, Result, kPhases };
@@ -137,6 +141,15 @@ TEST(OpponentVanishes, AtTwentyMomentsOfAMatchThePlayerLeftIsBackInTheMenuOrKeep
         m.kill(victim);
         if (phase != Menu) m.standStill(survivor);
         for (int i = 0; i < kSettleFrames; ++i) m.frame();
+        if (phase == Battle && victim == 1) {
+            // The battle goes on, the master told how long the client's seat is kept still.
+            ASSERT_TRUE(m.side(survivor).started(kDuelBattleScene)) << m.side(survivor).engine->activeSceneName();
+            const InitializeGame& game = *m.side(survivor).scene().findObjectOfType<InitializeGame>();
+            EXPECT_TRUE(game.opponentAway());
+            ASSERT_TRUE(game.opponentAwayText && game.opponentAwayText->object().activeInHierarchy());
+            EXPECT_EQ(game.opponentAwayText->text, "Opponent reconnecting\u2026 26 s");
+        }
+        for (int i = 0; i < kGraceFrames; ++i) m.frame();
 
         EngineSide& left = m.side(survivor);
         if (hadResult) {

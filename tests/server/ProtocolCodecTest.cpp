@@ -155,6 +155,10 @@ TEST(ClientCodec, RefusesMalformedMessagesWithTheReason) {
          "message ends early"},
         {"policy cut off", Bytes{static_cast<std::uint8_t>(MessageType::CreateRoom), 2, 0, 0}, Channel::Reliable, "message too short"},
         {"stream with no entries", encode(StreamUpdate{}), Channel::Stream, "message too short"},
+        {"a rejoin secret shorter than 128 bits", encode(Rejoin{"0123456789abcde"}), Channel::Reliable,
+         "message too short"},
+        {"a kept seat's secret longer than the message", withByte(encode(KeepSeat{"0123456789abcdef"}), 1, 17),
+         Channel::Reliable, "message ends early"},
         {"stream count beyond its entries", withByte(stream, 3, 9), Channel::Stream, "message ends early"},
     };
     for (const auto& c : cases) {
@@ -182,6 +186,10 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
         LeftRoom{},
         CreationRefused{2'000'001, CreationRefusal::TemplateNotAllowed},
         CreationRefused{2'000'002, CreationRefusal::NoCopyLeft},
+        PlayerAway{2, 1, 30000},
+        PlayerReturned{1, 2},
+        RejoinFailed{},
+        KeptSeat{0},
     };
     // Calls and streams go out only as relays, tested above and below.
     const auto encodeAny = [](const auto& m) -> Bytes {

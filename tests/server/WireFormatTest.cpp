@@ -39,7 +39,7 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
         const char* expected;
     } cases[] = {
         {"Hello", encode(Hello{kProtocolVersion, "keepfall", "1", "eu", "Ann"}), 
-         "010400086b65657066616c6c013102657503416e6e"},
+         "010500086b65657066616c6c013102657503416e6e"},
         {"JoinRandomRoom", encode(JoinRandomRoom{}), 
          "02"},
         {"CreateRoom", encode(CreateRoom{2}), 
@@ -90,6 +90,20 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
          "4c"},
         {"CreationRefused", encode(CreationRefused{1'000'001, CreationRefusal::NoCopyLeft}), 
          "4d41420f0002"},
+        {"KeepSeat", encode(KeepSeat{"0123456789abcdef"}), 
+         "101030313233343536373839616263646566"},
+        {"Rejoin", encode(Rejoin{"0123456789abcdef"}), 
+         "111030313233343536373839616263646566"},
+        {"FindKeptSeat", encode(FindKeptSeat{"0123456789abcdef"}), 
+         "121030313233343536373839616263646566"},
+        {"PlayerAway", encode(PlayerAway{2, 1, 30000}), 
+         "53020000000100000030750000"},
+        {"PlayerReturned", encode(PlayerReturned{2, 1}), 
+         "540200000001000000"},
+        {"RejoinFailed", encode(RejoinFailed{}), 
+         "55"},
+        {"KeptSeat", encode(KeptSeat{1500}), 
+         "56dc050000"},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(c.bytes), c.expected) << c.kind;
 }

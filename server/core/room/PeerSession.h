@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "server/core/room/FloodGuard.h"
@@ -19,6 +20,8 @@ struct PeerSession {
     std::string nickname;
     Room* room = nullptr;  // owned by the room directory; set while seated
     std::int32_t actor = 0;
+    // The digest of the secret this player's seat is kept for, once it asked for that.
+    std::optional<std::uint64_t> keepDigest;
 };
 
 }  // namespace kf::server

@@ -32,6 +32,24 @@ void Room::unseat(std::int32_t actor) {
     master_ = lowest == seats_.end() ? 0 : lowest->actor;
 }
 
+void Room::markAway(std::int32_t actor) {
+    if (Seat* seat = findSeat(actor)) {
+        seat->away = true;
+        seat->peer = 0;
+    }
+}
+
+void Room::seatAgain(std::int32_t actor, PeerId peer) {
+    if (Seat* seat = findSeat(actor)) {
+        seat->away = false;
+        seat->peer = peer;
+    }
+}
+
+bool Room::anyonePresent() const {
+    return std::any_of(seats_.begin(), seats_.end(), [](const Seat& s) { return !s.away; });
+}
+
 Seat* Room::findSeat(std::int32_t actor) {
     const auto it = std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.actor == actor; });
     return it == seats_.end() ? nullptr : &*it;

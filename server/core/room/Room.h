@@ -20,6 +20,7 @@ struct Seat {
     PeerId peer = 0;
     std::int32_t actor = 0;
     std::string nickname;
+    bool away = false;  // the connection dropped; the seat is kept for the player's return
 };
 
 // One room: its seats, its master, the scene its master loaded and the networked
@@ -42,6 +43,12 @@ public:
     // remaining player with the lowest actor number master.
     void unseat(std::int32_t actor);
     Seat* findSeat(std::int32_t actor);
+    // The player's connection dropped and its seat is kept, with its objects and,
+    // for the master, the room's authority: the battle waits for its return.
+    void markAway(std::int32_t actor);
+    // The player is back on a new connection, in its kept seat.
+    void seatAgain(std::int32_t actor, PeerId peer);
+    bool anyonePresent() const;
     const std::vector<Seat>& seats() const { return seats_; }
     std::int32_t master() const { return master_; }
 

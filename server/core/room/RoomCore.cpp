@@ -1,5 +1,7 @@
 #include "server/core/room/RoomCore.h"
 
+#include <array>
+#include <random>
 #include <vector>
 
 #include "server/core/ServerLog.h"
@@ -13,17 +15,28 @@ using proto::DisconnectCode;
 
 namespace {
 double seconds(std::uint64_t ms) { return double(ms) / 1000.0; }
+
+// A key of this server's own for the digests of rejoin secrets.
+std::array<std::uint64_t, 2> freshKey() {
+    std::random_device random;
+    const auto word = [&] { return (std::uint64_t(random()) << 32) | random(); };
+    return {word(), word()};
+}
+
 }  // namespace
 
 RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox, SearchElsewhere* elsewhere)
-    : config_(config), outbox_(outbox), elsewhere_(elsewhere), rooms_(config.firstRoomId, config.roomIdStride) {}
+    : config_(config), outbox_(outbox), elsewhere_(elsewhere), rooms_(config.firstRoomId, config.roomIdStride),
+      kept_(freshKey()) {}
 
 void RoomCore::connect(PeerId peer, std::uint64_t nowMs) {
+    nowMs_ = nowMs;
     sessions_.insert_or_assign(peer, PeerSession(FloodGuard(config_.limits, nowMs)));
     greetingDeadlines_.emplace_back(nowMs + config_.greetingTimeoutMs, peer);
 }
 
 void RoomCore::expireUngreeted(std::uint64_t nowMs) {
+    expireKeptSeats(nowMs);
     while (!greetingDeadlines_.empty() && greetingDeadlines_.front().first <= nowMs) {
         const PeerId peer = greetingDeadlines_.front().second;
         greetingDeadlines_.pop_front();
@@ -38,7 +51,9 @@ void RoomCore::expireUngreeted(std::uint64_t nowMs) {
 void RoomCore::disconnect(PeerId peer) {
     const auto it = sessions_.find(peer);
     if (it == sessions_.end()) return;
-    leaveRoom(it->second);
+    PeerSession& s = it->second;
+    if (s.room && s.keepDigest && s.room->seats().size() > 1 && s.room->anyonePresent()) keepSeat(s);
+    else leaveRoom(s);
     sessions_.erase(it);
 }
 
@@ -184,7 +199,8 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CallRequest& m) 
         return sendToOthers(*room, peer, Channel::Reliable, relayed);
     }
     // The master may have changed while the call travelled, even to the sender.
-    if (const Seat* master = room->findSeat(room->master())) sendTo(master->peer, Channel::Reliable, relayed);
+    const Seat* master = room->findSeat(room->master());
+    if (master && !master->away) sendTo(master->peer, Channel::Reliable, relayed);
 }
 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m) {
@@ -209,6 +225,81 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m)
     }
 }
 
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::KeepSeat& m) {
+    if (!roomOf(peer, s, "KeepSeat")) return;
+    s.keepDigest = kept_.digest(m.secret);
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Rejoin& m) {
+    if (s.room) return drop(peer, s, "Rejoin", "already in a room");
+    const std::uint64_t digest = kept_.digest(m.secret);
+    releaseStaleConnection(peer, digest);
+    const KeptSeats::Entry* found = kept_.find(digest);
+    Room* room = found ? rooms_.find(found->room) : nullptr;
+    // A seat of another game (or version) is not this player's, whatever it proves.
+    if (!room || room->key() != s.lobby) {
+        serverLog().info("peer {}: no seat kept for its rejoin", peer);
+        return sendTo(peer, Channel::Reliable, proto::encode(proto::RejoinFailed{}));
+    }
+    const KeptSeats::Entry entry = *kept_.take(digest);
+    room->seatAgain(entry.actor, peer);
+    s.room = room;
+    s.actor = entry.actor;
+    s.keepDigest = digest;
+    if (Seat* seat = room->findSeat(entry.actor)) seat->nickname = s.nickname;
+    serverLog().info("peer {}: back in {} as actor {}", peer, room->name(), s.actor);
+    welcome(peer, s, *room);
+    sendToOthers(*room, peer, Channel::Reliable, proto::encode(proto::PlayerReturned{s.actor, room->master()}));
+}
+
+void RoomCore::handle(PeerId peer, PeerSession&, const proto::FindKeptSeat& m) {
+    const std::uint64_t digest = kept_.digest(m.secret);
+    releaseStaleConnection(peer, digest);
+    const KeptSeats::Entry* found = kept_.find(digest);
+    const std::uint64_t left = found && found->untilMs > nowMs_ ? found->untilMs - nowMs_ : 0;
+    sendTo(peer, Channel::Reliable, proto::encode(proto::KeptSeat{static_cast<std::int32_t>(left)}));
+}
+
+void RoomCore::releaseStaleConnection(PeerId peer, std::uint64_t digest) {
+    for (auto& [other, session] : sessions_) {
+        if (other == peer || !session.room || session.keepDigest != digest) continue;
+        serverLog().info("peer {}: its player is back on peer {}", other, peer);
+        keepSeat(session);
+        const PeerId stale = other;
+        sessions_.erase(stale);
+        outbox_.disconnect(stale, DisconnectCode::ClientLeft);
+        return;
+    }
+}
+
+void RoomCore::keepSeat(PeerSession& s) {
+    Room* room = s.room;
+    const std::int32_t actor = s.actor;
+    s.room = nullptr;
+    s.actor = 0;
+    room->markAway(actor);
+    kept_.keep({room->id(), actor, *s.keepDigest, nowMs_ + config_.rejoinGraceMs});
+    serverLog().info("actor {} dropped from {}: seat kept for {} ms", actor, room->name(), config_.rejoinGraceMs);
+    const proto::PlayerAway away{actor, room->master(), static_cast<std::int32_t>(config_.rejoinGraceMs)};
+    sendToOthers(*room, 0, Channel::Reliable, proto::encode(away));
+}
+
+void RoomCore::expireKeptSeats(std::uint64_t nowMs) {
+    nowMs_ = nowMs;
+    for (const KeptSeats::Entry& entry : kept_.expire(nowMs)) freeKeptSeat(entry);
+}
+
+void RoomCore::freeKeptSeat(const KeptSeats::Entry& kept) {
+    Room* room = rooms_.find(kept.room);
+    if (!room) return;
+    room->unseat(kept.actor);
+    --seatedPlayers_;
+    serverLog().info("actor {} did not return to {}", kept.actor, room->name());
+    if (room->empty()) return rooms_.remove(room->id());
+    rooms_.seatsChanged(*room);
+    sendToOthers(*room, 0, Channel::Reliable, proto::encode(proto::PlayerLeft{kept.actor, room->master()}));
+}
+
 Room* RoomCore::roomOf(PeerId peer, const PeerSession& s, std::string_view message) {
     if (!s.room) drop(peer, s, message, "not in a room");
     return s.room;
@@ -220,14 +311,17 @@ void RoomCore::seatInRoom(PeerId peer, PeerSession& s, Room& room) {
     ++seatedPlayers_;
     rooms_.seatsChanged(room);
     serverLog().info("peer {}: joined {} as actor {}", peer, room.name(), s.actor);
+    welcome(peer, s, room);
+    sendToOthers(room, peer, Channel::Reliable, proto::encode(proto::PlayerEntered{{s.actor, s.nickname}}));
+}
 
+void RoomCore::welcome(PeerId peer, const PeerSession& s, const Room& room) {
     proto::JoinedRoom joined{room.name(), s.actor, room.master(), room.maxPlayers(), room.scene(), {}};
     for (const Seat& seat : room.seats()) joined.players.push_back({seat.actor, seat.nickname});
     sendTo(peer, Channel::Reliable, proto::encode(joined));
     for (const proto::ObjectCreated* object : room.objectsInCreationOrder()) {
         sendTo(peer, Channel::Reliable, proto::encode(*object));
     }
-    sendToOthers(room, peer, Channel::Reliable, proto::encode(proto::PlayerEntered{{s.actor, s.nickname}}));
 }
 
 void RoomCore::leaveRoom(PeerSession& s) {
@@ -239,6 +333,13 @@ void RoomCore::leaveRoom(PeerSession& s) {
     room->unseat(actor);
     --seatedPlayers_;
     serverLog().info("actor {} left {}", actor, room->name());
+    // With nobody left to play against, the seats kept for a return go too.
+    if (!room->anyonePresent()) {
+        for (const KeptSeats::Entry& away : kept_.forgetRoom(room->id())) {
+            room->unseat(away.actor);
+            --seatedPlayers_;
+        }
+    }
     if (room->empty()) return rooms_.remove(room->id());
     rooms_.seatsChanged(*room);
     sendToOthers(*room, 0, Channel::Reliable, proto::encode(proto::PlayerLeft{actor, room->master()}));
@@ -267,7 +368,7 @@ void RoomCore::sendTo(PeerId peer, Channel channel, const proto::Bytes& bytes) {
 
 void RoomCore::sendToOthers(const Room& room, PeerId except, Channel channel, const proto::Bytes& bytes) {
     for (const Seat& seat : room.seats()) {
-        if (seat.peer != except) sendTo(seat.peer, channel, bytes);
+        if (seat.peer != except && !seat.away) sendTo(seat.peer, channel, bytes);
     }
 }
 

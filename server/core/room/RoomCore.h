@@ -13,6 +13,7 @@
 #include "protocol/ClientMessages.h"
 #include "protocol/WireWriter.h"
 #include "server/core/room/CoreStats.h"
+#include "server/core/room/KeptSeats.h"
 #include "server/core/room/Outbox.h"
 #include "server/core/room/PeerSession.h"
 #include "server/core/room/RoomCoreConfig.h"
@@ -35,8 +36,11 @@ public:
     // The peer left or vanished: it leaves its room as if it had asked to.
     void disconnect(PeerId peer);
     void receive(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes, std::uint64_t nowMs);
-    // Cuts off the connections that have not greeted within the greeting timeout.
+    // Cuts off the connections that have not greeted within the greeting timeout,
+    // and frees the kept seats whose grace is over: the hosts' periodic pass.
     void expireUngreeted(std::uint64_t nowMs);
+    // Frees the kept seats whose grace is over: their players left.
+    void expireKeptSeats(std::uint64_t nowMs);
 
     std::size_t roomCount() const { return rooms_.size(); }
     std::size_t playerCount() const { return seatedPlayers_; }
@@ -58,6 +62,20 @@ private:
     void handle(PeerId peer, PeerSession& s, const proto::Remove& m);
     void handle(PeerId peer, PeerSession& s, const proto::CallRequest& m);
     void handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m);
+    void handle(PeerId peer, PeerSession& s, const proto::KeepSeat& m);
+    void handle(PeerId peer, PeerSession& s, const proto::Rejoin& m);
+    void handle(PeerId peer, PeerSession& s, const proto::FindKeptSeat& m);
+
+    // The seat of a player whose connection dropped, kept for its return.
+    void keepSeat(PeerSession& s);
+    // The player is back on a new connection (asking for its seat, or rejoining)
+    // before its old one was seen to drop: the old one is cut off and its seat
+    // kept, for the new one to take.
+    void releaseStaleConnection(PeerId peer, std::uint64_t digest);
+    // The room as the player finds it on being seated: the room, then its live objects.
+    void welcome(PeerId peer, const PeerSession& s, const Room& room);
+    // Frees a kept seat: to the room, its player has left.
+    void freeKeptSeat(const KeptSeats::Entry& kept);
 
     // Tells the sender its object was refused under the room's creation policy; nobody else hears of it.
     void refuseCreation(PeerId peer, const PeerSession& s, const proto::Instantiate& m, proto::CreationRefusal reason);
@@ -88,6 +106,7 @@ private:
     std::vector<proto::StreamEntry> streamScratch_;  // reused: a stream relay per packet
     std::uint64_t nowMs_ = 0;                         // the time of the message in hand
     link::CountedLog drops_{"dropped"};
+    KeptSeats kept_;
 };
 
 }  // namespace kf::server

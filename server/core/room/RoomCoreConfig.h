@@ -16,6 +16,8 @@ struct RoomCoreConfig {
     // Rooms are numbered first, first + stride, ...: the shards of one server number apart.
     std::uint64_t firstRoomId = 1;
     std::uint64_t roomIdStride = 1;
+    // How long the seat of a player whose connection dropped is kept for its return.
+    std::uint64_t rejoinGraceMs = 30000;
 };
 
 }  // namespace kf::server
