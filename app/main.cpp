@@ -176,7 +176,10 @@ int main(int argc, char** argv) {
     game.threads = options.threads;
     game.headless = options.headless;
     // A headless run records link and share requests instead of acting on the desktop.
+#ifndef __EMSCRIPTEN__
+    // The page starts no programs: its requests are recorded as in a headless run.
     if (!options.headless) game.device = std::make_shared<kf::DesktopDevice>();
+#endif
     auto engine = keepfall::makeGameEngine(std::move(game));
     if (options.tour) return keepfall::runTour(*engine, std::cout);
     auto& log = engine->addSystem(std::make_shared<SceneLog>());

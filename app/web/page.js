@@ -1,0 +1,106 @@
+// The page around the game: the command line from the address's parameters, the
+// store on the browser's IndexedDB, sound after the first touch, and a plain
+// message when the browser lacks what the game needs.
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+(function () {
+  'use strict';
+  var dataRoot = '/data';  // XDG_DATA_HOME: the store and settings are in /data/keepfall
+  var params = new URLSearchParams(window.location.search);
+
+  function notice(text, asBanner) {
+    var box = document.getElementById('notice');
+    box.textContent = text;
+    box.className = asBanner ? 'shown banner' : 'shown';
+    console.error('keepfall: ' + text);
+  }
+
+  // `?autoplay=1&level=1&seed=3` is `--autoplay=1 --level=1 --seed=3`; a bare `?headless` is `--headless`.
+  function commandLine() {
+    var args = [];
+    params.forEach(function (value, key) {
+      args.push(value === '' ? '--' + key : '--' + key + '=' + value);
+    });
+    if (!params.has('headless')) {
+      if (!params.has('width')) args.push('--width=' + window.innerWidth);
+      if (!params.has('height')) args.push('--height=' + window.innerHeight);
+      if (!params.has('touch') && window.matchMedia('(pointer: coarse)').matches) args.push('--touch');
+    }
+    return args;
+  }
+
+  function hasWebGl2() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl2');
+    } catch (e) {
+      return false;
+    }
+  }
+
+  Module.arguments = commandLine();
+  Module.canvas = document.getElementById('canvas');
+  Module.print = function (line) { console.log(line); };
+  Module.printErr = function (line) { console.warn(line); };
+  Module.onAbort = function (what) { notice('Keepfall stopped: ' + what); };
+
+  if (!params.has('headless') && !hasWebGl2()) {
+    notice('Keepfall needs WebGL 2, which this browser does not offer. Try a current browser, or turn on hardware acceleration.');
+    Module.noInitialRun = true;
+  }
+
+  // The store's folder lives in IndexedDB: read in before the game starts, written
+  // back after every batch of writes the store commits (keepfallPersist). Writes
+  // that come while one is on its way go out together once it lands.
+  var persist = { busy: false, again: false, done: 0, failed: false };
+  Module.keepfallPersistence = persist;
+  Module.keepfallPersist = function () {
+    if (persist.failed) return;
+    if (persist.busy) {
+      persist.again = true;
+      return;
+    }
+    persist.busy = true;
+    FS.syncfs(false, function (error) {
+      persist.busy = false;
+      if (error) {
+        persist.failed = true;
+        notice('Progress cannot be kept in this browser (' + error + '): it lasts until the page closes.', true);
+        return;
+      }
+      persist.done++;
+      if (persist.again) {
+        persist.again = false;
+        Module.keepfallPersist();
+      }
+    });
+  };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    ENV.XDG_DATA_HOME = dataRoot;
+    FS.mkdir(dataRoot);
+    if (typeof indexedDB === 'undefined') {
+      persist.failed = true;
+      notice('This browser keeps no storage for the page: progress and settings last until it closes.', true);
+      return;
+    }
+    FS.mount(IDBFS, {}, dataRoot);
+    addRunDependency('keepfall-store');
+    FS.syncfs(true, function (error) {
+      if (error) {
+        persist.failed = true;
+        notice('The saved progress could not be read (' + error + '): this visit starts afresh and is not kept.', true);
+      }
+      removeRunDependency('keepfall-store');
+    });
+  });
+
+  // Browsers hold sound back until the player touches the page.
+  function resumeSound() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+  }
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (kind) {
+    window.addEventListener(kind, resumeSound, { capture: true });
+  });
+})();
