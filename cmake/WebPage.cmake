@@ -16,6 +16,9 @@ function(keepfall_web_page target)
                         LINK_DEPENDS "${web}/shell.html;${web}/page.js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+    # SDL's audio calls these from the toolchain's library; nothing else pulls them in.
+    # (in a file: their names begin with a dollar, which the build's shells would eat).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.json
     -lidbfs.js -sMINIFY_HTML=0 "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/page.js"
     ${preload})
 endfunction()

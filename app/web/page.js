@@ -1,6 +1,7 @@
 // The page around the game: the command line from the address's parameters, the
-// store on the browser's IndexedDB, sound after the first touch, and a plain
-// message when the browser lacks what the game needs.
+// store on the browser's IndexedDB, and a plain message when the browser lacks
+// what the game needs. (Sound starts at the first touch or key through the
+// toolchain's autoResumeAudioContext, which SDL's audio calls.)
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -22,8 +23,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       args.push(value === '' ? '--' + key : '--' + key + '=' + value);
     });
     if (!params.has('headless')) {
-      if (!params.has('width')) args.push('--width=' + window.innerWidth);
-      if (!params.has('height')) args.push('--height=' + window.innerHeight);
+      if (!params.has('window')) args.push('--window=' + Math.max(320, window.innerWidth) + 'x' + Math.max(240, window.innerHeight));
       if (!params.has('touch') && window.matchMedia('(pointer: coarse)').matches) args.push('--touch');
     }
     return args;
@@ -43,7 +43,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.printErr = function (line) { console.warn(line); };
   Module.onAbort = function (what) { notice('Keepfall stopped: ' + what); };
 
-  if (!params.has('headless') && !hasWebGl2()) {
+  if (!params.has('headless') && !params.has('help') && !hasWebGl2()) {
     notice('Keepfall needs WebGL 2, which this browser does not offer. Try a current browser, or turn on hardware acceleration.');
     Module.noInitialRun = true;
   }
@@ -93,14 +93,5 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
       removeRunDependency('keepfall-store');
     });
-  });
-
-  // Browsers hold sound back until the player touches the page.
-  function resumeSound() {
-    var audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state === 'suspended') audio.resume();
-  }
-  ['pointerdown', 'touchend', 'keydown'].forEach(function (kind) {
-    window.addEventListener(kind, resumeSound, { capture: true });
   });
 })();
