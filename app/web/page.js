@@ -8,6 +8,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   'use strict';
   var dataRoot = '/data';  // XDG_DATA_HOME: the store and settings are in /data/keepfall
   var params = new URLSearchParams(window.location.search);
+  var scriptFile = '/keepfall-script.txt';  // where a fetched ?script= is kept
 
   function notice(text, asBanner) {
     var box = document.getElementById('notice');
@@ -20,6 +21,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function commandLine() {
     var args = [];
     params.forEach(function (value, key) {
+      if (key === 'script' && value !== '-') value = scriptFile;
       args.push(value === '' ? '--' + key : '--' + key + '=' + value);
     });
     if (!params.has('headless')) {
@@ -38,6 +40,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   Module.arguments = commandLine();
+  // The time of the first frame drawn, from the page's start (for tests and the load figure).
+  Module.postMainLoop = function () {
+    if (Module.keepfallFirstFrame === undefined) Module.keepfallFirstFrame = performance.now();
+  };
   Module.canvas = document.getElementById('canvas');
   Module.print = function (line) { console.log(line); };
   Module.printErr = function (line) { console.warn(line); };
@@ -76,6 +82,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   };
 
   Module.preRun = Module.preRun || [];
+  // `?script=ADDRESS` fetches the console script from the page's server into the
+  // page's files, where --script reads it.
+  Module.preRun.push(function () {
+    if (!params.has('script') || params.get('script') === '-') return;
+    var address = params.get('script');
+    var file = scriptFile;
+    addRunDependency('keepfall-script');
+    fetch(address).then(function (answer) {
+      if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
+      return answer.text();
+    }).then(function (text) {
+      FS.writeFile(file, text);
+    }).catch(function (error) {
+      notice('The script ' + address + ' could not be fetched: ' + error.message);
+    }).finally(function () {
+      removeRunDependency('keepfall-script');
+    });
+  });
   Module.preRun.push(function () {
     ENV.XDG_DATA_HOME = dataRoot;
     FS.mkdir(dataRoot);
