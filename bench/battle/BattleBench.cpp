@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/battle/BattleSetup.h"
 #include "battle/Character.h"
 #include "battle/Manager.h"
 #include "battle/UnitRoster.h"
@@ -14,37 +15,13 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-
-// A battle with `units` on the field, half per side, facing each other across
-// the middle, its crowd and physics shared by `threads`.
-std::unique_ptr<kf::Engine> battle(int units, int threads) {
-    keepfall::GameOptions options;
-    options.store = std::make_shared<kf::MemoryStore>();
-    options.threads = threads;
-    auto engine = keepfall::makeGameEngine(std::move(options));
-    engine->loadSceneNow("scene1");
-    engine->frame(kStep);
-    engine->scene().find("Manager")->get<keepfall::Manager>()->startGame();
-    if (kf::Object* spawner = engine->scene().find("Enemy spawner")) spawner->setActive(false);
-    const kf::Prefab* player = engine->templates().find("swordsman");
-    const kf::Prefab* enemy = engine->templates().find("enemy2");
-    // Up to 25 ranks of 40 in the 50 m between the castles on each side, all on the walkable ground.
-    const int perSide = units / 2, rows = 40;
-    for (int i = 0; i < perSide; ++i) {
-        const float z = float(i % rows) * 1.2f - 24.0f, x = float(i / rows) * 1.5f;
-        engine->scene().instantiate(*player, {-8.0f - x, 0, z}, glm::quat(1, 0, 0, 0));
-        engine->scene().instantiate(*enemy, {8.0f + x, 0, z}, glm::quat(1, 0, 0, 0));
-    }
-    for (int i = 0; i < 30; ++i) engine->frame(kStep);  // everyone started and walking
-    return engine;
-}
+using keepfall::bench::kStep;
 
 // Two seconds of battle: long enough to average, short enough that the fighting
 // has not yet thinned the field ("units" is the count at the end). Arguments:
 // units, threads.
 void BM_BattleFrame(benchmark::State& state) {
-    auto engine = battle(int(state.range(0)), int(state.range(1)));
+    auto engine = keepfall::bench::battle(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) engine->frame(kStep);
     state.counters["units"] = double(engine->scene().countWithTag("Knight") + engine->scene().countWithTag("Enemy"));
 }
@@ -60,7 +37,7 @@ BENCHMARK(BM_BattleFrame)
 // One full re-targeting pass over every unit, as a death or a deployment asks
 // (units, threads).
 void BM_RetargetPass(benchmark::State& state) {
-    auto engine = battle(int(state.range(0)), int(state.range(1)));
+    auto engine = keepfall::bench::battle(int(state.range(0)), int(state.range(1)));
     keepfall::UnitRoster& roster = keepfall::UnitRoster::of(*engine);
     for (auto _ : state) {
         roster.fieldChanged();
@@ -100,7 +77,7 @@ void reinforce(kf::Engine& engine) {
 void BM_FrameWithHundredDeaths(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    auto engine = battle(int(state.range(0)), int(state.range(1)));
+    auto engine = keepfall::bench::battle(int(state.range(0)), int(state.range(1)));
     double plain = 0.0, extra = 0.0, next = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
