@@ -12,8 +12,12 @@ const [pageUrl, desktop, outDir] = process.argv.slice(2);
 const size = { width: 960, height: 540 };
 const chromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 
-// A page whose console lines are kept, and which fails on any uncaught error.
-async function openPage(context) {
+// A page in a context of its own (so with empty storage), its console lines kept
+// and its uncaught errors noted. The contexts are closed after each case.
+const contexts = [];
+async function openPage(browser, options = {}) {
+  const context = await browser.newContext({ viewport: size, ...options });
+  contexts.push(context);
   const page = await context.newPage();
   page.lines = [];
   page.errors = [];
@@ -48,6 +52,16 @@ function desktopLine(args) {
   return JSON.parse(out.toString().trim().split('\n').pop());
 }
 
+// Pixels of two same-sized images that differ by more than a fifth of the range.
+function differingPixels(a, b) {
+  try {
+    execFileSync('/usr/bin/compare', ['-metric', 'AE', '-fuzz', '20%', a, b, 'null:'], { stdio: 'pipe' });
+    return 0;
+  } catch (e) {
+    return Number(e.stderr.toString().trim().split(' ')[0]);
+  }
+}
+
 function withoutWallTime(report) {
   const { wallTime, ...rest } = report;
   return rest;
@@ -55,8 +69,8 @@ function withoutWallTime(report) {
 
 const cases = {
   // The menu's first frames in the page look like the desktop build's at the same size.
-  async 'the page draws the menu as the desktop does'(context) {
-    const page = await openPage(context);
+  async 'the page draws the menu as the desktop does'(browser) {
+    const page = await openPage(browser);
     await visit(page, '?window=' + size.width + 'x' + size.height);
     await page.waitForFunction(() => Module.keepfallFirstFrame !== undefined, null, { timeout: 60000 });
     const firstFrameMs = await page.evaluate(() => Module.keepfallFirstFrame);
@@ -80,8 +94,8 @@ const cases = {
   },
 
   // A seeded level-1 battle by the built-in player ends as on the desktop, field for field.
-  async 'a seeded autoplay reports what the desktop reports'(context) {
-    const page = await openPage(context);
+  async 'a seeded autoplay reports what the desktop reports'(browser) {
+    const page = await openPage(browser);
     await visit(page, '?headless&autoplay&level=1&seed=3');
     const inPage = withoutWallTime(await jsonLine(page, 'result'));
     const onDesktop = withoutWallTime(desktopLine(['--headless', '--autoplay', '--level', '1', '--seed', '3']));
@@ -90,8 +104,8 @@ const cases = {
   },
 
   // What the store keeps is in IndexedDB: a reload of the page reads it back.
-  async 'progress survives a reload'(context) {
-    const page = await openPage(context);
+  async 'progress survives a reload'(browser) {
+    const page = await openPage(browser);
     await page.route('**/read-gems.txt', (route) => route.fulfill({ body: 'store int gems\n' }));
     await visit(page, '?headless&gems=4321&frames=3');
     await jsonLine(page, 'frames');
@@ -100,6 +114,27 @@ const cases = {
     const answer = await jsonLine(page, 'key');
     if (answer.int !== 4321) throw new Error('after the reload the store holds ' + JSON.stringify(answer));
   },
+
+  // On a touch screen a tap on the start button starts the battle, and a tap on the
+  // field in front of the castle deploys: the count of the player's units goes up.
+  async 'a touch tap on the field deploys'(browser) {
+    const page = await openPage(browser, { hasTouch: true, isMobile: true });
+    await visit(page, '?scene=scene1&level=1');
+    await page.waitForFunction(() => Module.keepfallFirstFrame !== undefined, null, { timeout: 60000 });
+    await page.waitForTimeout(1500);
+    await page.touchscreen.tap(480, 300);  // "Start battle"
+    await page.waitForTimeout(1500);
+    const count = { x: 440, y: 12, width: 36, height: 24 };  // "Player Units : N"
+    const before = path.join(outDir, 'units-before.png');
+    const after = path.join(outDir, 'units-after.png');
+    await page.screenshot({ path: before, clip: count });
+    await page.touchscreen.tap(270, 300);  // the field just in front of the player's castle
+    await page.waitForTimeout(1000);
+    await page.screenshot({ path: after, clip: count });
+    if (page.errors.length) throw new Error('the page failed: ' + page.errors.join('; '));
+    const changed = differingPixels(before, after);
+    if (changed < 20) throw new Error('the unit count did not change (' + changed + ' pixels)');
+  },
 };
 
 (async () => {
@@ -107,15 +142,14 @@ const cases = {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumArgs });
   let failed = 0;
   for (const [name, run] of Object.entries(cases)) {
-    const context = await browser.newContext({ viewport: size });  // each case starts with empty storage
     try {
-      await run(context);
+      await run(browser);
       console.log('ok   ' + name);
     } catch (e) {
       failed++;
       console.log('FAIL ' + name + ': ' + e.message);
     }
-    await context.close();
+    while (contexts.length) await contexts.pop().close();
   }
   await browser.close();
   process.exit(failed ? 1 : 0);
