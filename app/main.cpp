@@ -175,9 +175,9 @@ int main(int argc, char** argv) {
     game.touchScreen = options.touch;
     game.threads = options.threads;
     game.headless = options.headless;
-    // A headless run records link and share requests instead of acting on the desktop.
+    // A headless run records link and share requests instead of acting on the desktop;
+    // so does the page, which starts no programs.
 #ifndef __EMSCRIPTEN__
-    // The page starts no programs: its requests are recorded as in a headless run.
     if (!options.headless) game.device = std::make_shared<kf::DesktopDevice>();
 #endif
     auto engine = keepfall::makeGameEngine(std::move(game));
