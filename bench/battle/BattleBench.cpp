@@ -1,7 +1,9 @@
 // Frame cost of a running campaign battle with many units on the field, and
 // of a frame in which 100 of them die at once.
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -15,15 +17,24 @@
 
 namespace {
 
+using keepfall::bench::battle;
+using keepfall::bench::engagedBattle;
 using keepfall::bench::kStep;
 
-// Two seconds of battle: long enough to average, short enough that the fighting
-// has not yet thinned the field ("units" is the count at the end). Arguments:
-// units, threads.
+// The share of the units on the field that are striking a foe now.
+double fightingShare(kf::Engine& engine) {
+    const auto& units = keepfall::UnitRoster::of(engine).units();
+    const auto fighting = std::count_if(units.begin(), units.end(), [](const keepfall::Character* c) { return c->attacking(); });
+    return units.empty() ? 0.0 : double(fighting) / double(units.size());
+}
+
+// Two seconds of a battle in which every unit fights ("units" is the count at
+// the end, "fighting" the share of them striking then). Arguments: units, threads.
 void BM_BattleFrame(benchmark::State& state) {
-    auto engine = keepfall::bench::battle(int(state.range(0)), int(state.range(1)));
+    auto engine = engagedBattle(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) engine->frame(kStep);
-    state.counters["units"] = double(engine->scene().countWithTag("Knight") + engine->scene().countWithTag("Enemy"));
+    state.counters["units"] = double(keepfall::UnitRoster::of(*engine).units().size());
+    state.counters["fighting"] = fightingShare(*engine);
 }
 BENCHMARK(BM_BattleFrame)
     ->Args({200, 1})
@@ -34,17 +45,39 @@ BENCHMARK(BM_BattleFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(120);
 
-// One full re-targeting pass over every unit, as a death or a deployment asks
-// (units, threads).
+// Every unit choosing its target again, as a death asks: in one pass up to
+// `UnitRoster::kChoicesPerFrame` units, else in shares at the start of the
+// frames after, each share with the grids it builds. The time is what the
+// shares add to the roster's before-update hooks that run them (a crowded
+// battle's hook also runs its units' updates: timed again without a sweep and
+// taken off). The armies are still 10 m or more apart, so no choice is settled
+// by a target within holding distance: each is a real search. Arguments:
+// units, threads.
 void BM_RetargetPass(benchmark::State& state) {
-    auto engine = keepfall::bench::battle(int(state.range(0)), int(state.range(1)));
+    using Clock = std::chrono::steady_clock;
+    auto engine = battle(int(state.range(0)), int(state.range(1)));
     keepfall::UnitRoster& roster = keepfall::UnitRoster::of(*engine);
+    const std::size_t units = roster.units().size(), share = keepfall::UnitRoster::kChoicesPerFrame;
+    const std::size_t shares = units > share ? (units + share - 1) / share : 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         roster.fieldChanged();
         roster.retargetAll(nullptr);
+        for (std::size_t i = 0; i < shares; ++i) roster.beforeUpdate(*engine);
+        const auto t1 = Clock::now();
+        for (std::size_t i = 0; i < shares; ++i) roster.beforeUpdate(*engine);
+        const auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>((t1 - t0) - (t2 - t1)).count());
     }
+    state.counters["choices"] = double(units);
+    state.counters["shares"] = double(std::max<std::size_t>(shares, 1));
 }
-BENCHMARK(BM_RetargetPass)->Args({2000, 1})->Args({2000, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetargetPass)
+    ->Args({256, 1})
+    ->Args({2000, 1})
+    ->Args({2000, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Sets 100 units, half per side, to zero lives: they die in the next frame's update.
 void strikeHundred(kf::Scene& scene) {
@@ -77,7 +110,7 @@ void reinforce(kf::Engine& engine) {
 void BM_FrameWithHundredDeaths(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    auto engine = keepfall::bench::battle(int(state.range(0)), int(state.range(1)));
+    auto engine = battle(int(state.range(0)), int(state.range(1)));
     double plain = 0.0, extra = 0.0, next = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
