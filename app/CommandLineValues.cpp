@@ -2,8 +2,33 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace keepfall {
+
+namespace {
+
+// A whole decimal number, or nothing. The browser toolchain's library has no
+// from_chars for floating point; its strtod reads the C locale only, as from_chars does.
+std::optional<double> decimalValue(std::string_view text) {
+#ifdef __EMSCRIPTEN__
+    if (text.empty() || !(text.front() == '-' || text.front() == '.' || (text.front() >= '0' && text.front() <= '9')))
+        return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    return value;
+#else
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+#endif
+}
+
+}  // namespace
 
 std::optional<std::uint64_t> countValue(std::string_view text, std::uint64_t max) {
     if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
@@ -14,10 +39,8 @@ std::optional<std::uint64_t> countValue(std::string_view text, std::uint64_t max
 }
 
 std::optional<double> secondsValue(std::string_view text, double max) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (!std::isfinite(value) || value <= 0.0 || value > max) return std::nullopt;
+    const std::optional<double> value = decimalValue(text);
+    if (!value || !std::isfinite(*value) || *value <= 0.0 || *value > max) return std::nullopt;
     return value;
 }
 
@@ -37,8 +60,9 @@ std::optional<std::array<double, 3>> tripleValue(std::string_view text, const st
         const bool last = i + 1 == values.size();
         if (last != (comma == std::string_view::npos)) return std::nullopt;  // exactly two commas
         const std::string_view part = text.substr(0, comma);
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), values[i]);
-        if (part.empty() || error != std::errc() || end != part.data() + part.size()) return std::nullopt;
+        const std::optional<double> value = decimalValue(part);
+        if (!value) return std::nullopt;
+        values[i] = *value;
         if (!std::isfinite(values[i]) || values[i] < 0.0 || values[i] > max[i]) return std::nullopt;
         text.remove_prefix(last ? text.size() : comma + 1);
     }

@@ -176,8 +176,11 @@ int main(int argc, char** argv) {
     game.touchScreen = options.touch;
     game.threads = options.threads;
     game.headless = options.headless;
-    // A headless run records link and share requests instead of acting on the desktop.
+    // A headless run records link and share requests instead of acting on the desktop;
+    // so does the page, which starts no programs.
+#ifndef __EMSCRIPTEN__
     if (!options.headless) game.device = std::make_shared<kf::DesktopDevice>();
+#endif
     auto engine = keepfall::makeGameEngine(std::move(game));
     if (options.tour) return keepfall::runTour(*engine, std::cout);
     auto& log = engine->addSystem(std::make_shared<SceneLog>());

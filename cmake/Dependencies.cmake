@@ -1,4 +1,9 @@
-# Every third-party library comes from Debian's packages (scripts/setup installs them).
+# Every third-party library comes from Debian's packages (scripts/setup installs them;
+# scripts/web compiles them for the browser).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm CONFIG REQUIRED)

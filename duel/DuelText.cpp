@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace keepfall::duel {
@@ -19,9 +20,10 @@ std::int64_t truncated(float value) {
 }  // namespace
 
 std::string generalNumber(float value) {
+    // printf's %.7g is what to_chars' general format with 7 digits is defined by.
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
-    return std::string(buffer, result.ptr);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.7g", double(value));
+    return std::string(buffer, std::size_t(length));
 }
 
 std::string wholeNumber(float value) { return std::to_string(truncated(value)); }

@@ -7,11 +7,11 @@
 namespace kf::proto {
 
 bool StreamLayout::sameTypes(const StreamLayout& other) const {
-    return std::ranges::equal(typeList(), other.typeList());
+    return std::equal(typeList().begin(), typeList().end(), other.typeList().begin(), other.typeList().end());
 }
 
 bool StreamLayout::typesBefore(const StreamLayout& other) const {
-    return std::ranges::lexicographical_compare(typeList(), other.typeList());
+    return std::lexicographical_compare(typeList().begin(), typeList().end(), other.typeList().begin(), other.typeList().end());
 }
 
 std::vector<CompactValue> compactValues(std::span<const WireValue> values) {

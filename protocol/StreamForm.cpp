@@ -37,7 +37,7 @@ int streamFormBits(WireType type) {
 }
 
 bool canRepeat(WireType type) {
-    return std::ranges::find(streamFormsOf(type), StreamForm::Repeat) != streamFormsOf(type).end();
+    return std::find(streamFormsOf(type).begin(), streamFormsOf(type).end(), StreamForm::Repeat) != streamFormsOf(type).end();
 }
 
 }  // namespace kf::proto

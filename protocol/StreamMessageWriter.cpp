@@ -11,7 +11,7 @@ namespace {
 
 std::uint32_t formCode(WireType type, StreamForm form) {
     const auto forms = streamFormsOf(type);
-    return static_cast<std::uint32_t>(std::ranges::find(forms, form) - forms.begin());
+    return static_cast<std::uint32_t>(std::find(forms.begin(), forms.end(), form) - forms.begin());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "protocol/Utf8.h"
 
@@ -43,7 +44,9 @@ std::int32_t WireReader::i32() {
 }
 
 float WireReader::f32() {
-    const float value = std::bit_cast<float>(i32());
+    const std::int32_t bits = i32();
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);  // the browser's library has no bit_cast
     if (!std::isfinite(value)) {
         fail("float is not finite");
         return 0.0f;

@@ -1,6 +1,7 @@
 #include "protocol/WireWriter.h"
 
 #include <bit>
+#include <cstring>
 
 namespace kf::proto {
 
@@ -16,7 +17,11 @@ void WireWriter::i32(std::int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<std::uint8_t>(bits >> shift));
 }
 
-void WireWriter::f32(float value) { i32(std::bit_cast<std::int32_t>(value)); }
+void WireWriter::f32(float value) {
+    std::int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);  // the float's own bits (the browser's library has no bit_cast)
+    i32(bits);
+}
 
 void WireWriter::boolean(bool value) { u8(value ? 1 : 0); }
 

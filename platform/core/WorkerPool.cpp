@@ -30,7 +30,12 @@ void relax(int spins) {
 int WorkerPool::defaultThreads() { return clampToMachine(2); }
 
 int WorkerPool::clampToMachine(int threads) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without shared memory has one thread: the pool runs its loops inline.
+    const int cores = 1;
+#else
     const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+#endif
     return std::clamp(threads, 1, cores);
 }
 

@@ -17,6 +17,9 @@ ShadowMap::ShadowMap(int side) : side_(side) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    // Left bound, the depth texture would meet the colour samplers of unit 0: WebGL
+    // refuses every draw with such a mismatch, even where the sampler goes unread.
+    gl.BindTexture(GL_TEXTURE_2D, 0);
     gl.GenFramebuffers(1, &framebuffer_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
@@ -43,6 +46,7 @@ void ShadowMap::beginPass() {
 void ShadowMap::bindTexture(int unit) const {
     gl.ActiveTexture(GLenum(GL_TEXTURE0 + unit));
     gl.BindTexture(GL_TEXTURE_2D, texture_);
+    gl.ActiveTexture(GL_TEXTURE0);  // other textures are bound on unit 0 and must not replace it
 }
 
 glm::mat4 sunMatrix(const glm::vec3& sunDirection, const glm::vec3& focus, float extent, int mapSide) {

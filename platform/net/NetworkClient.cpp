@@ -532,7 +532,7 @@ void NetworkClient::writeStreams() {
         if (auto values = writeStream(*objects_.find(id))) streams.push_back({id, std::move(*values)});
     }
     // Objects with the same value types next to each other share one declaration of them.
-    std::ranges::sort(streams, [](const OutgoingStream& a, const OutgoingStream& b) {
+    std::sort(streams.begin(), streams.end(), [](const OutgoingStream& a, const OutgoingStream& b) {
         return proto::fewerRunsFirst({a.id, a.values.view()}, {b.id, b.values.view()});
     });
     sendStreams(streams);

@@ -1,6 +1,5 @@
 #include "platform/netscene/NetworkView.h"
 
-#include <ranges>
 
 #include "platform/core/Object.h"
 #include "platform/net/NetLog.h"
@@ -25,7 +24,8 @@ net::CallResult NetworkView::deliver(std::string_view operation, std::span<const
         // One table for the object: added last to first, so that where two
         // behaviours offer one name, the first in component order keeps it.
         const std::vector<NetworkBehaviour*> behaviours = object().getAll<NetworkBehaviour>();
-        for (NetworkBehaviour* behaviour : std::views::reverse(behaviours)) behaviour->addRemoteOperations(operations_);
+        for (auto behaviour = behaviours.rbegin(); behaviour != behaviours.rend(); ++behaviour)
+            (*behaviour)->addRemoteOperations(operations_);
     }
     return operations_.invoke(operation, args);
 }

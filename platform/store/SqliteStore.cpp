@@ -9,6 +9,10 @@
 
 #include <type_traits>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace kf {
 
 namespace {
@@ -96,6 +100,10 @@ KeyValueStore::Outcome SqliteStore::keep(const Writes& writes)
         }
         what = "keep a batch of writes";
         db_->execute("COMMIT");
+#ifdef __EMSCRIPTEN__
+        // The page's file lives in memory: the batch goes on to the browser's storage.
+        EM_ASM(if (Module.keepfallPersist) Module.keepfallPersist(););
+#endif
         return Outcome::Kept;
     } catch (const SqliteError& error) {
         rollback();

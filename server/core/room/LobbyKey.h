@@ -1,6 +1,6 @@
 #pragma once
-#include <compare>
 #include <string>
+#include <tuple>
 
 namespace kf::server {
 
@@ -9,7 +9,11 @@ struct LobbyKey {
     std::string appId;
     std::string gameVersion;
 
-    auto operator<=>(const LobbyKey&) const = default;
+    bool operator==(const LobbyKey&) const = default;
+    // Spelt out: the browser toolchain's strings have no three-way comparison.
+    bool operator<(const LobbyKey& other) const {
+        return std::tie(appId, gameVersion) < std::tie(other.appId, other.gameVersion);
+    }
 };
 
 }  // namespace kf::server
