@@ -19,15 +19,18 @@ function(keepfall_module name)
   target_link_libraries(${name} PUBLIC ${M_LIBS})
 endfunction()
 
-# keepfall_test(NAME DIR LIBS ... [SERIAL]): one GoogleTest executable from DIR's .cpp
+# keepfall_test(NAME DIR LIBS ... [EXCLUDE FILE ...] [SERIAL]): one GoogleTest executable from DIR's .cpp
 # files, its cases registered with CTest and labelled NAME; SERIAL cases run with nothing beside them
 # (processes paced to the real clock, which a busy machine would hold back).
 function(keepfall_test name)
-  cmake_parse_arguments(T "SERIAL" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "DIR" "LIBS;EXCLUDE" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  foreach(left_out ${T_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/${left_out}$")
+  endforeach()
   if(NOT srcs)
     return()  # a test folder still being written
   endif()

@@ -32,7 +32,9 @@ void installStopHandlers() {
 int main(int argc, char** argv) {
     kf::server::ServerConfig config;
     double statusSeconds = 10.0;
-    std::size_t shards = std::max(1u, std::thread::hardware_concurrency());
+    // One shard unless asked: a dropped player's seat is kept by the shard it sat on,
+    // and a returning connection reaches another shard as often as not.
+    std::size_t shards = 1;
     CLI::App app{"Keepfall room server: two-seat duel rooms over UDP"};
     app.add_option("--port", config.port, "UDP port; 0 picks a free one")->capture_default_str();
     app.add_option("--bind", config.bindAddress, "IPv4 address to listen on")->capture_default_str();
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(100u, 30000u));
     app.add_option("--batch", config.batchMicros, "microseconds a busy server gathers traffic between turns")
         ->capture_default_str()->check(CLI::Range(0u, 10000u));
-    app.add_option("--shards", shards, "room hosts, each on its own thread, sharing the port (default: the cores)")
+    app.add_option("--shards", shards, "room hosts, each on its own thread, sharing the port; a dropped player can rejoin only through its own shard")
         ->capture_default_str()->check(CLI::Range(std::size_t{1}, std::size_t{256}));
     app.add_option("--status-interval", statusSeconds, "seconds between status lines")->capture_default_str()
         ->check(CLI::PositiveNumber);
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(std::uint64_t{1}, std::uint64_t{600}));
     CLI11_PARSE(app, argc, argv);
     config.core.rejoinGraceMs = rejoinGraceSeconds * 1000;
+    if (shards > 1)
+        spdlog::warn("{} shards: a dropped player's seat is kept on its own shard, so a rejoin that reaches another "
+                     "shard is refused and the match breaks off after the grace",
+                     shards);
 
     // The standalone server's log is its output; inside the game it goes to standard error.
     spdlog::stdout_color_mt("room-server");

@@ -21,7 +21,7 @@ const std::string kBobSecret = "fedcba9876543210fedcba9876543210";
 // Ann (peer 1, actor 1) hosts, Bob (peer 2, actor 2) joins; both ask for their seats to be kept.
 class KeptSeatTest : public ::testing::Test {
 protected:
-    KeptSeatTest() : core_(RoomCoreConfig{.rejoinGraceMs = kGraceMs}, out_) {
+    KeptSeatTest() : core_([] { RoomCoreConfig c; c.rejoinGraceMs = kGraceMs; return c; }(), out_) {
         greet(1, "Ann");
         send(1, encode(CreateRoom{2, false, {}}));
         greet(2, "Bob");
