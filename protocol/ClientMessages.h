@@ -58,6 +58,17 @@ struct CreateRoom {
     CreationPolicy othersMayCreate{};
 };
 
+// A two-seat room no random search ever fills: the server names it by a fresh
+// code (JoinedRoom's room name), which the creator hands to the friend it is for.
+struct CreatePrivateRoom {
+    CreationPolicy othersMayCreate{};
+};
+
+// A seat in the private room of that code; the server rations the guesses.
+struct JoinPrivateRoom {
+    std::string_view code;
+};
+
 struct LeaveRoom {};
 
 struct SetNickname {
@@ -101,6 +112,6 @@ struct StreamUpdate {
 };
 
 using ClientMessage = std::variant<Hello, JoinRandomRoom, CreateRoom, LeaveRoom, SetNickname, LoadScene,
-                                   Instantiate, Remove, CallRequest, StreamUpdate>;
+                                   Instantiate, Remove, CallRequest, StreamUpdate, CreatePrivateRoom, JoinPrivateRoom>;
 
 }  // namespace kf::proto

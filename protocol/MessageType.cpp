@@ -24,6 +24,8 @@ constexpr std::size_t kCreationAllowanceMax = kName8 + kMaxTemplateNameBytes + 1
 // Seats, the join flag, the restriction flag and the count of allowances.
 constexpr std::size_t kCreateRoomMin = kTypeByte + 1 + 1 + 1 + 1;
 constexpr std::size_t kCreateRoomMax = kCreateRoomMin + kMaxCreationAllowances * kCreationAllowanceMax;
+// The restriction flag and the count of allowances.
+constexpr std::size_t kCreatePrivateMin = kTypeByte + 1 + 1;
 constexpr std::size_t kCallMin = kTypeByte + kInt + 1 + kName8 + 1 + 1;
 // Tick and entry count, then one entry of no values: its header byte and id.
 constexpr std::size_t kStreamMin = kTypeByte + 2 + 2 + 2;
@@ -45,6 +47,10 @@ constexpr std::array kTable = {
     MessageRow{MessageType::Remove, Direction::ToServer, Channel::Reliable, 5, 5, "Remove"},
     MessageRow{MessageType::Call, Direction::ToServer, Channel::Reliable, kCallMin, kMaxCallBytes, "Call"},
     MessageRow{MessageType::Stream, Direction::ToServer, Channel::Stream, kStreamMin, kMaxStreamBytes, "Stream"},
+    MessageRow{MessageType::CreatePrivateRoom, Direction::ToServer, Channel::Reliable, kCreatePrivateMin,
+                kCreatePrivateMin + kMaxCreationAllowances * kCreationAllowanceMax, "CreatePrivateRoom"},
+    MessageRow{MessageType::JoinPrivateRoom, Direction::ToServer, Channel::Reliable, kTypeByte + kName8 + kRoomCodeLength,
+                kTypeByte + kName8 + kRoomCodeLength, "JoinPrivateRoom"},
 
     MessageRow{MessageType::Welcome, Direction::ToClient, Channel::Reliable, 1, 1, "Welcome"},
     MessageRow{MessageType::JoinRandomFailed, Direction::ToClient, Channel::Reliable, 1, 1, "JoinRandomFailed"},
@@ -67,6 +73,8 @@ constexpr std::array kTable = {
                 kMaxStreamBytes + kRelayStampBytes, "StreamDelivered"},
     MessageRow{MessageType::LeftRoom, Direction::ToClient, Channel::Reliable, 1, 1, "LeftRoom"},
     MessageRow{MessageType::CreationRefused, Direction::ToClient, Channel::Reliable, 6, 6, "CreationRefused"},
+    MessageRow{MessageType::PrivateJoinFailed, Direction::ToClient, Channel::Reliable, 2, 2, "PrivateJoinFailed"},
+    MessageRow{MessageType::PrivateRoomExpired, Direction::ToClient, Channel::Reliable, 1, 1, "PrivateRoomExpired"},
 };
 
 }  // namespace

@@ -18,6 +18,8 @@ enum class MessageType : std::uint8_t {
     Remove = 8,
     Call = 9,
     Stream = 10,
+    CreatePrivateRoom = 11,
+    JoinPrivateRoom = 12,
 
     Welcome = 64,
     JoinRandomFailed = 65,
@@ -33,6 +35,8 @@ enum class MessageType : std::uint8_t {
     StreamDelivered = 75,
     LeftRoom = 76,
     CreationRefused = 77,
+    PrivateJoinFailed = 78,
+    PrivateRoomExpired = 79,
 };
 
 enum class Direction : std::uint8_t { ToServer, ToClient };

@@ -5,7 +5,7 @@
 namespace kf::proto {
 
 // Wire protocol revision; a client and a server of different revisions refuse each other.
-inline constexpr std::uint16_t kProtocolVersion = 4;
+inline constexpr std::uint16_t kProtocolVersion = 5;
 
 // The port the game and the room server use unless told otherwise.
 inline constexpr std::uint16_t kDefaultServerPort = 29070;
@@ -23,6 +23,8 @@ inline constexpr std::size_t kMaxSceneNameBytes = 64;
 inline constexpr std::size_t kMaxTemplateNameBytes = 64;
 inline constexpr std::size_t kMaxOperationNameBytes = 64;
 inline constexpr std::size_t kMaxTextValueBytes = 1024;
+// A private room's code (its name), in characters of the code alphabet.
+inline constexpr std::size_t kRoomCodeLength = 6;
 
 // Value list limits.
 inline constexpr std::size_t kMaxIntArrayLength = 1024;

@@ -86,6 +86,11 @@ public:
     // alone. onJoinedRoom reports either; players() tells which. othersMayCreate
     // holds only for a room this makes.
     bool createOrJoinRoom(const proto::CreationPolicy& othersMayCreate = {});
+    // A two-seat room only its code opens: its name (roomName) is that code, made
+    // by the server, for this player to hand to a friend. onJoinedRoom reports it.
+    bool createPrivateRoom(const proto::CreationPolicy& othersMayCreate = {});
+    // The seat in the private room of that code; onPrivateJoinFailed says why not.
+    bool joinPrivateRoom(std::string_view code);
     bool leaveRoom();
     const std::string& roomName() const { return room_.name(); }
     int maxPlayers() const { return room_.maxPlayers(); }
@@ -168,6 +173,8 @@ private:
     void handle(const proto::StreamDelivered& m);
     void handle(const proto::LeftRoom& m);
     void handle(const proto::CreationRefused& m);
+    void handle(const proto::PrivateJoinFailed& m);
+    void handle(const proto::PrivateRoomExpired& m);
 
     void runCall(NetworkId id, ActorNumber sender, const std::string& operation, std::span<const WireValue> args);
     struct OutgoingStream {

@@ -24,6 +24,10 @@ public:
     virtual void onLeftRoom() {}
     // The room refused an object this player created: it is gone here and nobody else saw it.
     virtual void onCreationRefused(NetworkId /*id*/, proto::CreationRefusal /*reason*/) {}
+    // No seat behind the private room's code this player gave.
+    virtual void onPrivateJoinFailed(proto::PrivateJoinRefusal /*reason*/) {}
+    // This player's private room closed unjoined; onLeftRoom follows.
+    virtual void onPrivateRoomExpired() {}
 };
 
 }  // namespace kf::net

@@ -39,7 +39,7 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
         const char* expected;
     } cases[] = {
         {"Hello", encode(Hello{kProtocolVersion, "keepfall", "1", "eu", "Ann"}), 
-         "010400086b65657066616c6c013102657503416e6e"},
+         "010500086b65657066616c6c013102657503416e6e"},
         {"JoinRandomRoom", encode(JoinRandomRoom{}), 
          "02"},
         {"CreateRoom", encode(CreateRoom{2}), 
@@ -90,6 +90,14 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
          "4c"},
         {"CreationRefused", encode(CreationRefused{1'000'001, CreationRefusal::NoCopyLeft}), 
          "4d41420f0002"},
+        {"CreatePrivateRoom", encode(CreatePrivateRoom{CreationPolicy::only({{"Unit", 2}})}), 
+         "0b010104556e697402"},
+        {"JoinPrivateRoom", encode(JoinPrivateRoom{"K7M2QX"}), 
+         "0c064b374d325158"},
+        {"PrivateJoinFailed", encode(PrivateJoinFailed{PrivateJoinRefusal::RoomFull}), 
+         "4e03"},
+        {"PrivateRoomExpired", encode(PrivateRoomExpired{}), 
+         "4f"},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(c.bytes), c.expected) << c.kind;
 }

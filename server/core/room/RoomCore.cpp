@@ -11,10 +11,13 @@ namespace kf::server {
 using proto::Channel;
 using proto::DisconnectCode;
 
-RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox) : config_(config), outbox_(outbox) {}
+RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox)
+    : config_(config), outbox_(outbox), privateRooms_(config.privateRooms.lifetimeMs), guesses_(config.privateRooms) {}
 
-void RoomCore::connect(PeerId peer, std::uint64_t nowMs) {
-    sessions_.insert_or_assign(peer, PeerSession(FloodGuard(config_.limits, nowMs)));
+void RoomCore::connect(PeerId peer, std::uint64_t nowMs, std::string_view address) {
+    PeerSession session(FloodGuard(config_.limits, nowMs));
+    session.address = address.empty() ? "peer " + std::to_string(peer) : std::string(address);
+    sessions_.insert_or_assign(peer, std::move(session));
     greetingDeadlines_.emplace_back(nowMs + config_.greetingTimeoutMs, peer);
 }
 
@@ -28,6 +31,7 @@ void RoomCore::expireUngreeted(std::uint64_t nowMs) {
             cutOff(peer, DisconnectCode::NoGreeting, "no hello within " + std::to_string(config_.greetingTimeoutMs) + " ms");
         }
     }
+    expirePrivateRooms(nowMs);
 }
 
 void RoomCore::disconnect(PeerId peer) {
@@ -35,12 +39,14 @@ void RoomCore::disconnect(PeerId peer) {
     if (it == sessions_.end()) return;
     leaveRoom(it->second);
     sessions_.erase(it);
+    guesses_.forget(peer);
 }
 
 void RoomCore::receive(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes, std::uint64_t nowMs) {
     const auto it = sessions_.find(peer);
     if (it == sessions_.end()) return;  // already cut off; ENet may still hand over what was in flight
     PeerSession& s = it->second;
+    nowMs_ = nowMs;
     ++stats_.messagesIn;
     if (!admit(peer, s, bytes.size(), nowMs)) return;
     const auto decoded = proto::decodeClientMessage(bytes, channel);
@@ -195,6 +201,69 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m)
     }
 }
 
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoom& m) {
+    const auto refuse = [&](proto::RoomRefusal reason) {
+        serverLog().info("peer {}: no private room created: {}", peer, proto::roomRefusalName(reason));
+        sendTo(peer, Channel::Reliable, proto::encode(proto::CreateRoomFailed{reason}));
+    };
+    if (s.room) return refuse(proto::RoomRefusal::AlreadyInRoom);
+    if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
+    const std::string code = privateRooms_.freshCode();
+    Room& room = rooms_.createUnlisted(s.lobby, code, CreationAllowances(m.othersMayCreate));
+    privateRooms_.add(code, room.id(), nowMs_);
+    seatInRoom(peer, s, room);
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::JoinPrivateRoom& m) {
+    if (s.room) return drop(peer, s, "JoinPrivateRoom", "already in a room");
+    Room* room = privateRoomFor(peer, s, m.code);
+    if (!room) return;
+    seatInRoom(peer, s, *room);
+    if (!room->hasFreeSeat()) privateRooms_.joined(room->id());
+}
+
+Room* RoomCore::privateRoomFor(PeerId peer, const PeerSession& s, std::string_view code) {
+    const auto refuse = [&](proto::PrivateJoinRefusal reason) -> Room* {
+        sendTo(peer, Channel::Reliable, proto::encode(proto::PrivateJoinFailed{reason}));
+        return nullptr;
+    };
+    switch (guesses_.admit(peer, s.address, nowMs_)) {
+    case GuessGate::Verdict::Allowed: break;
+    case GuessGate::Verdict::Refused:
+        serverLog().warn("peer {} ({}): over its room code guesses, refusing", peer, s.address);
+        [[fallthrough]];
+    case GuessGate::Verdict::RefusedAgain: return refuse(proto::PrivateJoinRefusal::TooManyGuesses);
+    }
+    const auto found = privateRooms_.find(code);
+    if (const auto* reason = std::get_if<proto::PrivateJoinRefusal>(&found)) {
+        serverLog().info("peer {}: room code refused: {}", peer, proto::privateJoinRefusalName(*reason));
+        return refuse(*reason);
+    }
+    Room* room = rooms_.find(std::get<RoomId>(found));
+    // Another game or version never sees the room, as a random join would not.
+    if (!room || room->key() != s.lobby) return refuse(proto::PrivateJoinRefusal::NoSuchRoom);
+    if (!room->hasFreeSeat()) return refuse(proto::PrivateJoinRefusal::RoomFull);
+    return room;
+}
+
+void RoomCore::expirePrivateRooms(std::uint64_t nowMs) {
+    for (const RoomId id : privateRooms_.expire(nowMs)) {
+        Room* room = rooms_.find(id);
+        if (!room) continue;
+        serverLog().info("{}: nobody joined within {} s, closing it", room->name(), config_.privateRooms.lifetimeMs / 1000);
+        std::vector<PeerId> seated;
+        for (const Seat& seat : room->seats()) seated.push_back(seat.peer);
+        for (const PeerId peer : seated) {
+            const auto it = sessions_.find(peer);
+            if (it == sessions_.end()) continue;
+            sendTo(peer, Channel::Reliable, proto::encode(proto::PrivateRoomExpired{}));
+            leaveRoom(it->second);
+            sendTo(peer, Channel::Reliable, proto::encode(proto::LeftRoom{}));
+        }
+    }
+    guesses_.prune(nowMs);
+}
+
 Room* RoomCore::roomOf(PeerId peer, const PeerSession& s, std::string_view message) {
     if (!s.room) drop(peer, s, message, "not in a room");
     return s.room;
@@ -225,7 +294,10 @@ void RoomCore::leaveRoom(PeerSession& s) {
     room->unseat(actor);
     --seatedPlayers_;
     serverLog().info("actor {} left {}", actor, room->name());
-    if (room->empty()) return rooms_.remove(room->id());
+    if (room->empty()) {
+        privateRooms_.closed(room->id());
+        return rooms_.remove(room->id());
+    }
     rooms_.seatsChanged(*room);
     sendToOthers(*room, 0, Channel::Reliable, proto::encode(proto::PlayerLeft{actor, room->master()}));
 }

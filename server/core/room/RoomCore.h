@@ -10,8 +10,10 @@
 #include "protocol/ClientMessages.h"
 #include "protocol/WireWriter.h"
 #include "server/core/room/CoreStats.h"
+#include "server/core/room/GuessGate.h"
 #include "server/core/room/Outbox.h"
 #include "server/core/room/PeerSession.h"
+#include "server/core/room/PrivateRooms.h"
 #include "server/core/room/RoomCoreConfig.h"
 #include "server/core/room/RoomDirectory.h"
 
@@ -26,12 +28,18 @@ class RoomCore {
 public:
     RoomCore(RoomCoreConfig config, Outbox& outbox);
 
-    void connect(PeerId peer, std::uint64_t nowMs);
+    // address names where the peer comes from (code guesses are rationed by it);
+    // a peer of no known address is an address of its own.
+    void connect(PeerId peer, std::uint64_t nowMs, std::string_view address = {});
     // The peer left or vanished: it leaves its room as if it had asked to.
     void disconnect(PeerId peer);
     void receive(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes, std::uint64_t nowMs);
-    // Cuts off the connections that have not greeted within the greeting timeout.
+    // Cuts off the connections that have not greeted within the greeting timeout,
+    // and closes the private rooms nobody joined within their lifetime.
     void expireUngreeted(std::uint64_t nowMs);
+    // Closes the private rooms nobody joined within their lifetime: their
+    // creators hear PrivateRoomExpired, then LeftRoom.
+    void expirePrivateRooms(std::uint64_t nowMs);
 
     std::size_t roomCount() const { return rooms_.size(); }
     std::size_t playerCount() const { return seatedPlayers_; }
@@ -49,6 +57,10 @@ private:
     void handle(PeerId peer, PeerSession& s, const proto::Remove& m);
     void handle(PeerId peer, PeerSession& s, const proto::CallRequest& m);
     void handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m);
+    void handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoom& m);
+    void handle(PeerId peer, PeerSession& s, const proto::JoinPrivateRoom& m);
+    // The room behind a guessed code, or null once the guesser has heard why not.
+    Room* privateRoomFor(PeerId peer, const PeerSession& s, std::string_view code);
 
     // Tells the sender its object was refused under the room's creation policy; nobody else hears of it.
     void refuseCreation(PeerId peer, const PeerSession& s, const proto::Instantiate& m, proto::CreationRefusal reason);
@@ -70,7 +82,10 @@ private:
     RoomDirectory rooms_;
     std::size_t seatedPlayers_ = 0;
     CoreStats stats_;
-    std::vector<proto::StreamEntry> streamScratch_;  // reused: a stream relay per packet
+    std::vector<proto::StreamEntry> streamScratch_;
+    PrivateRooms privateRooms_;
+    GuessGate guesses_;
+    std::uint64_t nowMs_ = 0;  // the clock of the message being handled  // reused: a stream relay per packet
 };
 
 }  // namespace kf::server

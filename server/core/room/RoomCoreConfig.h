@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "server/core/room/FloodGuard.h"
+#include "server/core/room/PrivateRoomLimits.h"
 
 namespace kf::server {
 
@@ -12,6 +13,7 @@ struct RoomCoreConfig {
     RateLimits limits;
     // A connection that has not said Hello by then is cut off: it only holds a slot.
     std::uint64_t greetingTimeoutMs = 5000;
+    PrivateRoomLimits privateRooms;
 };
 
 }  // namespace kf::server

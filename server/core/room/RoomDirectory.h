@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "server/core/room/Room.h"
 
@@ -13,6 +14,8 @@ class RoomDirectory {
 public:
     // Names the room after its id.
     Room& create(const LobbyKey& key, std::uint8_t maxPlayers, CreationAllowances allowances);
+    // A two-seat room of that name that random joins never see.
+    Room& createUnlisted(const LobbyKey& key, std::string name, CreationAllowances allowances);
     Room* find(RoomId id);
     // The oldest room of the lobby with a free seat.
     Room* findOpen(const LobbyKey& key);
