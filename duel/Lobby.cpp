@@ -17,6 +17,7 @@ Lobby::Lobby(const Lobby& other)
       gameScene(other.gameScene),
       castlePrefab(other.castlePrefab),
       playerName(other.playerName),
+      roomCode(other.roomCode),
       master(other.master) {}
 
 void Lobby::start() {
@@ -27,6 +28,8 @@ void Lobby::start() {
     }
     master = net->client().isMasterClient();
     if (kf::ui::Text* name = playerName.get()) name->text = net->client().nickname();
+    const std::string& code = DuelShared::of(engine()).roomCode;
+    if (kf::ui::Text* label = roomCode.get(); label && !code.empty()) label->text = std::string(kRoomCodeCaption) + code;
     net->client().addListener(*this);
     listening_ = true;
     if (castlePrefab && !DuelShared::of(engine()).LocalCastle) createCastle();
@@ -55,6 +58,8 @@ void Lobby::onPlayerLeft(const kf::net::Player& player) {
     DuelShared::of(engine()).opponentLeft = OpponentLeft::WaitingRoom;
     LeaveRoom();
 }
+
+void Lobby::onPrivateRoomExpired() { DuelShared::of(engine()).roomCodeExpired = true; }
 
 void Lobby::onLeftRoom() { engine().loadScene(menuScene); }
 

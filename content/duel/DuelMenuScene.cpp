@@ -1,6 +1,7 @@
 #include "content/duel/DuelMenuScene.h"
 
 #include "content/duel/DuelLobbyScene.h"
+#include "content/duel/FriendPanel.h"
 #include "content/duel/PracticePanel.h"
 #include "content/frontend/HudLook.h"
 #include "content/frontend/MenuLook.h"
@@ -69,6 +70,7 @@ void buildDuelMenu(kf::Engine& engine) {
                                    kf::ui::Alignment::MiddleCenter, hud::kTitle);
     buildMainUI(canvas, menu);
     buildPracticePanel(o, canvas, menu);
+    buildFriendPanel(o, canvas, menu);
     buildNameScreen(canvas, menu);
 }
 
