@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "duel/DuelCastleSpawn.h"
 #include "duel/DuelShared.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
@@ -32,20 +33,13 @@ void Lobby::start() {
     if (kf::ui::Text* label = roomCode.get(); label && !code.empty()) label->text = std::string(kRoomCodeCaption) + code;
     net->client().addListener(*this);
     listening_ = true;
-    if (castlePrefab && !DuelShared::of(engine()).LocalCastle) createCastle();
+    if (castlePrefab && !DuelShared::of(engine()).LocalCastle) createDuelCastle(engine(), *castlePrefab, master);
 }
 
 void Lobby::onDestroy() {
     if (!listening_) return;
     if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().removeListener(*this);
     listening_ = false;
-}
-
-void Lobby::createCastle() {
-    glm::vec3 position = castlePrefab->root().transform().localPosition();
-    if (!master) position.x = -position.x;
-    const float turn = master ? 180.0f : 0.0f;
-    kf::NetworkSystem::of(engine())->instantiate(castlePrefab->name(), position, kf::eulerToQuat({0.0f, turn, 0.0f}));
 }
 
 void Lobby::onPlayerEntered(const kf::net::Player& player) {

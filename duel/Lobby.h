@@ -47,8 +47,6 @@ public:
     void onPrivateRoomExpired() override;
 
 private:
-    void createCastle();
-
     bool listening_ = false;
 };
 

@@ -127,6 +127,8 @@ public:
     bool isOwnedLocally(NetworkId id) const;
     // Only the owner removes an object; the removal reaches every player.
     bool destroy(NetworkId id);
+    // The networked objects this player made in the room and has not removed.
+    std::vector<NetworkId> ownObjects() const { return objects_.createdBy(room_.localActor()); }
 
     // --- Remote calls
     // Runs the named operation on the object's copies: on all players (here at
