@@ -1,5 +1,7 @@
 #include "duel/DuelRematch.h"
 
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
 #include "duel/CastleMultiplayer.h"
@@ -24,9 +26,13 @@ DuelRematch::DuelRematch(const DuelRematch& other)
       gameScene(other.gameScene) {}
 
 void DuelRematch::start() {
-    if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) {
-        net->client().addListener(*this);
-        listening_ = true;
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (!net) return;
+    net->client().addListener(*this);
+    listening_ = true;
+    // Made here, not in the last battle's scene, whose match controller would start it at once.
+    if (std::exchange(DuelShared::of(engine()).rematchPending, false) && castlePrefab && net->client().inRoom()) {
+        createDuelCastle(engine(), *castlePrefab, net->client().isMasterClient());
     }
 }
 
@@ -37,6 +43,7 @@ void DuelRematch::onDestroy() {
 }
 
 void DuelRematch::update() {
+    if (awaitingOldCastles_) return reloadOnceTheOldCastlesAreGone();
     // The opponent may be gone before the result comes: the button says so as it shows.
     if (opponentGone_ || begun_ || !resultShown()) return;
     const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
@@ -99,12 +106,19 @@ void DuelRematch::beginRematch() {
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     if (!net || !castlePrefab) return;
     kf::net::NetworkClient& client = net->client();
-    // The last battle's castle and units go from every player; the new castle takes the old one's place.
+    // The last battle's castle and units go from every player; the new castle comes with the new scene.
     for (const kf::net::NetworkId id : client.ownObjects()) client.destroy(id);
-    DuelShared::of(engine()).LocalCastle = {};
-    const bool master = client.isMasterClient();
-    createDuelCastle(engine(), *castlePrefab, master);
-    if (master) client.loadScene(gameScene);
+    DuelShared& shared = DuelShared::of(engine());
+    shared.LocalCastle = {};
+    shared.rematchPending = true;
+    awaitingOldCastles_ = client.isMasterClient();
+}
+
+void DuelRematch::reloadOnceTheOldCastlesAreGone() {
+    // The client's old castle, fallen, would end the new battle at its start: its removal comes first.
+    if (!scene().findObjectsOfType<CastleMultiplayer>().empty()) return;
+    awaitingOldCastles_ = false;
+    if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().loadScene(gameScene);
 }
 
 void DuelRematch::onPlayerLeft(const kf::net::Player&) {

@@ -18,8 +18,10 @@ namespace keepfall::duel {
 
 // The result panel's REMATCH, on the match controller. The players stay in the
 // room for kWindowSeconds after the result; when both press REMATCH within it,
-// the master has both castles made afresh ("StartRematch") and reloads the
-// battle scene for both: a new battle in the same room, the same roles. The
+// the master orders the rematch ("StartRematch"): each player removes its last
+// battle's objects, and once they are gone the master reloads the battle scene
+// for both, where each makes its castle afresh: a new battle in the same room,
+// the same roles. The
 // client's press reaches the master through the client's own castle
 // (RematchRequest). When the opponent leaves, or has left, the button says so
 // and goes dark.
@@ -66,6 +68,8 @@ private:
     void startIfBothAsked();
     // Both castles made afresh and, on the master, the battle scene again for both.
     void beginRematch();
+    // On the master: the battle scene again for both, once the old castles have gone everywhere here.
+    void reloadOnceTheOldCastlesAreGone();
     void markOpponentGone();
     void setCaption(const char* text);
 
@@ -74,6 +78,7 @@ private:
     bool clientAsked_ = false;  // on the master
     bool opponentGone_ = false;
     bool begun_ = false;
+    bool awaitingOldCastles_ = false;
 };
 
 }  // namespace keepfall::duel

@@ -32,6 +32,8 @@ struct DuelShared {
     std::string roomCode;
     // The private room closed unjoined; the menu takes it when it starts.
     bool roomCodeExpired = false;
+    // Both asked for a rematch: the battle scene about to start makes this player's castle afresh.
+    bool rematchPending = false;
 
     // The engine's, made on first use.
     static DuelShared& of(kf::Engine& engine);
