@@ -121,11 +121,12 @@ void DuelBot::enterName(MainMenu& menu) {
 }
 
 void DuelBot::startSearch(MainMenu& menu) {
+    const bool privateRoom = options_.room != BotRoom::Random && played_ == 0;
     const kf::Object* panel = engine_.scene().find(FriendMenu::kFriendPanel);
-    if (options_.room != BotRoom::Random && played_ == 0 && panel && panel->activeInHierarchy()) return startFriendRoom();
+    if (privateRoom && panel && panel->activeInHierarchy()) return startFriendRoom();
     const kf::Object* ui = menu.mainUI.get();
     if (!ui || !ui->activeInHierarchy()) return;
-    if (options_.room != BotRoom::Random && played_ == 0) {
+    if (privateRoom) {
         player_->clickObject(engine_.scene().find(FriendMenu::kFriendButton));
         return;
     }

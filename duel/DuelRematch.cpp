@@ -77,7 +77,8 @@ void DuelRematch::ClientAsked() {
         return;
     }
     if (clientAsked_) {
-        RefusalLog::of(engine()).refuse("RequestRematch/again", "\"RequestRematch\" again: the client has asked already");
+        RefusalLog::of(engine()).refuse("RequestRematch/again",
+                                        "\"RequestRematch\" again: the client has asked already");
         return;
     }
     clientAsked_ = true;
@@ -95,7 +96,8 @@ void DuelRematch::startIfBothAsked() {
 void DuelRematch::StartRematch() {
     // The master decides alone: an order it would receive came from the client.
     if (isMaster() || !resultShown() || begun_) {
-        RefusalLog::of(engine()).refuse("StartRematch", "\"StartRematch\" ignored: only the master starts a rematch, after a result");
+        RefusalLog::of(engine()).refuse("StartRematch",
+                                        "\"StartRematch\" ignored: only the master starts a rematch, after a result");
         return;
     }
     beginRematch();

@@ -30,7 +30,8 @@ const char* refusalNotice(kf::proto::PrivateJoinRefusal reason) {
 std::string normalisedCode(const std::string& typed) {
     std::string code;
     for (const char c : typed) {
-        if (!std::isspace(static_cast<unsigned char>(c))) code.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        const auto byte = static_cast<unsigned char>(c);
+        if (!std::isspace(byte)) code.push_back(static_cast<char>(std::toupper(byte)));
     }
     return code;
 }
@@ -112,7 +113,8 @@ void FriendMenu::sendPending() {
     if (what == Pending::None || !main || !net) return;
     kf::net::NetworkClient& client = net->client();
     main->setStatus(what == Pending::Create ? kOpening : kJoining);
-    const bool sent = what == Pending::Create ? client.createPrivateRoom(duelRoomPolicy()) : client.joinPrivateRoom(code_);
+    const bool sent =
+        what == Pending::Create ? client.createPrivateRoom(duelRoomPolicy()) : client.joinPrivateRoom(code_);
     // Only the create waits for its room to learn its code.
     if (sent && what == Pending::Create) creating_ = true;
     if (!sent) giveUp(MainMenu::kNoRoom);

@@ -11,7 +11,8 @@ void RematchRequest::RequestRematch() {
     const auto* view = object().get<kf::NetworkView>();
     // The master's own castle speaks for the master, who presses here, not over the wire.
     if (!view || view->isMine()) {
-        RefusalLog::of(engine()).refuse("RequestRematch/castle", "\"RequestRematch\" ignored: it comes through the client's castle");
+        RefusalLog::of(engine()).refuse("RequestRematch/castle",
+                                        "\"RequestRematch\" ignored: it comes through the client's castle");
         return;
     }
     if (DuelRematch* rematch = scene().findObjectOfType<DuelRematch>()) rematch->ClientAsked();

@@ -123,7 +123,9 @@ bool NetworkClient::joinPrivateRoom(std::string_view code) {
         return false;
     }
     // A code of the wrong length stays here: the server would cut the sender off for it.
-    if (!queueChecked(Channel::Reliable, proto::encode(proto::JoinPrivateRoom{code}), "joinPrivateRoom")) return false;
+    if (!queueChecked(Channel::Reliable, proto::encode(proto::JoinPrivateRoom{code}), "joinPrivateRoom")) {
+        return false;
+    }
     state_ = ConnectionState::Joining;
     return true;
 }

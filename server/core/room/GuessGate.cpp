@@ -25,7 +25,11 @@ GuessGate::Verdict GuessGate::admit(PeerId peer, const std::string& address, std
 }
 
 void GuessGate::prune(std::uint64_t nowMs) {
-    const auto refillMs = static_cast<std::uint64_t>(limits_.addressBurst / (limits_.guessesPerMinutePerAddress * kPerMinute) * 1000.0);
+    // The host calls this every turn; a look a second keeps the map small enough.
+    if (nowMs < nextPruneMs_) return;
+    nextPruneMs_ = nowMs + 1000;
+    const double refillSeconds = limits_.addressBurst / (limits_.guessesPerMinutePerAddress * kPerMinute);
+    const auto refillMs = static_cast<std::uint64_t>(refillSeconds * 1000.0);
     for (auto it = addresses_.begin(); it != addresses_.end();) {
         it = nowMs >= it->second.lastGuessMs + refillMs ? addresses_.erase(it) : std::next(it);
     }

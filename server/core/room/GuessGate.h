@@ -35,6 +35,7 @@ private:
     PrivateRoomLimits limits_;
     std::unordered_map<PeerId, PeerAllowance> peers_;
     std::unordered_map<std::string, AddressAllowance> addresses_;
+    std::uint64_t nextPruneMs_ = 0;
 };
 
 }  // namespace kf::server

@@ -250,7 +250,8 @@ void RoomCore::expirePrivateRooms(std::uint64_t nowMs) {
     for (const RoomId id : privateRooms_.expire(nowMs)) {
         Room* room = rooms_.find(id);
         if (!room) continue;
-        serverLog().info("{}: nobody joined within {} s, closing it", room->name(), config_.privateRooms.lifetimeMs / 1000);
+        serverLog().info("{}: nobody joined within {} s, closing it", room->name(),
+                         config_.privateRooms.lifetimeMs / 1000);
         std::vector<PeerId> seated;
         for (const Seat& seat : room->seats()) seated.push_back(seat.peer);
         for (const PeerId peer : seated) {
