@@ -62,9 +62,51 @@ void Character::start() {
     if (kf::Object* effect = object().findChild("Spawn effect")) spawnEffect = effect->get<kf::ParticleEffect>();
     if (wizard) startRoutine(raiseSkeletons());
     area = scene().findObjectOfType<WalkArea>();
+    started_ = true;
 }
 
 void Character::update() {
+    if (actedAloneFrame_ != clock().frameCount) act();
+}
+
+bool Character::actsAlone() const {
+    // A move order reads the pointer and the clicked point; a lost castle sends
+    // the unit wandering (the engine's random numbers); choosing a target
+    // builds the roster's grids; a death reaches the scene, the gold and the
+    // roster; a health bar shown for the first time wakes objects.
+    if (!started_ || selected || !castle || !currentTarget || (lives < 1.0f && !dying_)) return false;
+    const kf::Object* bar = health.get();
+    return lives == startLives || !bar || bar->activeSelf();
+}
+
+void Character::actAlone() {
+    alone_ = true;
+    act();
+    alone_ = false;
+    actedAloneFrame_ = clock().frameCount;
+}
+
+void Character::finishActingAlone() {
+    if (blowOn_) *blowOn_ -= blow_;
+    blowOn_ = nullptr;
+    if (soundKept_ && source) {
+        source->setClip(*soundKept_);
+        source->play();
+    }
+    soundKept_.reset();
+}
+
+void Character::land(float& lives) {
+    const float blow = damage * deltaTime();
+    if (!alone_) {
+        lives -= blow;
+        return;
+    }
+    blowOn_ = &lives;
+    blow_ = blow;
+}
+
+void Character::act() {
     const glm::vec3 position = transform().position();
     bool castleMissing = false;
     if (!castle) {
@@ -81,7 +123,7 @@ void Character::update() {
     if (dustFighting_ != std::int8_t(attacking_)) updateDust();
     checkForClickedPosition();
     if (castleMissing && !goingToClickedPos) wander(position);
-    else act(position);
+    else pursue(position);
 }
 
 void Character::showHealth(const glm::vec3& position) {
@@ -103,7 +145,7 @@ void Character::updateDust() {
     else if (fighting && dust->isPlaying()) dust->stop();
 }
 
-void Character::act(const glm::vec3& position) {
+void Character::pursue(const glm::vec3& position) {
     if (agent && agent->stoppingDistance != defaultStoppingDistance) agent->stoppingDistance = defaultStoppingDistance;
     const float stopping = agent ? agent->stoppingDistance : 0.0f;
 
@@ -136,7 +178,7 @@ void Character::engage(Character* target, kf::Object& targetObject, float distan
         transform().lookAt({targetPosition.x, transform().position().y, targetPosition.z});
         setAttacking(true);
         playAudio(attackAudio);
-        if (target) target->lives -= damage * deltaTime();
+        if (target) land(target->lives);
     }
     if (attacking() && distance > stopping && !wizardSpawns) {
         setAttacking(false);
@@ -153,7 +195,7 @@ void Character::siege(const glm::vec3& position) {
     if (castle && part && glm::distance(position, castleAttackPosition) <= castleStoppingDistance + part->size) {
         if (agent) agent->isStopped = true;
         setAttacking(true);
-        part->lives -= damage * deltaTime();
+        land(part->lives);
         playAudio(attackAudio);
         return;
     }
@@ -273,6 +315,11 @@ void Character::deselect() {
 void Character::playAudio(const kf::AudioClipPtr& clip) {
     if (!source || clip_ == clip) return;
     clip_ = clip;
+    // The source reaches the engine's audio system: while acting alone, later.
+    if (alone_) {
+        soundKept_ = clip;
+        return;
+    }
     source->setClip(clip);
     source->play();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,10 +92,23 @@ public:
     Character* targetUnit() const;
 
 private:
+    // In a crowded battle the roster runs most units' updates side by side
+    // before the frame's other updates (UnitRoster::beforeUpdate). Whether
+    // this unit's update now would change nothing but the unit itself, the
+    // blow it lands and the sound it starts aside.
+    bool actsAlone() const;
+    // This frame's update, keeping back the blow and the sound; the update
+    // hook then passes this frame.
+    void actAlone();
+    // Lands the blow and starts the sound actAlone kept back.
+    void finishActingAlone();
+    void act();
+    // This frame's damage to `lives`: at once, or kept back while acting alone.
+    void land(float& lives);
     void showHealth(const glm::vec3& position);
     void updateDust();
     void wander(const glm::vec3& position);
-    void act(const glm::vec3& position);
+    void pursue(const glm::vec3& position);
     void engage(Character* target, kf::Object& targetObject, float distance);
     void siege(const glm::vec3& position);
     void playAudio(const kf::AudioClipPtr& clip);
@@ -114,6 +128,14 @@ private:
     bool attacking_ = false;
     std::int8_t dustFighting_ = -1;    // the fighting state the dust was last set for; -1 never
     kf::AudioClipPtr clip_;          // the clip its source was last given
+    // Acting alone: the frame the roster ran this unit's update (0 never), and
+    // what it kept back for the calling thread.
+    bool alone_ = false;
+    bool started_ = false;
+    std::uint64_t actedAloneFrame_ = 0;
+    float* blowOn_ = nullptr;
+    float blow_ = 0.0f;
+    std::optional<kf::AudioClipPtr> soundKept_;
 };
 
 // The unit behaviour of a unit template: on its root, or else on its first child.

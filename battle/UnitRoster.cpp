@@ -129,13 +129,14 @@ void UnitRoster::sweepShare() {
 
 void UnitRoster::buildGridsFor(std::size_t first, std::size_t count) {
     // Every grid the choices read is built before they run side by side.
+    // Two tags in a battle, the sides often mixed in the roster: each is looked for once.
     kf::Scene& scene = engine_->scene();
-    const std::string* lastTag = nullptr;
+    std::vector<const std::string*> built;
     for (std::size_t k = 0; k < count; ++k) {
-        const Character* unit = units_[(first + k) % units_.size()];
-        if (!lastTag || *lastTag != unit->attackTag) {
-            lastTag = &unit->attackTag;
-            grid(scene, *lastTag);
+        const std::string& tag = units_[(first + k) % units_.size()]->attackTag;
+        if (std::none_of(built.begin(), built.end(), [&](const std::string* b) { return *b == tag; })) {
+            built.push_back(&tag);
+            grid(scene, tag);
         }
     }
 }
@@ -143,6 +144,19 @@ void UnitRoster::buildGridsFor(std::size_t first, std::size_t count) {
 void UnitRoster::beforeUpdate(kf::Engine&) {
     fieldChanged();
     if (sweepLeft_ > 0) sweepShare();
+    if (units_.size() > kChoicesPerFrame) actSideBySide();
+}
+
+void UnitRoster::actSideBySide() {
+    // The camera its health bar turns from is found first, once.
+    mainCamera(engine_->scene());
+    engine_->workers().run(units_.size(), [this](std::size_t begin, std::size_t end, int) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Character* unit = units_[i];
+            if (unit->activeAndEnabled() && unit->actsAlone()) unit->actAlone();
+        }
+    });
+    for (Character* unit : units_) unit->finishActingAlone();
 }
 
 kf::Camera* UnitRoster::mainCamera(kf::Scene& scene) {

@@ -33,7 +33,10 @@ class Character;
 // A battle of more units than one frame's share of choices re-targets over
 // the frames after the change, a share a frame at the frame's start, so a
 // death never stalls a crowded frame: every unit has chosen again within a
-// few frames of the latest death.
+// few frames of the latest death. Such a battle also runs the updates of the
+// units that would change nothing but themselves side by side, before the
+// frame's other updates; their blows land and their sounds start after, in
+// roster order (Character::actsAlone).
 class UnitRoster : public kf::EngineSystem {
 public:
     static constexpr float kHoldDistance = 2.0f;
@@ -76,6 +79,8 @@ private:
     void fullPass(const Character* except);
     // Re-targets the next share of a sweep, from the cursor on in roster order.
     void sweepShare();
+    // The updates of the units that act alone, side by side, then their blows and sounds.
+    void actSideBySide();
     void buildGridsFor(std::size_t first, std::size_t count);
 
     struct TagGrid {

@@ -20,7 +20,7 @@ function(keepfall_module name)
 endfunction()
 
 # keepfall_test(NAME DIR LIBS ... [SERIAL]): one GoogleTest executable from DIR's .cpp
-# files, its cases registered with CTest; SERIAL cases run with nothing beside them
+# files, its cases registered with CTest and labelled NAME; SERIAL cases run with nothing beside them
 # (processes paced to the real clock, which a busy machine would hold back).
 function(keepfall_test name)
   cmake_parse_arguments(T "SERIAL" "DIR" "LIBS" ${ARGN})
@@ -38,7 +38,7 @@ function(keepfall_test name)
   if(T_SERIAL)
     set(serial RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${serial})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name} ${serial})
 endfunction()
 
 # keepfall_program(NAME): what every program of ours links, libraries never:

@@ -7,6 +7,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "link/CountedLog.h"
+
 namespace kf {
 class Engine;
 }
@@ -27,26 +29,18 @@ public:
     // Counts one refusal of `kind`; the message is formatted only when its line is due.
     template <typename... Args>
     void refuse(std::string_view kind, spdlog::format_string_t<Args...> format, Args&&... args) {
-        const std::int64_t count = counted(kind);
-        if (count == 0) return;
-        spdlog::warn("{} [{}: {} refused]", spdlog::fmt_lib::format(format, std::forward<Args>(args)...), kind, count);
+        kinds_.warn(*spdlog::default_logger_raw(), kind, now(), format, std::forward<Args>(args)...);
     }
 
-    std::int64_t count(std::string_view kind) const;
+    std::int64_t count(std::string_view kind) const { return kinds_.count(kind); }
     // Every kind refused so far and its count.
-    std::map<std::string, std::int64_t> counts() const;
+    std::map<std::string, std::int64_t> counts() const { return kinds_.counts(); }
 
 private:
-    struct Kind {
-        std::int64_t count = 0;
-        double loggedAt = 0.0;
-        bool logged = false;
-    };
-    // The kind's count after this refusal when its line is due, else 0.
-    std::int64_t counted(std::string_view kind);
+    double now() const;
 
     const kf::Engine& engine_;
-    std::map<std::string, Kind, std::less<>> kinds_;
+    kf::link::CountedLog kinds_{"refused"};
 };
 
 }  // namespace keepfall::duel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/AnimationSystem.h"
+
 namespace kf {
 
 Animator::Parameter* Animator::find(std::vector<Parameter>& list, std::string_view name) {
@@ -101,11 +103,20 @@ void Animator::take(const AnimTransition& t) {
     enter(t.to);
 }
 
-void Animator::lateUpdate() {
+void Animator::start() {
+    system_ = &AnimationSystem::of(engine());
+    system_->add(*this);
+}
+
+void Animator::onDestroy() {
+    if (system_) system_->remove(*this);
+}
+
+void Animator::advance(float dt) {
     if (!controller || controller->states().empty()) return;
     if (state_ >= int(controller->states().size())) enter(0);  // the controller was swapped
     const AnimState& s = controller->states()[std::size_t(state_)];
-    timeInState_ += deltaTime() * speed * s.speed;
+    timeInState_ += dt * speed * s.speed;
 
     const AnimTransition* chosen = nullptr;
     for (const AnimTransition& t : controller->transitions())

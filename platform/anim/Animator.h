@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include "platform/core/Component.h"
 
 namespace kf {
+
+class AnimationSystem;
 
 // Where an animator is: its current state and how far into it.
 struct AnimatorStateInfo {
@@ -46,9 +49,15 @@ public:
     // Enters a state at once at normalised time 0; false when there is no such state.
     bool play(std::string_view stateName);
 
-    void lateUpdate() override;
+    void start() override;
+    void onDestroy() override;
 
 private:
+    friend class AnimationSystem;
+    // The frame's step, from the engine's AnimationSystem.
+    void advance(float dt);
+
+
     struct Parameter {
         std::string name;
         bool value = false;
@@ -64,6 +73,8 @@ private:
     std::vector<Parameter> triggers_;
     int state_ = 0;
     float timeInState_ = 0.0f;  // seconds, already multiplied by the speeds
+    AnimationSystem* system_ = nullptr;  // set when started
+    std::size_t systemSlot_ = 0;         // where the system keeps this animator
 };
 
 }  // namespace kf

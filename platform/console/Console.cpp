@@ -11,6 +11,7 @@
 #include "platform/config/SettingsTable.h"
 #include "platform/core/Camera.h"
 #include "platform/store/KeyValueStore.h"
+#include "protocol/Utf8.h"
 
 namespace kf {
 
@@ -51,18 +52,24 @@ std::uint64_t count(const Console::Args& args, std::size_t i, std::uint64_t max)
     return std::uint64_t(v);
 }
 
-// The JSON writer is the judge of text: what it cannot write is not UTF-8.
-bool isUtf8(const std::string& line) {
-    try {
-        (void)json(line).dump();
-        return true;
-    } catch (const json::type_error&) {
-        return false;
+// Answers may quote stored texts, which another program may have written in any
+// bytes: each broken sequence shows as U+FFFD.
+json shown(const json& value) {
+    if (value.is_string()) return proto::replaceInvalidUtf8(value.get_ref<const std::string&>());
+    if (value.is_array()) {
+        json out = json::array();
+        for (const json& item : value) out.push_back(shown(item));
+        return out;
     }
+    if (value.is_object()) {
+        json out = json::object();
+        for (const auto& [key, item] : value.items()) out[proto::replaceInvalidUtf8(key)] = shown(item);
+        return out;
+    }
+    return value;
 }
 
-// Answers may quote stored texts, which another program may have written in any bytes.
-std::string write(const json& answer) { return answer.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string write(const json& answer) { return shown(answer).dump(); }
 
 // Object names may hold spaces ("Start panel"): a name is the rest of the line.
 std::string restOf(const Console::Args& args, std::size_t i) {
@@ -123,7 +130,7 @@ void Console::stepFrames(std::uint64_t n) {
 }
 
 std::string Console::execute(const std::string& line) {
-    if (!isUtf8(line)) return write(json{{"ok", false}, {"error", "the line is not valid UTF-8"}});
+    if (!proto::isValidUtf8(line)) return write(json{{"ok", false}, {"error", "the line is not valid UTF-8"}});
     // Error texts travel as C strings: a NUL would cut them short.
     if (line.find('\0') != std::string::npos) return write(json{{"ok", false}, {"error", "the line holds a NUL byte"}});
     const Args args = split(line);

@@ -105,7 +105,8 @@ private:
 // `dynamic_cast<T*>(c)` answered from a cache per target type: the answer
 // (and the pointer adjustment) depends only on the component's concrete class,
 // so each class pays for one real cast. Object::get<T> runs through here, many
-// times a frame.
+// times a frame, on the worker threads too (a unit choosing its target): each
+// thread keeps its own answers, so none reads what another is writing.
 template <typename T>
 T* componentCast(Component* c) {
     struct Answer {
@@ -113,7 +114,7 @@ T* componentCast(Component* c) {
         std::ptrdiff_t offset;
     };
     static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-    static std::vector<Answer> answers;
+    thread_local std::vector<Answer> answers;
     const void* key = c->typeKey();
     for (const Answer& a : answers)
         if (a.key == key) return a.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset);

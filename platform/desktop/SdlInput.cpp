@@ -5,7 +5,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/desktop/Utf8.h"
+#include "protocol/Utf8.h"
 
 namespace kf {
 
@@ -141,7 +141,7 @@ void SdlInput::handle(const SDL_Event& e) {
 }
 
 void SdlInput::handleText(const char* utf8) {
-    for (char32_t c : decodeUtf8(utf8)) {
+    for (char32_t c : proto::decodeUtf8(utf8)) {
         InputEvent text{InputEvent::Type::Text};
         text.character = c;
         pending_.push_back(text);

@@ -14,13 +14,13 @@
 #include "platform/desktop/SpriteSheet.h"
 #include "platform/desktop/Texture.h"
 #include "platform/desktop/UiAtlas.h"
-#include "platform/desktop/Utf8.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "protocol/Utf8.h"
 
 namespace kf {
 
@@ -185,7 +185,7 @@ const LaidOutText& UiRenderer::layout(const ui::Text& t, glm::vec2 box, float pp
                       c.maxSize == maxSize && c.box == box && c.align == align && c.lineSpacing == t.lineSpacing;
     if (same) return c.layout;
     c.text = t.text;
-    c.codepoints = decodeUtf8(t.text);
+    c.codepoints = proto::decodeUtf8(t.text);
     c.face = face;
     c.pixelSize = pixelSize;
     c.bestFit = t.bestFit;
@@ -243,7 +243,7 @@ void UiRenderer::drawOverlay(const Overlay& overlay, glm::ivec2 size) {
             quad(m, {hi.x - w, lo.y + w}, {hi.x, hi.y - w}, u0, u1, s.border);
         }
         if (!b.text.empty()) {
-            const std::u32string text = decodeUtf8(b.text);
+            const std::u32string text = proto::decodeUtf8(b.text);
             layoutText(*glyphs_, {text, {}, kOverlayFontSize, b.size, {0.5f, 1.0f}, 1.0f}, laid);
             for (const PlacedGlyph& g : laid.glyphs) {
                 const AtlasRegion& r = g.glyph->region;

@@ -257,13 +257,14 @@ void NetworkClient::runCall(NetworkId id, ActorNumber sender, const std::string&
                             std::span<const WireValue> args) {
     const NetworkObject* object = objects_.find(id);
     if (!object || !object->handle || !bridge_) {
-        netLog().warn("call '{}' from actor {} dropped: no object {} here", operation, sender, id);
+        peerFaults_.warn(netLog(), "call: no object here", seconds(), "call '{}' from actor {} dropped: no object {} here",
+                         operation, sender, id);
         return;
     }
     const CallResult result = bridge_->deliverCall(object->handle, operation, args, {sender, id});
     if (result != CallResult::Delivered) {
-        netLog().warn("call '{}' on object {} from actor {} dropped: {}", operation, id, sender,
-                      callResultName(result));
+        peerFaults_.warn(netLog(), callResultName(result), seconds(), "call '{}' on object {} from actor {} dropped: {}",
+                         operation, id, sender, callResultName(result));
     }
 }
 
@@ -418,13 +419,15 @@ void NetworkClient::handle(const proto::SceneChanged& m) {
 void NetworkClient::handle(const proto::ObjectCreated& m) {
     if (!inRoom() || !bridge_) return;
     if (!objects_.add({m.networkId, m.owner, m.templateName, {}, false})) {
-        netLog().warn("object {} of actor {} already exists here; creation ignored", m.networkId, m.owner);
+        peerFaults_.warn(netLog(), "creation: id in use", seconds(),
+                         "object {} of actor {} already exists here; creation ignored", m.networkId, m.owner);
         return;
     }
     const ObjectHandle handle =
         bridge_->createFromTemplate(m.templateName, {m.networkId, m.owner, false}, m.position, m.rotation);
     if (!handle) {
-        netLog().warn("no template '{}': object {} of actor {} left out", m.templateName, m.networkId, m.owner);
+        peerFaults_.warn(netLog(), "creation: no template", seconds(), "no template '{}': object {} of actor {} left out",
+                         m.templateName, m.networkId, m.owner);
         objects_.remove(m.networkId);
         return;
     }
@@ -454,7 +457,8 @@ void NetworkClient::handle(const proto::StreamDelivered& m) {
         StreamReader reader(*values);
         bridge_->readStream(object->handle, reader, {m.sender, entry.networkId});
         if (reader.failed()) {
-            netLog().warn("stream of object {} from actor {}: {}", entry.networkId, m.sender, reader.error());
+            peerFaults_.warn(netLog(), "stream: unreadable", seconds(), "stream of object {} from actor {}: {}",
+                             entry.networkId, m.sender, reader.error());
         }
     }
 }

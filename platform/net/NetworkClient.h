@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,6 +24,7 @@
 #include "platform/net/Transport.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/ServerMessages.h"
+#include "link/CountedLog.h"
 #include "link/TokenBucket.h"
 
 namespace kf::net {
@@ -142,6 +144,8 @@ public:
     int streamRate() const { return streamTimer_.rate(); }
 
     void poll(double dtSeconds);
+    // What other players sent that this client dropped, by kind ("call: no object here", ...).
+    std::map<std::string, std::int64_t> dropsByKind() const { return peerFaults_.counts(); }
     // What has crossed the connection so far.
     TransportTraffic traffic() const { return transport_->traffic(); }
 
@@ -199,6 +203,7 @@ private:
     void flushOutgoing(bool all = false);
     void dropQueuedStreams();
     bool requireRoom(std::string_view what) const;
+    double seconds() const { return double(clockMicros_) / 1e6; }
 
     std::unique_ptr<Transport> transport_;
     std::unique_ptr<LocalServer> localServer_;
@@ -227,6 +232,8 @@ private:
     link::TokenBucket messageBudget_;
     link::TokenBucket byteBudget_;
     std::uint16_t streamTick_ = 0;  // numbers this player's stream ticks, for the receivers' repeats
+    // A peer's faulty messages: counted per kind, a line a second of each.
+    link::CountedLog peerFaults_{"dropped"};
 };
 
 }  // namespace kf::net

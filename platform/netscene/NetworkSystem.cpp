@@ -1,6 +1,7 @@
 #include "platform/netscene/NetworkSystem.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/config/GameSettings.h"
@@ -14,12 +15,10 @@ namespace {
 
 // The protocol promises finite numbers only: a rotation that cannot be made
 // a unit one (all zeros, or so large its length overflows) stands for none.
-glm::quat unitRotation(const glm::quat& rotation) {
+std::optional<glm::quat> unitRotation(const glm::quat& rotation) {
     const glm::quat unit = glm::normalize(rotation);
     if (std::abs(glm::length(unit) - 1.0f) < 1e-3f) return unit;
-    net::netLog().warn("rotation ({}, {}, {}, {}) has no direction; the copy is not turned", rotation.x, rotation.y,
-                       rotation.z, rotation.w);
-    return {1.0f, 0.0f, 0.0f, 0.0f};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -126,7 +125,14 @@ net::ObjectHandle NetworkSystem::createFromTemplate(const std::string& templateN
     const Prefab* prefab = engine_.templates().find(templateName);
     if (!prefab) return {};
     if (!identity.ownedLocally && creationRule_ && !creationRule_(templateName, identity)) return refusedCopy();
-    Object& copy = engine_.scene().instantiate(*prefab, position, unitRotation(rotation), [&](Object& object) {
+    const std::optional<glm::quat> turn = unitRotation(rotation);
+    if (!turn) {
+        faults_.warn(net::netLog(), "creation: rotation", engine_.clock().time(),
+                     "rotation ({}, {}, {}, {}) has no direction; the copy is not turned", rotation.x, rotation.y,
+                     rotation.z, rotation.w);
+    }
+    const glm::quat none{1.0f, 0.0f, 0.0f, 0.0f};
+    Object& copy = engine_.scene().instantiate(*prefab, position, turn.value_or(none), [&](Object& object) {
         NetworkView* view = object.get<NetworkView>();
         if (!view) view = &object.add<NetworkView>();
         view->sceneId = net::kNoNetworkId;  // a created copy is no scene object, whatever its template says

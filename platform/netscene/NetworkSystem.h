@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "link/CountedLog.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/SceneBridge.h"
@@ -90,6 +91,7 @@ private:
     bool loading_ = false;
     std::uint64_t loadRequestedAt_ = 0;  // the engine's count of loaded scenes at the request
     std::vector<net::NetworkId> sceneObjects_;  // registered with the client for the scene in play
+    link::CountedLog faults_{"ignored"};         // what other players' objects carried that made no sense
     CreationRule creationRule_;
 };
 

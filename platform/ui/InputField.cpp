@@ -6,55 +6,14 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "protocol/Utf8.h"
 
 namespace kf::ui {
 
-namespace {
-bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x110000) {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
-void popCharacter(std::string& s) {
-    while (!s.empty() && continuationByte(s.back())) s.pop_back();
-    if (!s.empty()) s.pop_back();
-}
-
-int characterCount(const std::string& s) {
-    return int(std::count_if(s.begin(), s.end(), [](char c) { return !continuationByte(c); }));
-}
-
-// The first `limit` characters (UTF-8 code points) of s.
-std::string firstCharacters(std::string s, int limit) {
-    int count = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (continuationByte(s[i])) continue;
-        if (count++ == limit) {
-            s.resize(i);
-            break;
-        }
-    }
-    return s;
-}
-}  // namespace
-
 void InputField::setText(std::string text) {
-    if (limit_ > 0) text = firstCharacters(std::move(text), limit_);
+    // Text from elsewhere (a stored name) shows its broken bytes as U+FFFD.
+    text = proto::replaceInvalidUtf8(text);
+    if (limit_ > 0) text.resize(proto::firstCharacters(text, std::size_t(limit_)).size());
     if (text == text_) return;
     text_ = std::move(text);
     refused_ = false;
@@ -112,13 +71,14 @@ std::pair<std::string, bool> InputField::typedThisFrame() const {
     bool refused = false;
     for (char32_t c : input.textThisFrame()) {
         if (c < 0x20 || c == 0x7F) continue;
-        if (limit_ > 0 && characterCount(edited) >= limit_) {
+        if (limit_ > 0 && proto::characterCount(edited) >= std::size_t(limit_)) {
             refused = true;
             continue;
         }
-        appendUtf8(edited, c);
+        // A code point no text can hold (a surrogate, past U+10FFFF) shows as U+FFFD.
+        if (!proto::appendUtf8(edited, c)) proto::appendUtf8(edited, proto::kReplacementCharacter);
     }
-    if (input.getKeyDown(Key::Backspace)) popCharacter(edited);
+    if (input.getKeyDown(Key::Backspace)) edited.resize(proto::withoutLastCharacter(edited).size());
     return {std::move(edited), refused};
 }
 
@@ -128,7 +88,7 @@ void InputField::updateVisuals() {
     if (Object* placeholder = object().findChild("Placeholder")) placeholder->setActive(text_.empty());
     if (Object* count = object().findChild("Count"))
         if (Text* t = count->get<Text>()) {
-            t->text = limit_ > 0 ? std::to_string(characterCount(text_)) + "/" + std::to_string(limit_) : "";
+            t->text = limit_ > 0 ? std::to_string(proto::characterCount(text_)) + "/" + std::to_string(limit_) : "";
             t->colour = refused_ ? refusedColour : countColour;
         }
 }

@@ -24,6 +24,7 @@ protected:
         unit.get<kf::NavAgent>()->setEnabled(walks);
         return *unit.get<Character>();
     }
+    void sendsTheSelectedUnitsPastTheEnemy(bool crowded);
     void tap(kf::Key key) {
         input.next(kf::ScriptedInput::keyDown(key));
         frames(1);
@@ -107,7 +108,12 @@ TEST_F(SelectionTest, TheDeselectKeyAndLeavingSelectionModeClearTheSelection) {
     EXPECT_FALSE(shown("target"));
 }
 
-TEST_F(SelectionTest, AMoveOrderSendsEverySelectedUnitToThePointPastTheEnemy) {
+// A crowded battle (more units than UnitRoster::kChoicesPerFrame) runs most
+// updates side by side; a selected unit still takes its order in its own.
+// The crowd here is ours, far off, walking on the enemy's castle.
+void SelectionTest::sendsTheSelectedUnitsPastTheEnemy(bool crowded) {
+    if (crowded)
+        for (int i = 0; i < 300; ++i) spawn("militia", {20.0f + float(i / 30) * 1.5f, 0.0f, float(i % 30) * 1.5f - 22.0f});
     Character& sent = ours({-20.0f, 0.0f, 0.0f}, true);
     Character& second = ours({-22.0f, 0.0f, 2.0f}, true);
     Character& stays = ours({-30.0f, 0.0f, 12.0f});
@@ -146,6 +152,14 @@ TEST_F(SelectionTest, AMoveOrderSendsEverySelectedUnitToThePointPastTheEnemy) {
     EXPECT_LT(glm::distance(sent.transform().position(), clicked), sent.agent->stoppingDistance + 1.0f);
     simulate(4.0);  // and it turns on the enemy
     EXPECT_LT(enemy.get<Character>()->lives, enemyLives);
+}
+
+TEST_F(SelectionTest, AMoveOrderSendsEverySelectedUnitToThePointPastTheEnemy) {
+    sendsTheSelectedUnitsPastTheEnemy(false);
+}
+
+TEST_F(SelectionTest, AMoveOrderSendsTheSelectedUnitsInACrowdedBattleToo) {
+    sendsTheSelectedUnitsPastTheEnemy(true);
 }
 
 TEST_F(SelectionTest, AMoveClickOffTheGroundGivesNoOrder) {

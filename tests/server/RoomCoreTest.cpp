@@ -6,7 +6,9 @@
 
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/MessageType.h"
+#include "server/core/ServerLog.h"
 #include "server/core/room/RoomCore.h"
+#include "tests/support/LoggerCapture.h"
 #include "tests/server/support/ServerChecks.h"
 #include "tests/server/support/StreamValueChecks.h"
 
@@ -481,6 +483,7 @@ TEST_F(RoomCoreTest, APeerMustGreetFirstInItsOwnProtocolVersion) {
 
 TEST_F(RoomCoreTest, AFloodIsDroppedAndAPeerThatKeepsFloodingIsCutOff) {
     duel();
+    kf::test::LoggerCapture log(serverLog());
     const RateLimits limits;
     int delivered = 0;
     for (int i = 0; i < 2000 && out_.cutOff.empty(); ++i) {
@@ -491,6 +494,46 @@ TEST_F(RoomCoreTest, AFloodIsDroppedAndAPeerThatKeepsFloodingIsCutOff) {
     EXPECT_EQ(delivered, static_cast<int>(limits.messageBurst) - 2);
     ASSERT_EQ(out_.cutOff.size(), 1u);
     EXPECT_EQ(out_.cutOff[0], (std::pair<PeerId, DisconnectCode>(2, DisconnectCode::Flood)));
+    // All within one millisecond: the drops say so once.
+    EXPECT_EQ(log.linesWith("over its message rate").size(), 1u);
+}
+
+// A hostile peer within the message rate: every faulty message is dropped and
+// counted, but each kind writes a line a second at most, with the count so far.
+TEST_F(RoomCoreTest, AFloodOfFaultyMessagesWritesALineASecondPerKindWithTheCount) {
+    duel();
+    const std::int32_t mastersObject = kIdsPerActor + 1;
+    create(1, mastersObject);
+    kf::test::LoggerCapture log(serverLog());
+    const CompactBuffer values = test::compacted({1.0f});
+    struct Case {
+        const char* kind;
+        Bytes message;
+        Channel channel = Channel::Reliable;
+    };
+    const std::vector<Case> cases = {
+        {"Remove: no such object", encode(Remove{2 * kIdsPerActor + 77})},
+        {"Remove: only the owner removes an object", encode(Remove{mastersObject})},
+        {"Instantiate: network id outside the sender's range", encode(Instantiate{5, "Unit", {}, {1, 0, 0, 0}})},
+        {"Stream: entries for objects of other players",
+         encode(StreamUpdate{1, {{mastersObject, values.view()}}}), Channel::Stream},
+    };
+    // 3.2 s at 60 of each a second (240 a second in all): a line at the start and one each second after.
+    constexpr int kTicks = 200;
+    for (int tick = 0; tick < kTicks; ++tick) {
+        now_ += 16;
+        for (const Case& c : cases) send(2, c.message, c.channel);
+    }
+    EXPECT_TRUE(out_.cutOff.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const auto lines = log.linesWith(std::string("[") + c.kind + ": ");
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_THAT(lines.front(), ::testing::HasSubstr(": 1 dropped]"));
+        EXPECT_THAT(lines.front(), ::testing::StartsWith("warning peer 2 (actor 2): "));
+        EXPECT_EQ(core_.dropsByKind().at(c.kind), kTicks);
+    }
+    EXPECT_EQ(log.linesWith("dropped").size(), 4 * cases.size());
 }
 
 TEST_F(RoomCoreTest, ASteadyDuelRateIsNeverLimited) {

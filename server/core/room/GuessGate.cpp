@@ -8,20 +8,12 @@ namespace {
 constexpr double kPerMinute = 1.0 / 60.0;
 }
 
-GuessGate::Verdict GuessGate::admit(PeerId peer, const std::string& address, std::uint64_t nowMs) {
-    auto own = peers_.try_emplace(peer, PeerAllowance{
-        link::TokenBucket(limits_.guessesPerMinutePerPeer * kPerMinute, limits_.peerBurst, nowMs)}).first;
+bool GuessGate::admit(PeerId peer, const std::string& address, std::uint64_t nowMs) {
+    auto own = peers_.try_emplace(peer, limits_.guessesPerMinutePerPeer * kPerMinute, limits_.peerBurst, nowMs).first;
     auto shared = addresses_.try_emplace(address, AddressAllowance{
         link::TokenBucket(limits_.guessesPerMinutePerAddress * kPerMinute, limits_.addressBurst, nowMs), nowMs}).first;
     shared->second.lastGuessMs = nowMs;
-    const bool allowed = own->second.guesses.take(1.0, nowMs) && shared->second.guesses.take(1.0, nowMs);
-    if (allowed) {
-        own->second.refusing = false;
-        return Verdict::Allowed;
-    }
-    const bool again = own->second.refusing;
-    own->second.refusing = true;
-    return again ? Verdict::RefusedAgain : Verdict::Refused;
+    return own->second.take(1.0, nowMs) && shared->second.guesses.take(1.0, nowMs);
 }
 
 void GuessGate::prune(std::uint64_t nowMs) {

@@ -12,28 +12,22 @@ namespace kf::server {
 // Rations private-room code guesses per connection and per address.
 class GuessGate {
 public:
-    enum class Verdict { Allowed, Refused, RefusedAgain };  // RefusedAgain: the run of refusals was logged
-
     explicit GuessGate(const PrivateRoomLimits& limits) : limits_(limits) {}
 
-    // Takes one guess from the peer's and the address's allowance.
-    Verdict admit(PeerId peer, const std::string& address, std::uint64_t nowMs);
+    // Takes one guess from the peer's and the address's allowance; false when either is spent.
+    bool admit(PeerId peer, const std::string& address, std::uint64_t nowMs);
     void forget(PeerId peer) { peers_.erase(peer); }
     // Forgets the addresses whose allowance has filled up again: a new one is the same.
     void prune(std::uint64_t nowMs);
 
 private:
-    struct PeerAllowance {
-        link::TokenBucket guesses;
-        bool refusing = false;
-    };
     struct AddressAllowance {
         link::TokenBucket guesses;
         std::uint64_t lastGuessMs;
     };
 
     PrivateRoomLimits limits_;
-    std::unordered_map<PeerId, PeerAllowance> peers_;
+    std::unordered_map<PeerId, link::TokenBucket> peers_;
     std::unordered_map<std::string, AddressAllowance> addresses_;
     std::uint64_t nextPruneMs_ = 0;
 };

@@ -13,7 +13,6 @@ struct PeerSession {
     explicit PeerSession(FloodGuard guard) : flood(guard) {}
 
     FloodGuard flood;
-    bool flooding = false;  // inside a run of dropped messages; logged once per run
     bool greeted = false;
     LobbyKey lobby;
     std::string region;

@@ -11,6 +11,10 @@ namespace kf::server {
 using proto::Channel;
 using proto::DisconnectCode;
 
+namespace {
+double seconds(std::uint64_t ms) { return double(ms) / 1000.0; }
+}  // namespace
+
 RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox)
     : config_(config), outbox_(outbox), privateRooms_(config.privateRooms.lifetimeMs), guesses_(config.privateRooms) {}
 
@@ -46,8 +50,8 @@ void RoomCore::receive(PeerId peer, Channel channel, std::span<const std::uint8_
     const auto it = sessions_.find(peer);
     if (it == sessions_.end()) return;  // already cut off; ENet may still hand over what was in flight
     PeerSession& s = it->second;
-    nowMs_ = nowMs;
     ++stats_.messagesIn;
+    nowMs_ = nowMs;
     if (!admit(peer, s, bytes.size(), nowMs)) return;
     const auto decoded = proto::decodeClientMessage(bytes, channel);
     if (!decoded) return cutOff(peer, DisconnectCode::ProtocolViolation, decoded.error);
@@ -60,12 +64,11 @@ void RoomCore::receive(PeerId peer, Channel channel, std::span<const std::uint8_
 bool RoomCore::admit(PeerId peer, PeerSession& s, std::size_t bytes, std::uint64_t nowMs) {
     switch (s.flood.admit(bytes, nowMs)) {
     case Admission::Accept:
-        s.flooding = false;
         return true;
     case Admission::Drop:
         ++stats_.messagesDropped;
-        if (!s.flooding) serverLog().warn("peer {}: over its message rate, dropping", peer);
-        s.flooding = true;
+        drops_.warn(serverLog(), "over the message rate", seconds(nowMs), "peer {}: over its message rate, dropping",
+                    peer);
         return false;
     case Admission::Disconnect:
         cutOff(peer, DisconnectCode::Flood, "kept flooding past its rate limit");
@@ -153,7 +156,7 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Instantiate& m) 
 
 void RoomCore::refuseCreation(PeerId peer, const PeerSession& s, const proto::Instantiate& m,
                               proto::CreationRefusal reason) {
-    drop(peer, s, "Instantiate", "'" + std::string(m.templateName) + "': " + proto::creationRefusalName(reason));
+    drop(peer, s, "Instantiate", proto::creationRefusalName(reason), m.templateName);
     sendTo(peer, Channel::Reliable, proto::encode(proto::CreationRefused{m.networkId, reason}));
 }
 
@@ -194,7 +197,7 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m)
         else ++othersObjects;
     }
     if (othersObjects > 0) {
-        drop(peer, s, "Stream", std::to_string(othersObjects) + " entries for objects of other players");
+        drop(peer, s, "Stream", "entries for objects of other players", std::to_string(othersObjects));
     }
     if (!owned.empty()) {
         sendToOthers(*room, peer, Channel::Stream, proto::encodeStreamDelivered(s.actor, m.tick, owned));
@@ -227,12 +230,9 @@ Room* RoomCore::privateRoomFor(PeerId peer, const PeerSession& s, std::string_vi
         sendTo(peer, Channel::Reliable, proto::encode(proto::PrivateJoinFailed{reason}));
         return nullptr;
     };
-    switch (guesses_.admit(peer, s.address, nowMs_)) {
-    case GuessGate::Verdict::Allowed: break;
-    case GuessGate::Verdict::Refused:
-        serverLog().warn("peer {} ({}): over its room code guesses, refusing", peer, s.address);
-        [[fallthrough]];
-    case GuessGate::Verdict::RefusedAgain: return refuse(proto::PrivateJoinRefusal::TooManyGuesses);
+    if (!guesses_.admit(peer, s.address, nowMs_)) {
+        drop(peer, s, "JoinPrivateRoom", "over its room code guesses", s.address);
+        return refuse(proto::PrivateJoinRefusal::TooManyGuesses);
     }
     const auto found = privateRooms_.find(code);
     if (const auto* reason = std::get_if<proto::PrivateJoinRefusal>(&found)) {
@@ -310,9 +310,13 @@ void RoomCore::cutOff(PeerId peer, DisconnectCode code, std::string_view reason)
     outbox_.disconnect(peer, code);
 }
 
-void RoomCore::drop(PeerId peer, const PeerSession& s, std::string_view message, std::string_view reason) {
+void RoomCore::drop(PeerId peer, const PeerSession& s, std::string_view message, std::string_view reason,
+                    std::string_view detail) {
     ++stats_.messagesDropped;
-    serverLog().warn("peer {} (actor {}): {} dropped: {}", peer, s.actor, message, reason);
+    std::string kind(message);
+    kind.append(": ").append(reason);
+    drops_.warn(serverLog(), kind, seconds(nowMs_), "peer {} (actor {}): {} dropped: {}{}{}{}", peer, s.actor, message,
+                reason, detail.empty() ? "" : " (", detail, detail.empty() ? "" : ")");
 }
 
 void RoomCore::sendTo(PeerId peer, Channel channel, const proto::Bytes& bytes) {

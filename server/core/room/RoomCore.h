@@ -2,11 +2,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <string>
 #include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "link/CountedLog.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/WireWriter.h"
 #include "server/core/room/CoreStats.h"
@@ -45,6 +48,8 @@ public:
     std::size_t playerCount() const { return seatedPlayers_; }
     std::size_t peerCount() const { return sessions_.size(); }
     const CoreStats& stats() const { return stats_; }
+    // Messages dropped so far by kind ("Instantiate: network id already in use", ...).
+    std::map<std::string, std::int64_t> dropsByKind() const { return drops_.counts(); }
 
 private:
     void handle(PeerId peer, PeerSession& s, const proto::Hello& m);
@@ -70,7 +75,10 @@ private:
     void seatInRoom(PeerId peer, PeerSession& s, Room& room);
     void leaveRoom(PeerSession& s);
     void cutOff(PeerId peer, proto::DisconnectCode code, std::string_view reason);
-    void drop(PeerId peer, const PeerSession& s, std::string_view message, std::string_view reason);
+    // Counted per message and reason, logged at most once a second of each with the
+    // count; `detail` (what the peer sent) shows only in the line.
+    void drop(PeerId peer, const PeerSession& s, std::string_view message, std::string_view reason,
+              std::string_view detail = {});
     void sendTo(PeerId peer, proto::Channel channel, const proto::Bytes& bytes);
     void sendToOthers(const Room& room, PeerId except, proto::Channel channel, const proto::Bytes& bytes);
 
@@ -82,10 +90,11 @@ private:
     RoomDirectory rooms_;
     std::size_t seatedPlayers_ = 0;
     CoreStats stats_;
-    std::vector<proto::StreamEntry> streamScratch_;
+    std::vector<proto::StreamEntry> streamScratch_;  // reused: a stream relay per packet
+    std::uint64_t nowMs_ = 0;                         // the time of the message in hand
+    link::CountedLog drops_{"dropped"};
     PrivateRooms privateRooms_;
     GuessGate guesses_;
-    std::uint64_t nowMs_ = 0;  // the clock of the message being handled  // reused: a stream relay per packet
 };
 
 }  // namespace kf::server

@@ -13,6 +13,7 @@
 #include "platform/core/Camera.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Utf8Cases.h"
 
 namespace kf {
 namespace {
@@ -135,6 +136,18 @@ TEST_F(ConsoleTest, BytesThatAreNotUtf8AnswerAnErrorAndTheRunGoesOn) {
     ASSERT_EQ(answers.size(), 3u);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(answers[i]["error"], "the line is not valid UTF-8") << answers[i].dump();
     EXPECT_TRUE(answers[2]["ok"]);
+}
+
+// A line is program input: one that is not well-formed is refused whole, one
+// that is reaches the command intact (here quoted back in its error).
+TEST_F(ConsoleTest, EachByteSequenceIsTakenIntactOrRefusedWhole) {
+    for (const auto& c : test::utf8Cases()) {
+        SCOPED_TRACE(c.name);
+        const json a = run("get " + c.bytes);
+        EXPECT_FALSE(a["ok"]);
+        if (c.console) EXPECT_EQ(a["error"], c.console);
+        else EXPECT_EQ(a["error"], "no object named " + c.bytes);
+    }
 }
 
 TEST_F(ConsoleTest, AStoredTextThatIsNotUtf8IsAnsweredWithReplacements) {

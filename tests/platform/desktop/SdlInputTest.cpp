@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Utf8Cases.h"
+
 namespace kf {
 namespace {
 
@@ -118,6 +120,28 @@ TEST(SdlInputEvents, TypedTextBecomesCodePoints) {
     EXPECT_EQ(events[2].character, U'€');
     EXPECT_EQ(events[3].character, U'😀');
     for (const InputEvent& t : events) EXPECT_EQ(t.type, T::Text);
+}
+
+// Typed text becomes code points through the game's one UTF-8 reader, each
+// broken sequence shown as U+FFFD.
+TEST(SdlInputEvents, TypedBytesArriveAsTheirCodePointsOrAsReplacements) {
+    for (const auto& c : test::utf8Cases()) {
+        // An SDL text event is a C string: it cannot carry U+0000.
+        if (c.bytes.find('\0') != std::string::npos) continue;
+        SCOPED_TRACE(c.name);
+        SdlInput in;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        ASSERT_LT(c.bytes.size(), sizeof(e.text.text));
+        std::memcpy(e.text.text, c.bytes.data(), c.bytes.size());
+        in.handle(e);
+        std::u32string typed;
+        for (const InputEvent& t : drain(in)) {
+            EXPECT_EQ(t.type, T::Text);
+            typed.push_back(t.character);
+        }
+        EXPECT_EQ(typed, c.shown);
+    }
 }
 
 TEST(SdlInputEvents, FeedTheEngineInputState) {

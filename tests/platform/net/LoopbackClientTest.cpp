@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/localserver/LoopbackHub.h"
+#include "platform/net/NetLog.h"
 #include "tests/platform/net/support/TestWorld.h"
+#include "tests/support/LoggerCapture.h"
 
 namespace kf::net::test {
 namespace {
@@ -197,6 +199,48 @@ TEST_F(LoopbackClient, WhatTheServerWouldRefuseIsNotSentAndTheConnectionSurvives
     EXPECT_TRUE(copy->streamReads.empty());
     EXPECT_TRUE(master_.client->inRoom());
     EXPECT_TRUE(client_.client->inRoom());
+}
+
+// A hostile client calls the master's objects as fast as the server lets it: each
+// bad call is dropped and counted, and each kind costs a line a second with the count.
+TEST_F(LoopbackClient, AFloodOfBadCallsWritesALineASecondPerKindWithTheCount) {
+    ASSERT_NO_FATAL_FAILURE(duel());
+    const NetworkId probe = sharedProbe();
+    // An object only the hostile client knows: the master has no such object.
+    const NetworkId phantom = 77;
+    ASSERT_TRUE(client_.client->registerSceneObject(phantom, ObjectHandle{999}));
+    kf::test::LoggerCapture log(netLog());
+    struct Case {
+        const char* kind;
+        NetworkId id;
+        const char* operation;
+        std::vector<WireValue> args;
+    };
+    const std::vector<Case> cases = {
+        {"call: no object here", phantom, "Ping", {}},
+        {callResultName(CallResult::UnknownOperation), probe, "Explode", {}},
+        {callResultName(CallResult::WrongArguments), probe, "Spawn", {std::string("Knight"), 3.0f}},
+    };
+    // 3 s of frames, a call of each kind each frame (180 a second in all).
+    constexpr int kFrames = 180;
+    for (int i = 0; i < kFrames; ++i) {
+        for (const Case& c : cases) ASSERT_TRUE(client_.client->rpc(c.id, c.operation, CallTarget::MasterClient, c.args));
+        frame();
+    }
+    ASSERT_TRUE(runUntil([&] { return master_.client->dropsByKind()[cases.back().kind] == kFrames; }));
+    EXPECT_TRUE(client_.client->inRoom());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(master_.client->dropsByKind()[c.kind], kFrames);
+        const auto lines = log.linesWith(std::string("[") + c.kind + ": ");
+        // The first at once, then one a second: the 3 s of calls (and their last stragglers) take 3 or 4.
+        EXPECT_GE(lines.size(), 3u);
+        EXPECT_LE(lines.size(), 4u);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_THAT(lines.front(), ::testing::HasSubstr(": 1 dropped]"));
+        EXPECT_THAT(lines.front(), ::testing::HasSubstr("from actor 2"));
+    }
+    EXPECT_LE(log.linesWith("dropped").size(), 4 * cases.size());
 }
 
 TEST_F(LoopbackClient, ALongNicknameIsShortenedAtACharacterBoundary) {

@@ -83,14 +83,16 @@ TEST_F(NetSceneTest, MalformedCallsAreLoggedAndDroppedAndTheObjectAnswersTheNext
     duel.frames(20);
     EXPECT_THAT(probe(duel.master, kRefereeId)->calls, IsEmpty());
 
-    const std::string text = log.text();
-    std::size_t refusals = 0;
-    for (std::size_t at = text.find("arguments of the wrong number or types"); at != std::string::npos;
-         at = text.find("arguments of the wrong number or types", at + 1)) {
-        ++refusals;
-    }
-    EXPECT_EQ(refusals, wrongArguments.size() + 1);
-    EXPECT_THAT(text, HasSubstr("call 'Pong' on object 7 from actor 2 dropped: no operation of that name"));
+    // Each is counted; within one second a kind says so once.
+    const char* const wrong = net::callResultName(net::CallResult::WrongArguments);
+    const char* const unknown = net::callResultName(net::CallResult::UnknownOperation);
+    const auto drops = duel.master.client().dropsByKind();
+    EXPECT_EQ(drops.at(wrong), std::int64_t(wrongArguments.size() + 1));
+    EXPECT_EQ(drops.at(unknown), 1);
+    EXPECT_THAT(log.linesWith(std::string("[") + wrong + ": "),
+                ElementsAre(HasSubstr("call 'Ping' on object 7 from actor 2 dropped: " + std::string(wrong) + " [" +
+                                      wrong + ": 1 dropped]")));
+    EXPECT_THAT(log.text(), HasSubstr("call 'Pong' on object 7 from actor 2 dropped: no operation of that name"));
 
     ASSERT_TRUE(referee.rpc("Aim", net::CallTarget::Others, {glm::vec3(1.0f), std::vector<std::int32_t>{4, 5}}));
     ASSERT_TRUE(referee.rpc("Ping", net::CallTarget::Others, {std::int32_t{9}}));

@@ -12,6 +12,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "protocol/Utf8.h"
+#include "tests/support/Utf8Cases.h"
 
 namespace kf::ui::test {
 namespace {
@@ -186,6 +188,27 @@ TEST_F(InputFieldTyping, TypingEditsTheFocusedFieldUntilReturn) {
     EXPECT_EQ(field.text(), "Zo");
     click({640, 360});  // focus again after an edit ended by Return
     EXPECT_TRUE(field.focused());
+}
+
+// Typed code points come from the desktop text path; a set text comes from
+// elsewhere (a stored name): either way the field holds well-formed text, a
+// broken sequence or a code point with no UTF-8 form shown as U+FFFD.
+TEST_F(InputFieldTyping, WhatIsTypedOrSetIsHeldWellFormedWithReplacementsShown) {
+    click({640, 360});
+    for (const auto& c : kf::test::utf8Cases()) {
+        SCOPED_TRACE(c.name);
+        field.setText("");
+        type(c.shown);
+        frame();
+        EXPECT_EQ(field.text(), c.typed);
+        field.setText(c.bytes);
+        EXPECT_TRUE(proto::isValidUtf8(field.text()));
+        EXPECT_EQ(proto::decodeUtf8(field.text()), c.shown);
+    }
+    field.setText("");
+    type(std::u32string{U'a', char32_t(0xD800), char32_t(0x110000), U'b'});
+    frame();
+    EXPECT_EQ(field.text(), "a\uFFFD\uFFFDb");
 }
 
 TEST_F(InputFieldTyping, CharacterLimitCutsTypedAndSetText) {

@@ -1,0 +1,2 @@
+// The program opens the window: allowed.
+#include "platform/desktop/Window.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The battle reaching into the renderer: refused.
+#include "platform/desktop/SceneRenderer.h"

@@ -1,0 +1,2 @@
+// A menu opening a window of its own: refused.
+#include <SDL2/SDL.h>

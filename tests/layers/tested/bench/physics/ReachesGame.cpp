@@ -1,0 +1,2 @@
+// An engine bench building the game: refused.
+#include "content/GameEngine.h"

@@ -1,0 +1,2 @@
+// A battle test looking at what the renderer draws of it: allowed.
+#include "platform/desktop/DrawList.h"

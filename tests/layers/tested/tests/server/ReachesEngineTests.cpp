@@ -1,0 +1,2 @@
+// A room server test reading the engine's test tools beside it: refused.
+#include "tests/platform/net/support/TestWorld.h"
