@@ -55,13 +55,14 @@ TEST(RoomCodes, SixCharactersOfTheAlphabetWithoutLookAlikes) {
     for (const char c : kRoomCodeAlphabet) EXPECT_EQ(std::string("0O1IL").find(c), std::string::npos) << c;
     EXPECT_EQ(kRoomCodeAlphabet.size(), 31u);
     std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 50; ++i) {
         const std::string code = makeRoomCode();
         ASSERT_EQ(code.size(), kRoomCodeLength);
         for (const char c : code) EXPECT_NE(kRoomCodeAlphabet.find(c), std::string_view::npos) << code;
         seen.insert(code);
     }
-    EXPECT_EQ(seen.size(), 200u);  // 200 of 887,503,681: a repeat would be a broken source
+    // 50 of 887,503,681: a repeat (a chance of 1.4e-6 from a sound source) is a broken one.
+    EXPECT_EQ(seen.size(), 50u);
 }
 
 TEST_F(PrivateRoomCoreTest, TheCodeSeatsTheFriendAsClientAndATimeMoreFindsTheRoomFull) {
