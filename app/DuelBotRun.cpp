@@ -20,7 +20,10 @@ constexpr double kMatchOverheadSeconds = 120.0;  // the search, the waiting room
 int runDuelBot(kf::Engine& engine, const RunOptions& o, double step) {
     kf::ScriptedInput input;
     engine.setInputSource(&input);
-    duel::DuelBot bot(engine, input, {o.name, o.seed, o.matches, o.botLevel});
+    const duel::BotRoom room = o.createRoom ? duel::BotRoom::Create
+                               : o.roomCode.empty() ? duel::BotRoom::Random
+                                                    : duel::BotRoom::Join;
+    duel::DuelBot bot(engine, input, {o.name, o.seed, o.matches, o.botLevel, room, o.roomCode});
     const double gameSeconds = double(o.matches) * (o.seconds + kMatchOverheadSeconds);
     const auto frameLimit = std::uint64_t(gameSeconds / step);
     const auto wallStart = std::chrono::steady_clock::now();

@@ -95,6 +95,13 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_flag("--bot", o.bot,
                  "With --headless --duel: the built-in opponent plays duels through the duel menu, one JSON line a match");
     app.add_option("--name", o.name, "The bot's name");
+    auto* createRoom = app.add_flag("--create-room", o.createRoom,
+                                    "With --duel --bot: the first match in a private room the bot opens; its code is "
+                                    "the first line printed, {\"roomCode\":\"...\"}");
+    app.add_option("--room", o.roomCode, "With --duel --bot: the first match in the private room of this code")
+        ->excludes(createRoom)
+        ->check(strict([](std::string_view s) { return s.size() == 6 ? std::optional<bool>(true) : std::nullopt; },
+                       "expected a room code of 6 characters"));
     std::string botLevel, botLevels;
     app.add_option("--bot-level", botLevel, "With --duel --bot: how well the bot plays: easy, normal (default) or hard")
         ->check(strict(duel::duelLevelFromName, std::string("expected ") + kLevelNames));
@@ -157,6 +164,10 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     }
     if (!botLevel.empty() && !o.bot) {
         std::cerr << "--bot-level is the duel bot's: add --headless --duel --bot\n";
+        return 2;
+    }
+    if ((o.createRoom || !o.roomCode.empty()) && !o.bot) {
+        std::cerr << "--create-room and --room are the duel bot's: add --headless --duel --bot\n";
         return 2;
     }
     if (!botLevels.empty() && !o.duelLocal) {

@@ -35,6 +35,8 @@ struct RunOptions {
     bool bot = false;         // headless, with --duel: the built-in opponent plays duels through the menu
     std::string name = "Bot"; // the bot's name
     int matches = 1;          // the bot's matches
+    bool createRoom = false;  // --create-room: the bot's first match in a private room it opens
+    std::string roomCode;     // --room CODE: the bot's first match in the private room of that code
     duel::DuelLevel botLevel = duel::DuelLevel::Normal;  // --bot-level: how well the bot plays
     // --bot-levels MASTER,CLIENT: the built-in players of --duel-local
     duel::DuelLevel masterBotLevel = duel::DuelLevel::Normal, clientBotLevel = duel::DuelLevel::Normal;

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "duel/BoxSelectUnits.h"
+#include "duel/DuelRematch.h"
 #include "duel/DuelShared.h"
 #include "duel/DuelText.h"
 #include "duel/GameUI.h"
@@ -685,7 +686,7 @@ void CastleMultiplayer::Disconnect() {
         refusals().refuse("Disconnect/early", "\"Disconnect\" ignored: the battle has not ended");
         return;
     }
-    startRoutine(leaveRoomAtFrameEnd());
+    startRoutine(leaveRoomAfterRematchWindow());
 }
 
 void CastleMultiplayer::onDestroy() {
@@ -702,10 +703,13 @@ bool CastleMultiplayer::removedByItsOwner() const {
     return net && view && net->client().inRoom() && net->client().findPlayer(view->owner()) != nullptr;
 }
 
-kf::Routine CastleMultiplayer::leaveRoomAtFrameEnd() {
+kf::Routine CastleMultiplayer::leaveRoomAfterRematchWindow() {
     // The calls of this frame (a second castle falling in the same collection)
-    // still go out and come in before the room is left.
+    // still go out and come in before the room is left; then the players stay
+    // seated while REMATCH may be pressed. A rematch takes this castle away,
+    // and this routine with it; the result panel's menu button leaves sooner.
     co_await kf::endOfFrame();
+    co_await kf::seconds(DuelRematch::kWindowSeconds);
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     if (net && net->client().inRoom()) net->client().leaveRoom();
 }

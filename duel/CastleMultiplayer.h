@@ -172,7 +172,7 @@ private:
     kf::Routine goldWarningRoutine();
     kf::Routine wrongSideRoutine(int side);
     kf::Routine selectionHintRoutine();
-    kf::Routine leaveRoomAtFrameEnd();
+    kf::Routine leaveRoomAfterRematchWindow();
 
     float clientGoldAccount_ = 0.0f;
     BombAccount clientBombs_;  // on the master's copy of the client's castle

@@ -8,6 +8,7 @@
 #include "duel/DuelQueries.h"
 #include "duel/DuelReport.h"
 #include "duel/DuelShared.h"
+#include "duel/FriendMenu.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
 #include "duel/MainMenu.h"
@@ -41,6 +42,7 @@ std::vector<nlohmann::json> DuelBot::takeReports() { return std::exchange(report
 void DuelBot::think() {
     notePhase();
     if (done_) return;
+    noteRoomCode();
     // Before anything that may pass a frame by: the traffic counted goes on
     // after the end.
     noteResult();
@@ -127,10 +129,50 @@ void DuelBot::enterName(MainMenu& menu) {
 }
 
 void DuelBot::startSearch(MainMenu& menu) {
+    const bool privateRoom = options_.room != BotRoom::Random && played_ == 0;
+    const kf::Object* panel = engine_.scene().find(FriendMenu::kFriendPanel);
+    if (privateRoom && panel && panel->activeInHierarchy()) return startFriendRoom();
     const kf::Object* ui = menu.mainUI.get();
-    if (!ui || !ui->activeInHierarchy() || !player_->clickObject(engine_.scene().find(MainMenu::kBattleButton))) return;
+    if (!ui || !ui->activeInHierarchy()) return;
+    if (privateRoom) {
+        player_->clickObject(engine_.scene().find(FriendMenu::kFriendButton));
+        return;
+    }
+    if (!player_->clickObject(engine_.scene().find(MainMenu::kBattleButton))) return;
     trafficAtSearch_ = trafficOf(engine_);
     phase_ = Phase::Searching;
+}
+
+void DuelBot::startFriendRoom() {
+    const FriendMenu* friends = engine_.scene().findObjectOfType<FriendMenu>();
+    kf::ui::InputField* input = friends ? friends->codeInput.get() : nullptr;
+    if (!input) return;
+    if (options_.room == BotRoom::Join && input->text() != options_.roomCode) return typeRoomCode(*input);
+    const char* button = options_.room == BotRoom::Create ? FriendMenu::kCreateButton : FriendMenu::kJoinButton;
+    if (!player_->clickObject(engine_.scene().find(button))) return;
+    trafficAtSearch_ = trafficOf(engine_);
+    phase_ = Phase::Searching;
+}
+
+void DuelBot::typeRoomCode(kf::ui::InputField& input) {
+    if (!input.focused()) {
+        player_->clickObject(&input.object());
+        return;
+    }
+    if (!input.text().empty()) return;  // what was typed is still on its way in
+    for (const char c : options_.roomCode) {
+        kf::InputEvent typed{kf::InputEvent::Type::Text};
+        typed.character = char32_t(static_cast<unsigned char>(c));
+        input_.next(typed);
+    }
+}
+
+void DuelBot::noteRoomCode() {
+    const std::string& code = DuelShared::of(engine_).roomCode;
+    if (roomCodeReported_ || code.empty()) return;
+    roomCodeReported_ = true;
+    spdlog::info("duel bot: private room {} open", code);
+    reports_.push_back({{"roomCode", code}});
 }
 
 void DuelBot::notePhase() {

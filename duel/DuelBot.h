@@ -12,6 +12,9 @@
 namespace kf {
 class Engine;
 class ScriptedInput;
+namespace ui {
+class InputField;
+}
 }  // namespace kf
 
 namespace keepfall::duel {
@@ -20,11 +23,18 @@ class CastleMultiplayer;
 class GameUI;
 class MainMenu;
 
+// Where the bot's first match is found: a random search, a private room it
+// opens (its code reported as the first line, {"roomCode": ...}) or the
+// private room of roomCode. Later matches are random searches.
+enum class BotRoom { Random, Create, Join };
+
 struct DuelBotOptions {
     std::string name = "Bot";
     std::uint64_t seed = 1;
     int matches = 1;
     DuelLevel level = DuelLevel::Normal;
+    BotRoom room = BotRoom::Random;
+    std::string roomCode = {};  // with BotRoom::Join
 };
 
 // A built-in opponent that goes through the whole duel as a person does, in
@@ -60,6 +70,11 @@ private:
     void thinkInMenu(MainMenu& menu);
     void enterName(MainMenu& menu);
     void startSearch(MainMenu& menu);
+    // The friend panel's steps, one a call: open it, then create, or type the code and join.
+    void startFriendRoom();
+    void typeRoomCode(kf::ui::InputField& input);
+    // The line with the private room's code, once the waiting room has it.
+    void noteRoomCode();
     void thinkInBattle(CastleMultiplayer& own);
     // The match's line, the first frame its result is in.
     void noteResult();
@@ -75,6 +90,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     bool master_ = false;
+    bool roomCodeReported_ = false;
     kf::net::TransportTraffic trafficAtSearch_;
     std::uint64_t battleStartFrame_ = 0;
     double resultTime_ = 0.0;

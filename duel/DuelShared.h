@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "duel/DuelResult.h"
 #include "platform/core/ObjectRef.h"
@@ -27,6 +28,12 @@ struct DuelShared {
     std::optional<DuelResult> result;
     // Set where the opponent's leaving is noticed; the menu takes it when it starts.
     OpponentLeft opponentLeft = OpponentLeft::No;
+    // The code of the private room this player opened, for the waiting room to show; empty otherwise.
+    std::string roomCode;
+    // The private room closed unjoined; the menu takes it when it starts.
+    bool roomCodeExpired = false;
+    // Both asked for a rematch: the battle scene about to start makes this player's castle afresh.
+    bool rematchPending = false;
 
     // The engine's, made on first use.
     static DuelShared& of(kf::Engine& engine);

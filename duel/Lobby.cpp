@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "duel/DuelCastleSpawn.h"
 #include "duel/DuelShared.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
@@ -17,6 +18,7 @@ Lobby::Lobby(const Lobby& other)
       gameScene(other.gameScene),
       castlePrefab(other.castlePrefab),
       playerName(other.playerName),
+      roomCode(other.roomCode),
       master(other.master) {}
 
 void Lobby::start() {
@@ -27,22 +29,17 @@ void Lobby::start() {
     }
     master = net->client().isMasterClient();
     if (kf::ui::Text* name = playerName.get()) name->text = net->client().nickname();
+    const std::string& code = DuelShared::of(engine()).roomCode;
+    if (kf::ui::Text* label = roomCode.get(); label && !code.empty()) label->text = std::string(kRoomCodeCaption) + code;
     net->client().addListener(*this);
     listening_ = true;
-    if (castlePrefab && !DuelShared::of(engine()).LocalCastle) createCastle();
+    if (castlePrefab && !DuelShared::of(engine()).LocalCastle) createDuelCastle(engine(), *castlePrefab, master);
 }
 
 void Lobby::onDestroy() {
     if (!listening_) return;
     if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().removeListener(*this);
     listening_ = false;
-}
-
-void Lobby::createCastle() {
-    glm::vec3 position = castlePrefab->root().transform().localPosition();
-    if (!master) position.x = -position.x;
-    const float turn = master ? 180.0f : 0.0f;
-    kf::NetworkSystem::of(engine())->instantiate(castlePrefab->name(), position, kf::eulerToQuat({0.0f, turn, 0.0f}));
 }
 
 void Lobby::onPlayerEntered(const kf::net::Player& player) {
@@ -55,6 +52,8 @@ void Lobby::onPlayerLeft(const kf::net::Player& player) {
     DuelShared::of(engine()).opponentLeft = OpponentLeft::WaitingRoom;
     LeaveRoom();
 }
+
+void Lobby::onPrivateRoomExpired() { DuelShared::of(engine()).roomCodeExpired = true; }
 
 void Lobby::onLeftRoom() { engine().loadScene(menuScene); }
 

@@ -22,10 +22,13 @@ namespace keepfall::duel {
 // stands where the room's first castle does not, so it could not host the next.
 class Lobby : public kf::ComponentOf<Lobby>, public kf::net::NetworkListener {
 public:
+    static constexpr const char* kRoomCodeCaption = "Your friend joins with the code ";
+
     std::string menuScene;
     std::string gameScene;
     const kf::Prefab* castlePrefab = nullptr;
     kf::Ref<kf::ui::Text> playerName;  // shows this player's own name
+    kf::Ref<kf::ui::Text> roomCode;    // a private room's code, for its creator to pass on
     bool master = false;
 
     Lobby() = default;
@@ -41,10 +44,9 @@ public:
     void onPlayerEntered(const kf::net::Player& player) override;
     void onPlayerLeft(const kf::net::Player& player) override;
     void onLeftRoom() override;
+    void onPrivateRoomExpired() override;
 
 private:
-    void createCastle();
-
     bool listening_ = false;
 };
 

@@ -60,6 +60,9 @@ public:
     // kReasonOpponentLeft or kReasonConnectionLost when the status line tells
     // why the last match broke off, else empty.
     const std::string& breakOffReason() const { return breakOffReason_; }
+    // Searching is over without a room: the main interface returns with the reason.
+    void giveUp(const std::string& reason);
+    void setStatus(const std::string& text);
 
     void awake() override;
     void start() override;
@@ -78,9 +81,6 @@ private:
     void showNameScreen();
     void showName(const std::string& name);
     void joinRandomRoom();
-    // Searching is over without a room: the main interface returns with the reason.
-    void giveUp(const std::string& reason);
-    void setStatus(const std::string& text);
 
     bool listening_ = false;
     std::string breakOffReason_;

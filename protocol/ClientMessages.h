@@ -58,6 +58,17 @@ struct CreateRoom {
     CreationPolicy othersMayCreate{};
 };
 
+// A two-seat room no random search ever fills: the server names it by a fresh
+// code (JoinedRoom's room name), which the creator hands to the friend it is for.
+struct CreatePrivateRoom {
+    CreationPolicy othersMayCreate{};
+};
+
+// A seat in the private room of that code; the server rations the guesses.
+struct JoinPrivateRoom {
+    std::string_view code;
+};
+
 struct LeaveRoom {};
 
 struct SetNickname {
@@ -117,6 +128,7 @@ struct FindKeptSeat {
 };
 
 using ClientMessage = std::variant<Hello, JoinRandomRoom, CreateRoom, LeaveRoom, SetNickname, LoadScene,
-                                   Instantiate, Remove, CallRequest, StreamUpdate, KeepSeat, Rejoin, FindKeptSeat>;
+                                   Instantiate, Remove, CallRequest, StreamUpdate, KeepSeat, Rejoin, FindKeptSeat,
+                                   CreatePrivateRoom, JoinPrivateRoom>;
 
 }  // namespace kf::proto

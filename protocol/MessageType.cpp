@@ -24,6 +24,8 @@ constexpr std::size_t kCreationAllowanceMax = kName8 + kMaxTemplateNameBytes + 1
 // Seats, the join flag, the restriction flag and the count of allowances.
 constexpr std::size_t kCreateRoomMin = kTypeByte + 1 + 1 + 1 + 1;
 constexpr std::size_t kCreateRoomMax = kCreateRoomMin + kMaxCreationAllowances * kCreationAllowanceMax;
+// The restriction flag and the count of allowances.
+constexpr std::size_t kCreatePrivateMin = kTypeByte + 1 + 1;
 constexpr std::size_t kCallMin = kTypeByte + kInt + 1 + kName8 + 1 + 1;
 // Tick and entry count, then one entry of no values: its header byte and id.
 constexpr std::size_t kStreamMin = kTypeByte + 2 + 2 + 2;
@@ -51,6 +53,10 @@ constexpr std::array kTable = {
     MessageRow{MessageType::Rejoin, Direction::ToServer, Channel::Reliable, kSecretMin, kSecretMax, "Rejoin"},
     MessageRow{MessageType::FindKeptSeat, Direction::ToServer, Channel::Reliable, kSecretMin, kSecretMax,
                 "FindKeptSeat"},
+    MessageRow{MessageType::CreatePrivateRoom, Direction::ToServer, Channel::Reliable, kCreatePrivateMin,
+                kCreatePrivateMin + kMaxCreationAllowances * kCreationAllowanceMax, "CreatePrivateRoom"},
+    MessageRow{MessageType::JoinPrivateRoom, Direction::ToServer, Channel::Reliable, kTypeByte + kName8 + kRoomCodeLength,
+                kTypeByte + kName8 + kRoomCodeLength, "JoinPrivateRoom"},
 
     MessageRow{MessageType::Welcome, Direction::ToClient, Channel::Reliable, 1, 1, "Welcome"},
     MessageRow{MessageType::JoinRandomFailed, Direction::ToClient, Channel::Reliable, 1, 1, "JoinRandomFailed"},
@@ -77,6 +83,8 @@ constexpr std::array kTable = {
     MessageRow{MessageType::PlayerReturned, Direction::ToClient, Channel::Reliable, 9, 9, "PlayerReturned"},
     MessageRow{MessageType::RejoinFailed, Direction::ToClient, Channel::Reliable, 1, 1, "RejoinFailed"},
     MessageRow{MessageType::KeptSeat, Direction::ToClient, Channel::Reliable, 5, 5, "KeptSeat"},
+    MessageRow{MessageType::PrivateJoinFailed, Direction::ToClient, Channel::Reliable, 2, 2, "PrivateJoinFailed"},
+    MessageRow{MessageType::PrivateRoomExpired, Direction::ToClient, Channel::Reliable, 1, 1, "PrivateRoomExpired"},
 };
 
 }  // namespace

@@ -21,6 +21,8 @@ enum class MessageType : std::uint8_t {
     KeepSeat = 16,
     Rejoin = 17,
     FindKeptSeat = 18,
+    CreatePrivateRoom = 11,
+    JoinPrivateRoom = 12,
 
     Welcome = 64,
     JoinRandomFailed = 65,
@@ -40,6 +42,8 @@ enum class MessageType : std::uint8_t {
     PlayerReturned = 84,
     RejoinFailed = 85,
     KeptSeat = 86,
+    PrivateJoinFailed = 78,
+    PrivateRoomExpired = 79,
 };
 
 enum class Direction : std::uint8_t { ToServer, ToClient };

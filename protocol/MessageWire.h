@@ -64,15 +64,32 @@ template <> struct MessageWire<CreationAllowance> {
     }
 };
 
+// A room's creation policy, shared by the random and the private room's request.
+void creationPolicyFields(auto& io, auto& policy) {
+    io.boolean(policy.restricted);
+    io.list8(policy.allowed, 0, kMaxCreationAllowances, "too many allowances");
+    io.require(policy.restricted || policy.allowed.empty(), "allowances in an open room");
+    io.require(distinctTemplates(policy.allowed), "a template allowed twice");
+}
+
 template <> struct MessageWire<CreateRoom> {
     static constexpr MessageType type = MessageType::CreateRoom;
     static void fields(auto& io, auto& m) {
         io.u8(m.maxPlayers);
         io.boolean(m.joinOpenRoom);
-        io.boolean(m.othersMayCreate.restricted);
-        io.list8(m.othersMayCreate.allowed, 0, kMaxCreationAllowances, "too many allowances");
-        io.require(m.othersMayCreate.restricted || m.othersMayCreate.allowed.empty(), "allowances in an open room");
-        io.require(distinctTemplates(m.othersMayCreate.allowed), "a template allowed twice");
+        creationPolicyFields(io, m.othersMayCreate);
+    }
+};
+
+template <> struct MessageWire<CreatePrivateRoom> {
+    static constexpr MessageType type = MessageType::CreatePrivateRoom;
+    static void fields(auto& io, auto& m) { creationPolicyFields(io, m.othersMayCreate); }
+};
+
+template <> struct MessageWire<JoinPrivateRoom> {
+    static constexpr MessageType type = MessageType::JoinPrivateRoom;
+    static void fields(auto& io, auto& m) {
+        io.text8(m.code, kRoomCodeLength, kRoomCodeLength);
     }
 };
 
@@ -266,6 +283,18 @@ template <> struct MessageWire<KeptSeat> {
         io.i32(m.graceLeftMs);
         io.require(m.graceLeftMs >= 0, "a negative grace");
     }
+};
+
+template <> struct MessageWire<PrivateJoinFailed> {
+    static constexpr MessageType type = MessageType::PrivateJoinFailed;
+    static void fields(auto& io, auto& m) {
+        io.code(m.reason, PrivateJoinRefusal::NoSuchRoom, PrivateJoinRefusal::TooManyGuesses, "unknown refusal");
+    }
+};
+
+template <> struct MessageWire<PrivateRoomExpired> {
+    static constexpr MessageType type = MessageType::PrivateRoomExpired;
+    static void fields(auto&, auto&) {}
 };
 
 }  // namespace kf::proto

@@ -26,6 +26,8 @@ inline constexpr std::size_t kMaxTextValueBytes = 1024;
 // A player's rejoin secret: random, at least 128 bits written out.
 inline constexpr std::size_t kMinRejoinSecretBytes = 16;
 inline constexpr std::size_t kMaxRejoinSecretBytes = 64;
+// A private room's code (its name), in characters of the code alphabet.
+inline constexpr std::size_t kRoomCodeLength = 6;
 
 // Value list limits.
 inline constexpr std::size_t kMaxIntArrayLength = 1024;

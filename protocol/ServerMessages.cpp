@@ -19,4 +19,14 @@ const char* creationRefusalName(CreationRefusal reason) {
     return "unknown reason";
 }
 
+const char* privateJoinRefusalName(PrivateJoinRefusal reason) {
+    switch (reason) {
+    case PrivateJoinRefusal::NoSuchRoom: return "no room has that code";
+    case PrivateJoinRefusal::Expired: return "the room of that code closed unjoined";
+    case PrivateJoinRefusal::RoomFull: return "the room of that code is full";
+    case PrivateJoinRefusal::TooManyGuesses: return "too many codes tried";
+    }
+    return "unknown reason";
+}
+
 }  // namespace kf::proto

@@ -134,10 +134,27 @@ struct RejoinFailed {};
 struct KeptSeat {
     std::int32_t graceLeftMs = 0;
 };
+// Why no seat was found behind a private room's code.
+enum class PrivateJoinRefusal : std::uint8_t {
+    NoSuchRoom = 1,      // no room has that code
+    Expired = 2,         // its room closed: nobody had joined in time
+    RoomFull = 3,
+    TooManyGuesses = 4,  // this connection or its address tried too many codes lately
+};
+
+const char* privateJoinRefusalName(PrivateJoinRefusal reason);
+
+struct PrivateJoinFailed {
+    PrivateJoinRefusal reason = PrivateJoinRefusal::NoSuchRoom;
+};
+
+// The private room closed before anybody joined its creator; LeftRoom follows.
+struct PrivateRoomExpired {};
 
 using ServerMessage =
     std::variant<Welcome, JoinRandomFailed, CreateRoomFailed, JoinedRoom, PlayerEntered, PlayerLeft,
                  NicknameChanged, SceneChanged, ObjectCreated, ObjectRemoved, CallDelivered, StreamDelivered,
-                 LeftRoom, CreationRefused, PlayerAway, PlayerReturned, RejoinFailed, KeptSeat>;
+                 LeftRoom, CreationRefused, PlayerAway, PlayerReturned, RejoinFailed, KeptSeat, PrivateJoinFailed,
+                 PrivateRoomExpired>;
 
 }  // namespace kf::proto

@@ -11,6 +11,7 @@
 #include "content/frontend/HudLook.h"
 #include "content/frontend/SelectionControls.h"
 #include "duel/DuelLeavePanel.h"
+#include "duel/DuelRematch.h"
 #include "duel/FieldCamera.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
@@ -68,6 +69,9 @@ InitializeGame& matchController(kf::Scene& scene) {
     o.add<kf::NetworkView>().sceneId = kMatchControllerId;
     auto& game = o.add<InitializeGame>();
     game.menuScene = kDuelMenuScene;
+    auto& rematch = o.add<DuelRematch>();
+    rematch.gameScene = kDuelBattleScene;
+    rematch.castlePrefab = scene.engine().templates().find(kDuelCastleTemplate);
     return game;
 }
 

@@ -13,6 +13,7 @@
 #include "duel/BoxSelectUnits.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/SideLook.h"
+#include "duel/RematchRequest.h"
 #include "frontend/behaviours/DeleteParticles.h"
 #include "frontend/camera/CamController.h"
 #include "platform/core/Engine.h"
@@ -118,6 +119,7 @@ const kf::Prefab& makeDuelCastleTemplate(kf::Engine& engine) {
     root.add<kf::NetworkView>();
     auto& castle = root.add<CastleMultiplayer>();
     root.add<BoxSelectUnits>();
+    root.add<RematchRequest>();
     const glm::vec3 masterPosition{-tuning::battle().castleX, 0.0f, 0.0f};
     camera(root, masterPosition);
     parts(engine, root, castle);

@@ -7,6 +7,7 @@
 #include "content/frontend/HudLook.h"
 #include "content/frontend/SelectionControls.h"
 #include "duel/DuelLeavePanel.h"
+#include "duel/DuelRematch.h"
 #include "duel/GameUI.h"
 #include "duel/InitializeGame.h"
 #include "duel/KillListLimit.h"
@@ -148,10 +149,19 @@ void resultPanel(kf::Object& canvas, GameUI& ui, InitializeGame& game) {
                                     Alignment::MiddleRight);
         y -= 46.0f;
     }
-    hud::button(panel, "Battle result menu", "Menu", Placement::at({0.5f, 0}, {0, 30}, {220, 56}),
+    hud::button(panel, "Battle result menu", "Menu", Placement::at({0.5f, 0}, {-125, 30}, {220, 56}),
                 [game = kf::Ref<InitializeGame>(&game)] {
                     if (game) game->LoadMenu();
                 });
+    if (DuelRematch* rematch = game.object().get<DuelRematch>()) {
+        kf::ui::Button& again = hud::button(panel, DuelRematch::kButton, DuelRematch::kCaption,
+                                            Placement::at({0.5f, 0}, {125, 30}, {220, 56}),
+                                            [ref = kf::Ref<DuelRematch>(rematch)] {
+                                                if (DuelRematch* r = ref.get()) r->Press();
+                                            }, hud::kGo);
+        rematch->button = &again;
+        rematch->caption = again.object().getInChildren<kf::ui::Text>();
+    }
 }
 
 std::shared_ptr<const kf::AnimatorController> bannerController() {

@@ -45,6 +45,8 @@ void buildDuelLobby(kf::Engine& engine) {
     kf::Object& canvas = kf::ui::canvas(scene, "Lobby canvas");
     lobby.playerName = &hud::label(canvas, "Player name", "", Placement::at({0.5f, 1.0f}, {0, -90}, {700, 60}), 44,
                                    kf::ui::Alignment::MiddleCenter, hud::kTitle);
+    lobby.roomCode = &hud::label(canvas, "Room code", "", Placement::at({0.5f, 1.0f}, {0, -160}, {900, 56}), 40,
+                                 kf::ui::Alignment::MiddleCenter, hud::kTitle);
     hud::button(canvas, "Leave button", "Leave", Placement::at({0.5f, 0.0f}, {0, 120}, {220, 56}),
                 [ref = kf::Ref<Lobby>(&lobby)] {
                     if (Lobby* l = ref.get()) l->LeaveRoom();

@@ -1,6 +1,7 @@
 #include "content/duel/DuelMenuScene.h"
 
 #include "content/duel/DuelLobbyScene.h"
+#include "content/duel/FriendPanel.h"
 #include "content/duel/PracticePanel.h"
 #include "content/frontend/HudLook.h"
 #include "content/frontend/MenuLook.h"
@@ -84,6 +85,7 @@ void buildDuelMenu(kf::Engine& engine) {
     buildMainUI(canvas, menu);
     buildRejoinOffer(o, canvas, menu);
     buildPracticePanel(o, canvas, menu);
+    buildFriendPanel(o, canvas, menu);
     buildNameScreen(canvas, menu);
 }
 

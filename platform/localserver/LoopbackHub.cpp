@@ -17,6 +17,7 @@ std::unique_ptr<Transport> LoopbackHub::makeTransport() {
 void LoopbackHub::advance(double dtSeconds) {
     if (dtSeconds > 0.0) nowMicros_ += std::llround(dtSeconds * 1e6);
     core_.expireKeptSeats(nowMs());
+    core_.expirePrivateRooms(nowMs());
 }
 
 std::size_t LoopbackHub::attach() {

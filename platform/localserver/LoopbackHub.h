@@ -25,7 +25,7 @@ public:
     LoopbackHub& operator=(const LoopbackHub&) = delete;
 
     std::unique_ptr<Transport> makeTransport();
-    // The hub's clock, which the core's rate limits run on.
+    // The hub's clock, which the core's rate limits and private rooms' lifetimes run on.
     void advance(double dtSeconds);
     std::int64_t nowMicros() const { return nowMicros_; }
     // The server goes away: every connected client hears that it shut down.

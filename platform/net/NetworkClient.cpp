@@ -131,6 +131,31 @@ bool NetworkClient::findKeptSeat(std::string_view secret) {
     return queueChecked(Channel::Reliable, proto::encode(proto::FindKeptSeat{secret}), "FindKeptSeat");
 }
 
+bool NetworkClient::createPrivateRoom(const proto::CreationPolicy& othersMayCreate) {
+    if (state_ != ConnectionState::ConnectedToMaster) {
+        netLog().warn("createPrivateRoom: {}", connectionStateName(state_));
+        return false;
+    }
+    if (!queueChecked(Channel::Reliable, proto::encode(proto::CreatePrivateRoom{othersMayCreate}), "createPrivateRoom")) {
+        return false;
+    }
+    state_ = ConnectionState::Joining;
+    return true;
+}
+
+bool NetworkClient::joinPrivateRoom(std::string_view code) {
+    if (state_ != ConnectionState::ConnectedToMaster) {
+        netLog().warn("joinPrivateRoom: {}", connectionStateName(state_));
+        return false;
+    }
+    // A code of the wrong length stays here: the server would cut the sender off for it.
+    if (!queueChecked(Channel::Reliable, proto::encode(proto::JoinPrivateRoom{code}), "joinPrivateRoom")) {
+        return false;
+    }
+    state_ = ConnectionState::Joining;
+    return true;
+}
+
 bool NetworkClient::leaveRoom() {
     if (state_ != ConnectionState::InRoom) {
         netLog().warn("leaveRoom: {}", connectionStateName(state_));
@@ -520,6 +545,21 @@ void NetworkClient::handle(const proto::CreationRefused& m) {
                   proto::creationRefusalName(m.reason));
     destroyLocally({std::move(*refused)});
     listeners_.notify([&](NetworkListener& l) { l.onCreationRefused(m.networkId, m.reason); });
+}
+
+void NetworkClient::handle(const proto::PrivateJoinFailed& m) {
+    if (state_ != ConnectionState::Joining) return;
+    state_ = ConnectionState::ConnectedToMaster;
+    netLog().info("no seat behind that room code: {}", proto::privateJoinRefusalName(m.reason));
+    listeners_.notify([&](NetworkListener& l) { l.onPrivateJoinFailed(m.reason); });
+}
+
+void NetworkClient::handle(const proto::PrivateRoomExpired&) {
+    if (!inRoom()) return;
+    netLog().info("the private room {} closed: nobody joined in time", room_.name());
+    // The server has taken this player out; its LeftRoom follows.
+    state_ = ConnectionState::Leaving;
+    listeners_.notify([](NetworkListener& l) { l.onPrivateRoomExpired(); });
 }
 
 // --- Streams

@@ -88,6 +88,11 @@ public:
     // alone. onJoinedRoom reports either; players() tells which. othersMayCreate
     // holds only for a room this makes.
     bool createOrJoinRoom(const proto::CreationPolicy& othersMayCreate = {});
+    // A two-seat room only its code opens: its name (roomName) is that code, made
+    // by the server, for this player to hand to a friend. onJoinedRoom reports it.
+    bool createPrivateRoom(const proto::CreationPolicy& othersMayCreate = {});
+    // The seat in the private room of that code; onPrivateJoinFailed says why not.
+    bool joinPrivateRoom(std::string_view code);
     bool leaveRoom();
     // --- Rejoining after a drop. The secret is this install's own (never the name).
     // In a room: should this connection drop, the server keeps the seat for the secret.
@@ -132,6 +137,8 @@ public:
     bool isOwnedLocally(NetworkId id) const;
     // Only the owner removes an object; the removal reaches every player.
     bool destroy(NetworkId id);
+    // The networked objects this player made in the room and has not removed.
+    std::vector<NetworkId> ownObjects() const { return objects_.createdBy(room_.localActor()); }
 
     // --- Remote calls
     // Runs the named operation on the object's copies: on all players (here at
@@ -184,6 +191,8 @@ private:
     void handle(const proto::PlayerReturned& m);
     void handle(const proto::RejoinFailed& m);
     void handle(const proto::KeptSeat& m);
+    void handle(const proto::PrivateJoinFailed& m);
+    void handle(const proto::PrivateRoomExpired& m);
     // The room's master is now this actor: notices it when it changed.
     void switchMaster(ActorNumber master);
 

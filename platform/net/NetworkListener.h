@@ -32,6 +32,10 @@ public:
     virtual void onRejoinFailed() {}
     // The answer to findKeptSeat: seconds the seat is kept still, 0 when none is.
     virtual void onKeptSeatFound(double /*secondsLeft*/) {}
+    // No seat behind the private room's code this player gave.
+    virtual void onPrivateJoinFailed(proto::PrivateJoinRefusal /*reason*/) {}
+    // This player's private room closed unjoined; onLeftRoom follows.
+    virtual void onPrivateRoomExpired() {}
 };
 
 }  // namespace kf::net

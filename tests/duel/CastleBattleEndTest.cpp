@@ -75,7 +75,7 @@ TEST_F(CastleBattleEnd, TheBattleEndsWhenACastlesSumReachesZeroAndBothKeepTheirR
     master.clientKills = 2;
     const glm::vec4 victory = master.victoryColor, defeat = master.loseColor;
     flatten(false);
-    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }));
+    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }, kFramesToLeaveAfterResult));
     duel.frames(20);
 
     EXPECT_EQ(title(duel.master), "VICTORY");
@@ -111,7 +111,7 @@ TEST_F(CastleBattleEnd, TheFieldStaysInSightBehindTheResultOnceTheCastlesHaveLef
         for (int i = 0; i < 2; ++i)
             if (const kf::Camera* camera = castleCamera(*sides[i])) lastView[i] = camera->transform().position();
         return bothLeft();
-    }));
+    }, kFramesToLeaveAfterResult));
     duel.frames(5);
     EngineSide* sides[] = {&duel.master, &duel.client};
     for (int i = 0; i < 2; ++i) {
@@ -129,7 +129,7 @@ TEST_F(CastleBattleEnd, TheFieldStaysInSightBehindTheResultOnceTheCastlesHaveLef
 TEST_F(CastleBattleEnd, BothCastlesFallingInOneCollectionEndTwiceAndTheLastDecidesForBoth) {
     flatten(true);
     flatten(false);
-    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }));
+    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }, kFramesToLeaveAfterResult));
     // The engine lists the master's castle first (made first): its fall ends the
     // battle as the master's defeat, then the client's as the master's victory.
     EXPECT_EQ(title(duel.master), "VICTORY");
@@ -224,7 +224,7 @@ TEST_F(CastleBattleEnd, AScoreOfKillsInOneFrameKeepsTheNewestNoticesInsideTheLis
 TEST_F(CastleBattleEnd, TheOpponentLeavingMidBattleTakesThePlayerBackToTheMenu) {
     kf::test::LogCapture log;
     ASSERT_TRUE(duel.client.client().leaveRoom());
-    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }));
+    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }, kFramesToLeaveAfterResult));
     duel.frames(2);
     EXPECT_THAT(log.text(), HasSubstr("OnPlayerLeftRoom() Bob"));
     EXPECT_EQ(duel.master.engine->activeSceneName(), "Start Menu");
@@ -233,7 +233,7 @@ TEST_F(CastleBattleEnd, TheOpponentLeavingMidBattleTakesThePlayerBackToTheMenu) 
 TEST_F(CastleBattleEnd, TheOpponentLeavingAfterTheResultLeavesThePanelUp) {
     kf::test::LogCapture log;
     flatten(true);  // the master loses
-    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }));
+    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }, kFramesToLeaveAfterResult));
     duel.frames(20);
     EXPECT_EQ(title(duel.master), "DEFEAT");
     EXPECT_EQ(title(duel.client), "VICTORY");
@@ -270,10 +270,10 @@ TEST_F(CastleBattleEnd, NothingAsksTheNetworkForObjectsOnceTheBattleIsOver) {
     const std::size_t raised = units(duel.master).size();
     ASSERT_GT(raised, 2u);
     flatten(false);
-    ASSERT_TRUE(duel.stepUntil([&] { return !duel.master.client().inRoom(); }));
+    ASSERT_TRUE(duel.stepUntil([&] { return !duel.master.client().inRoom(); }, kFramesToLeaveAfterResult));
     ASSERT_FALSE(units(duel.master).empty());
     soldier.Die();
-    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }));
+    ASSERT_TRUE(duel.stepUntil([&] { return bothLeft(); }, kFramesToLeaveAfterResult));
     duel.frames(100);
     EXPECT_THAT(log.text(), Not(HasSubstr("not in a room")));
 }

@@ -98,7 +98,8 @@ TEST_F(DuelLook, TheWinnersCastleStaysDrawnAndTheFallenOneShowsItsRuinsAtTheResu
     CastleMultiplayer& falling = castleOf(duel.master, false);
     const int parts = int(falling.castleParts.size());
     for (CastlePart& part : falling.castleParts) falling.AttackCastle(*part.castlePart.get(), 1e6f);
-    ASSERT_TRUE(duel.stepUntil([&] { return castles(duel.master).empty() && castles(duel.client).empty(); }));
+    ASSERT_TRUE(duel.stepUntil([&] { return castles(duel.master).empty() && castles(duel.client).empty(); },
+                                kFramesToLeaveAfterResult));
     duel.frames(2);
     for (EngineSide* side : {&duel.master, &duel.client}) {
         SCOPED_TRACE(side == &duel.master ? "master's screen" : "client's screen");

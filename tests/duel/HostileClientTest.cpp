@@ -17,6 +17,7 @@
 #include "content/duel/DuelBattleScene.h"
 #include "content/duel/DuelMenuScene.h"
 #include "duel/DuelQueries.h"
+#include "duel/DuelRematch.h"
 #include "duel/LocalDuel.h"
 #include "duel/RefusalLog.h"
 #include "tests/duel/support/MasterWithHostileClient.h"
@@ -275,7 +276,7 @@ TEST(HostileClient, AClientThatTakesItsCastleAwayWhileStayingInTheRoomHasSurrend
     w.frames(frameAt(10.0));
     const std::size_t callsBefore = w.hostile.calls().size();
     ASSERT_TRUE(w.hostile.net().destroy(w.hostileCastle));
-    ASSERT_TRUE(w.stepUntil([&] { return !w.master.client().inRoom(); }, frameAt(5.0)));
+    ASSERT_TRUE(w.stepUntil([&] { return !w.master.client().inRoom(); }, frameAt(5.0 + DuelRematch::kWindowSeconds)));
     w.frames(10);  // what the master sent before it left reaches the client
     const nlohmann::json duel = duelState(*w.master.engine);
     EXPECT_EQ(duel["result"]["title"], "VICTORY");

@@ -7,6 +7,7 @@
 #include "content/GameEngine.h"
 #include "content/duel/DuelLobbyScene.h"
 #include "duel/DuelQueries.h"
+#include "duel/DuelRematch.h"
 #include "duel/GameUI.h"
 #include "duel/LocalDuel.h"
 #include "platform/core/Engine.h"
@@ -73,7 +74,7 @@ TEST(LocalDuel, EveryFieldOfBothLinesAndQueriesIsTrueAtTheResultAndStaysSoOnceTh
             noteResult(duel, duel.client(), client);
         }
         ASSERT_FALSE(master.line.is_null() || client.line.is_null());
-        for (int frame = 0; frame < 2 * 60; ++frame) duel.frame();
+        for (int frame = 0; frame < int((2.0f + DuelRematch::kWindowSeconds) * 60); ++frame) duel.frame();
         master.afterLeaving = duelState(*duel.master().engine);
         client.afterLeaving = duelState(*duel.client().engine);
 

@@ -49,6 +49,9 @@ TEST(ClientCodec, EveryMessageRoundTripsOnItsChannel) {
         {encode(CallRequest{1, CallTarget::MasterClient, "ClientSpawn", args.view()}), Channel::Reliable},
         {encode(CallRequest{1, CallTarget::All, "StartGame", noArgs.view()}), Channel::Reliable},
         {encode(StreamUpdate{7, {{1'000'001, streamed.view()}, {1'000'002, nothingStreamed.view()}}}), Channel::Stream},
+        {encode(CreatePrivateRoom{}), Channel::Reliable},
+        {encode(CreatePrivateRoom{CreationPolicy::only({{"Duel Castle", 1}})}), Channel::Reliable},
+        {encode(JoinPrivateRoom{"K7M2QX"}), Channel::Reliable},
     };
     for (const auto& [bytes, channel] : messages) {
         const MessageRow* row = findMessageRow(bytes[0], Direction::ToServer);
@@ -154,6 +157,11 @@ TEST(ClientCodec, RefusesMalformedMessagesWithTheReason) {
         {"allowances beyond the message", withByte(encode(CreateRoom{2, false, kOneCastle}), 4, 2), Channel::Reliable,
          "message ends early"},
         {"policy cut off", Bytes{static_cast<std::uint8_t>(MessageType::CreateRoom), 2, 0, 0}, Channel::Reliable, "message too short"},
+        {"room code too short", encode(JoinPrivateRoom{"K7M2Q"}), Channel::Reliable, "message too short"},
+        {"room code too long", encode(JoinPrivateRoom{"K7M2QXZ"}), Channel::Reliable, "message too long"},
+        {"room code not UTF-8", encode(JoinPrivateRoom{"K7M2Q\xC0"}), Channel::Reliable, "text is not UTF-8"},
+        {"private room allowances in an open room", encode(CreatePrivateRoom{CreationPolicy{false, {{"Castle", 1}}}}),
+         Channel::Reliable, "allowances in an open room"},
         {"stream with no entries", encode(StreamUpdate{}), Channel::Stream, "message too short"},
         {"a rejoin secret shorter than 128 bits", encode(Rejoin{"0123456789abcde"}), Channel::Reliable,
          "message too short"},
@@ -190,6 +198,9 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
         PlayerReturned{1, 2},
         RejoinFailed{},
         KeptSeat{0},
+        PrivateJoinFailed{PrivateJoinRefusal::NoSuchRoom},
+        PrivateJoinFailed{PrivateJoinRefusal::TooManyGuesses},
+        PrivateRoomExpired{},
     };
     // Calls and streams go out only as relays, tested above and below.
     const auto encodeAny = [](const auto& m) -> Bytes {

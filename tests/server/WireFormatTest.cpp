@@ -104,6 +104,14 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
          "55"},
         {"KeptSeat", encode(KeptSeat{1500}), 
          "56dc050000"},
+        {"CreatePrivateRoom", encode(CreatePrivateRoom{CreationPolicy::only({{"Unit", 2}})}), 
+         "0b010104556e697402"},
+        {"JoinPrivateRoom", encode(JoinPrivateRoom{"K7M2QX"}), 
+         "0c064b374d325158"},
+        {"PrivateJoinFailed", encode(PrivateJoinFailed{PrivateJoinRefusal::RoomFull}), 
+         "4e03"},
+        {"PrivateRoomExpired", encode(PrivateRoomExpired{}), 
+         "4f"},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(c.bytes), c.expected) << c.kind;
 }

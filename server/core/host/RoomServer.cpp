@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -15,6 +16,13 @@
 namespace kf::server {
 
 namespace {
+
+// The peer's address as the core rations it (guesses per address): its host, not its port.
+std::string hostText(const ENetAddress& address) {
+    char text[64] = {};
+    if (enet_address_get_host_ip(&address, text, sizeof text) != 0) return {};
+    return text;
+}
 
 // Each pass reads up to 256 datagrams; four cover a busy millisecond of a thousand rooms.
 constexpr int kReceivePassesPerPoll = 4;
@@ -149,7 +157,7 @@ void RoomServer::handle(const ENetEvent& event) {
         enet_peer_timeout(event.peer, ENET_PEER_TIMEOUT_LIMIT, config_.peerTimeoutMs, 2 * config_.peerTimeoutMs);
         keepStreamsUnthrottled(event.peer);
         peers_.emplace(id, event.peer);
-        core_.connect(id, nowMs());
+        core_.connect(id, nowMs(), hostText(event.peer->address));
         break;
     }
     case ENET_EVENT_TYPE_RECEIVE: {

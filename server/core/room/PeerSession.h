@@ -17,6 +17,7 @@ struct PeerSession {
     bool greeted = false;
     LobbyKey lobby;
     std::string region;
+    std::string address;  // where the connection comes from, as the host names it; guesses are rationed by it
     std::string nickname;
     Room* room = nullptr;  // owned by the room directory; set while seated
     std::int32_t actor = 0;

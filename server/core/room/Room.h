@@ -33,6 +33,9 @@ public:
     const std::string& name() const { return name_; }
     const LobbyKey& key() const { return key_; }
     std::uint8_t maxPlayers() const { return maxPlayers_; }
+    // An unlisted room (a private one) is never offered to a random join.
+    bool listed() const { return listed_; }
+    void unlist() { listed_ = false; }
 
     // False when the seats are taken or the room has handed out every actor number.
     bool hasFreeSeat() const;
@@ -75,6 +78,7 @@ private:
     std::string name_;
     LobbyKey key_;
     std::uint8_t maxPlayers_;
+    bool listed_ = true;
     std::vector<Seat> seats_;
     std::int32_t master_ = 0;
     std::int32_t nextActor_ = 1;

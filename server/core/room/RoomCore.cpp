@@ -27,11 +27,13 @@ std::array<std::uint64_t, 2> freshKey() {
 
 RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox, SearchElsewhere* elsewhere)
     : config_(config), outbox_(outbox), elsewhere_(elsewhere), rooms_(config.firstRoomId, config.roomIdStride),
-      kept_(freshKey()) {}
+      kept_(freshKey()), privateRooms_(config.privateRooms.lifetimeMs), guesses_(config.privateRooms) {}
 
-void RoomCore::connect(PeerId peer, std::uint64_t nowMs) {
+void RoomCore::connect(PeerId peer, std::uint64_t nowMs, std::string_view address) {
     nowMs_ = nowMs;
-    sessions_.insert_or_assign(peer, PeerSession(FloodGuard(config_.limits, nowMs)));
+    PeerSession session(FloodGuard(config_.limits, nowMs));
+    session.address = address.empty() ? "peer " + std::to_string(peer) : std::string(address);
+    sessions_.insert_or_assign(peer, std::move(session));
     greetingDeadlines_.emplace_back(nowMs + config_.greetingTimeoutMs, peer);
 }
 
@@ -46,6 +48,7 @@ void RoomCore::expireUngreeted(std::uint64_t nowMs) {
             cutOff(peer, DisconnectCode::NoGreeting, "no hello within " + std::to_string(config_.greetingTimeoutMs) + " ms");
         }
     }
+    expirePrivateRooms(nowMs);
 }
 
 void RoomCore::disconnect(PeerId peer) {
@@ -55,6 +58,7 @@ void RoomCore::disconnect(PeerId peer) {
     if (s.room && s.keepDigest && s.room->seats().size() > 1 && s.room->anyonePresent()) keepSeat(s);
     else leaveRoom(s);
     sessions_.erase(it);
+    guesses_.forget(peer);
 }
 
 void RoomCore::receive(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes, std::uint64_t nowMs) {
@@ -295,9 +299,73 @@ void RoomCore::freeKeptSeat(const KeptSeats::Entry& kept) {
     room->unseat(kept.actor);
     --seatedPlayers_;
     serverLog().info("actor {} did not return to {}", kept.actor, room->name());
-    if (room->empty()) return rooms_.remove(room->id());
+    if (room->empty()) {
+        privateRooms_.closed(room->id());
+        return rooms_.remove(room->id());
+    }
     rooms_.seatsChanged(*room);
     sendToOthers(*room, 0, Channel::Reliable, proto::encode(proto::PlayerLeft{kept.actor, room->master()}));
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoom& m) {
+    const auto refuse = [&](proto::RoomRefusal reason) {
+        serverLog().info("peer {}: no private room created: {}", peer, proto::roomRefusalName(reason));
+        sendTo(peer, Channel::Reliable, proto::encode(proto::CreateRoomFailed{reason}));
+    };
+    if (s.room) return refuse(proto::RoomRefusal::AlreadyInRoom);
+    if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
+    const std::string code = privateRooms_.freshCode();
+    Room& room = rooms_.createUnlisted(s.lobby, code, CreationAllowances(m.othersMayCreate));
+    privateRooms_.add(code, room.id(), nowMs_);
+    seatInRoom(peer, s, room);
+}
+
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::JoinPrivateRoom& m) {
+    if (s.room) return drop(peer, s, "JoinPrivateRoom", "already in a room");
+    Room* room = privateRoomFor(peer, s, m.code);
+    if (!room) return;
+    seatInRoom(peer, s, *room);
+    if (!room->hasFreeSeat()) privateRooms_.joined(room->id());
+}
+
+Room* RoomCore::privateRoomFor(PeerId peer, const PeerSession& s, std::string_view code) {
+    const auto refuse = [&](proto::PrivateJoinRefusal reason) -> Room* {
+        sendTo(peer, Channel::Reliable, proto::encode(proto::PrivateJoinFailed{reason}));
+        return nullptr;
+    };
+    if (!guesses_.admit(peer, s.address, nowMs_)) {
+        drop(peer, s, "JoinPrivateRoom", "over its room code guesses", s.address);
+        return refuse(proto::PrivateJoinRefusal::TooManyGuesses);
+    }
+    const auto found = privateRooms_.find(code);
+    if (const auto* reason = std::get_if<proto::PrivateJoinRefusal>(&found)) {
+        serverLog().info("peer {}: room code refused: {}", peer, proto::privateJoinRefusalName(*reason));
+        return refuse(*reason);
+    }
+    Room* room = rooms_.find(std::get<RoomId>(found));
+    // Another game or version never sees the room, as a random join would not.
+    if (!room || room->key() != s.lobby) return refuse(proto::PrivateJoinRefusal::NoSuchRoom);
+    if (!room->hasFreeSeat()) return refuse(proto::PrivateJoinRefusal::RoomFull);
+    return room;
+}
+
+void RoomCore::expirePrivateRooms(std::uint64_t nowMs) {
+    for (const RoomId id : privateRooms_.expire(nowMs)) {
+        Room* room = rooms_.find(id);
+        if (!room) continue;
+        serverLog().info("{}: nobody joined within {} s, closing it", room->name(),
+                         config_.privateRooms.lifetimeMs / 1000);
+        std::vector<PeerId> seated;
+        for (const Seat& seat : room->seats()) seated.push_back(seat.peer);
+        for (const PeerId peer : seated) {
+            const auto it = sessions_.find(peer);
+            if (it == sessions_.end()) continue;
+            sendTo(peer, Channel::Reliable, proto::encode(proto::PrivateRoomExpired{}));
+            leaveRoom(it->second);
+            sendTo(peer, Channel::Reliable, proto::encode(proto::LeftRoom{}));
+        }
+    }
+    guesses_.prune(nowMs);
 }
 
 Room* RoomCore::roomOf(PeerId peer, const PeerSession& s, std::string_view message) {
@@ -340,7 +408,10 @@ void RoomCore::leaveRoom(PeerSession& s) {
             --seatedPlayers_;
         }
     }
-    if (room->empty()) return rooms_.remove(room->id());
+    if (room->empty()) {
+        privateRooms_.closed(room->id());
+        return rooms_.remove(room->id());
+    }
     rooms_.seatsChanged(*room);
     sendToOthers(*room, 0, Channel::Reliable, proto::encode(proto::PlayerLeft{actor, room->master()}));
 }

@@ -13,9 +13,11 @@
 #include "protocol/ClientMessages.h"
 #include "protocol/WireWriter.h"
 #include "server/core/room/CoreStats.h"
+#include "server/core/room/GuessGate.h"
 #include "server/core/room/KeptSeats.h"
 #include "server/core/room/Outbox.h"
 #include "server/core/room/PeerSession.h"
+#include "server/core/room/PrivateRooms.h"
 #include "server/core/room/RoomCoreConfig.h"
 #include "server/core/room/RoomDirectory.h"
 #include "server/core/room/SearchElsewhere.h"
@@ -32,15 +34,21 @@ public:
     // A core of a sharded server searches the other shards through elsewhere.
     RoomCore(RoomCoreConfig config, Outbox& outbox, SearchElsewhere* elsewhere = nullptr);
 
-    void connect(PeerId peer, std::uint64_t nowMs);
+    // address names where the peer comes from (code guesses are rationed by it);
+    // a peer of no known address is an address of its own.
+    void connect(PeerId peer, std::uint64_t nowMs, std::string_view address = {});
     // The peer left or vanished: it leaves its room as if it had asked to.
     void disconnect(PeerId peer);
     void receive(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes, std::uint64_t nowMs);
     // Cuts off the connections that have not greeted within the greeting timeout,
-    // and frees the kept seats whose grace is over: the hosts' periodic pass.
+    // and frees the kept seats whose grace is over, and closes the private rooms
+    // nobody joined within their lifetime: the hosts' periodic pass.
     void expireUngreeted(std::uint64_t nowMs);
     // Frees the kept seats whose grace is over: their players left.
     void expireKeptSeats(std::uint64_t nowMs);
+    // Closes the private rooms nobody joined within their lifetime: their
+    // creators hear PrivateRoomExpired, then LeftRoom.
+    void expirePrivateRooms(std::uint64_t nowMs);
 
     std::size_t roomCount() const { return rooms_.size(); }
     std::size_t playerCount() const { return seatedPlayers_; }
@@ -76,6 +84,10 @@ private:
     void welcome(PeerId peer, const PeerSession& s, const Room& room);
     // Frees a kept seat: to the room, its player has left.
     void freeKeptSeat(const KeptSeats::Entry& kept);
+    void handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoom& m);
+    void handle(PeerId peer, PeerSession& s, const proto::JoinPrivateRoom& m);
+    // The room behind a guessed code, or null once the guesser has heard why not.
+    Room* privateRoomFor(PeerId peer, const PeerSession& s, std::string_view code);
 
     // Tells the sender its object was refused under the room's creation policy; nobody else hears of it.
     void refuseCreation(PeerId peer, const PeerSession& s, const proto::Instantiate& m, proto::CreationRefusal reason);
@@ -107,6 +119,8 @@ private:
     std::uint64_t nowMs_ = 0;                         // the time of the message in hand
     link::CountedLog drops_{"dropped"};
     KeptSeats kept_;
+    PrivateRooms privateRooms_;
+    GuessGate guesses_;
 };
 
 }  // namespace kf::server

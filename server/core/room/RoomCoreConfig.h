@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "server/core/room/FloodGuard.h"
+#include "server/core/room/PrivateRoomLimits.h"
 
 namespace kf::server {
 
@@ -18,6 +19,7 @@ struct RoomCoreConfig {
     std::uint64_t roomIdStride = 1;
     // How long the seat of a player whose connection dropped is kept for its return.
     std::uint64_t rejoinGraceMs = 30000;
+    PrivateRoomLimits privateRooms;
 };
 
 }  // namespace kf::server

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "protocol/ProtocolLimits.h"
+
 namespace kf::server {
 
 Room& RoomDirectory::create(const LobbyKey& key, std::uint8_t maxPlayers, CreationAllowances allowances) {
@@ -11,6 +13,15 @@ Room& RoomDirectory::create(const LobbyKey& key, std::uint8_t maxPlayers, Creati
     Room& ref = *room;
     rooms_.emplace(id, std::move(room));
     seatsChanged(ref);
+    return ref;
+}
+
+Room& RoomDirectory::createUnlisted(const LobbyKey& key, std::string name, CreationAllowances allowances) {
+    const RoomId id = nextId_++;
+    auto room = std::make_unique<Room>(id, std::move(name), key, proto::kMaxSeats, std::move(allowances));
+    room->unlist();
+    Room& ref = *room;
+    rooms_.emplace(id, std::move(room));
     return ref;
 }
 
@@ -26,7 +37,7 @@ Room* RoomDirectory::findOpen(const LobbyKey& key) {
 }
 
 void RoomDirectory::seatsChanged(const Room& room) {
-    if (room.hasFreeSeat()) {
+    if (room.listed() && room.hasFreeSeat()) {
         open_[room.key()].insert(room.id());
         return;
     }

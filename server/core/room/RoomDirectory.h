@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <vector>
+#include <string>
 
 #include "server/core/room/Room.h"
 
@@ -16,6 +17,8 @@ public:
 
     // Names the room after its id.
     Room& create(const LobbyKey& key, std::uint8_t maxPlayers, CreationAllowances allowances);
+    // A two-seat room of that name that random joins never see.
+    Room& createUnlisted(const LobbyKey& key, std::string name, CreationAllowances allowances);
     Room* find(RoomId id);
     // The oldest room of the lobby with a free seat.
     Room* findOpen(const LobbyKey& key);

@@ -9,6 +9,7 @@
 #include "content/duel/DuelBattleScene.h"
 #include "content/duel/DuelCastle.h"
 #include "duel/CastleMultiplayer.h"
+#include "duel/DuelRematch.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
 #include "duel/Unit.h"
@@ -25,6 +26,10 @@ namespace keepfall::duel::test {
 
 using keepfall::test::EngineSide;
 using keepfall::test::TwoEngines;
+
+// After a result the players stay in the room while REMATCH may be pressed, then leave.
+inline constexpr int kFramesToLeaveAfterResult =
+    int(DuelRematch::kWindowSeconds / TwoEngines::kStep) + TwoEngines::kFrameLimit;
 
 // Two players in one room, each with its duel castle made as the waiting room
 // makes it (the master's at the template's place turned 180 degrees, the
