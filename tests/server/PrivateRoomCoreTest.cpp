@@ -24,7 +24,8 @@ protected:
     void send(PeerId peer, const Bytes& bytes) { core_.receive(peer, Channel::Reliable, bytes, now_); }
     void greet(PeerId peer, const std::string& address = {}, const std::string& version = "1") {
         core_.connect(peer, now_, address);
-        send(peer, encode(Hello{kProtocolVersion, "app", version, "eu", "p" + std::to_string(peer)}));
+        const std::string nickname = std::string("p").append(std::to_string(peer));
+        send(peer, encode(Hello{kProtocolVersion, "app", version, "eu", nickname}));
     }
     // The code the peer's new private room was given.
     std::string createPrivate(PeerId peer) {
