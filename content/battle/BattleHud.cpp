@@ -28,14 +28,6 @@ namespace {
 using kf::ui::Placement;
 using kf::ui::Alignment;
 
-// Binds a button to an operation of a component that lives as long as the scene.
-template <typename T>
-std::function<void()> bind(T& component, void (T::*op)()) {
-    return [ref = kf::Ref<T>(&component), op] {
-        if (T* c = ref.get()) (c->*op)();
-    };
-}
-
 // Filling the parent less a margin on the left and right.
 Placement padded(float margin) { return {glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(0.0f), {-2 * margin, 0}}; }
 
@@ -79,7 +71,7 @@ void minimapBar(kf::Object& panel, Manager& manager) {
     });
     manager.minimapZoomSlider = &zoom;
     hud::button(bar, "Show/hide minimap", "-", Placement::at({1, 0.5f}, {-4, 0}, {26, 24}),
-                bind(manager, &Manager::showHideMinimap), hud::kQuiet);
+                hud::bind(manager, &Manager::showHideMinimap), hud::kQuiet);
 }
 
 // The game panel; its surrender button, which asks first, is returned to be bound to the question.
@@ -110,20 +102,20 @@ kf::ui::Button& gamePanel(kf::Object& canvas, Manager& manager, CharacterManager
     emptyRow.row = &tanks;
     emptyRow.hint = &hint;
     hud::button(panel, "Show/hide units", "Click for Tanks", Placement::at({0, 0}, {24, 142}, {180, 36}),
-                bind(manager, &Manager::showHideUnits));
+                hud::bind(manager, &Manager::showHideUnits));
     // The forces tint this button themselves (white, red in selection mode).
     hud::button(panel, "Character selection button", hud::kSelectCaption, Placement::at({0, 0}, {214, 142}, {150, 36}),
-                bind(forces, &CharacterManager::selectCharacters), glm::vec4(1.0f));
+                hud::bind(forces, &CharacterManager::selectCharacters), glm::vec4(1.0f));
 
     kf::ui::Button& bomb = hud::button(panel, "Bomb button", "Bomb", Placement::at({1, 0}, {-16, 172}, {150, 42}),
-                                       bind(forces, &CharacterManager::placeBomb), hud::kDanger);
+                                       hud::bind(forces, &CharacterManager::placeBomb), hud::kDanger);
     kf::ui::Image& charge = kf::ui::image(bomb.object(), "Loading bar", Placement::at({0.5f, 0}, {0, 4}, {136, 6}));
     charge.type = kf::ui::Image::Type::Filled;
     charge.raycastTarget = false;
     minimapBar(panel, manager);
 
     hud::button(panel, "Mission button", "Mission", Placement::at({0, 1}, {16, -100}, {110, 32}),
-                bind(manager, &Manager::openMissionPanel));
+                hud::bind(manager, &Manager::openMissionPanel));
     return hud::button(panel, "Surrender button", "Surrender", Placement::at({0, 1}, {134, -100}, {124, 32}), {},
                        hud::kDanger);
 }
@@ -146,10 +138,10 @@ void startPanel(kf::Object& canvas, Manager& manager, bool touch) {
     hud::label(panel, "Goal", "Destroy castle of the opponent", Placement::centered({760, 50}, {0, 100}), 30);
     kf::ui::label(panel, "Hint", controlsHint(touch), Placement::centered({840, 40}, {0, 40}), 17, Alignment::MiddleCenter, hud::kQuiet);
     hud::button(panel, "Start", "Start battle", Placement::centered({280, 68}, {0, -70}),
-                bind(manager, &Manager::startGame), hud::kGo);
+                hud::bind(manager, &Manager::startGame), hud::kGo);
     // A level chosen by mistake is left here, by the button or the back key.
     kf::ui::Button& back = hud::button(panel, "Back", "Back", Placement::centered({160, 44}, {-330, -280}),
-                                       bind(manager, &Manager::endGame), hud::kQuiet);
+                                       hud::bind(manager, &Manager::endGame), hud::kQuiet);
     panel.add<BackClosesPanel>().closeButton = &back.object();
 }
 
@@ -177,9 +169,9 @@ void endPanel(kf::Object& canvas, Manager& manager, const std::string& name, con
                colour);
     hud::label(panel, Manager::kBattleResultName, "", Placement::at({0.5f, 1}, {0, -128}, {480, 34}), 22);
     hud::button(panel, name + " restart", "Play again", Placement::at({0.5f, 0}, {-125, 40}, {220, 56}),
-                bind(manager, &Manager::restart), hud::kGo);
+                hud::bind(manager, &Manager::restart), hud::kGo);
     hud::button(panel, name + " levels", "Level select", Placement::at({0.5f, 0}, {125, 40}, {220, 56}),
-                bind(manager, &Manager::endGame));
+                hud::bind(manager, &Manager::endGame));
 }
 }  // namespace
 
@@ -218,8 +210,8 @@ void buildBattleHud(kf::Engine& engine, Manager& manager, CharacterManager& forc
     endPanel(canvas, manager, "Victory panel", "Victory!", hud::kTitle);
     startPanel(canvas, manager, engine.screen().touchScreen);
     ConfirmPanel& question =
-        buildConfirmPanel(canvas, "Surrender question", kSurrenderQuestion, bind(manager, &Manager::surrender));
-    surrender.onClick.add(bind(question, &ConfirmPanel::open));
+        buildConfirmPanel(canvas, "Surrender question", kSurrenderQuestion, hud::bind(manager, &Manager::surrender));
+    surrender.onClick.add(hud::bind(question, &ConfirmPanel::open));
 }
 
 }  // namespace keepfall

@@ -40,13 +40,6 @@ const glm::vec4 kUnlockable{0.95f, 0.75f, 0.25f, 1.0f};
 const glm::vec4 kLocked{0.42f, 0.16f, 0.16f, 1.0f};  // dark, under a light caption
 const glm::vec4 kButton{0.85f, 0.75f, 0.5f, 1.0f};
 
-template <typename T>
-std::function<void()> bind(T& component, void (T::*op)()) {
-    return [ref = kf::Ref<T>(&component), op] {
-        if (T* c = ref.get()) (c->*op)();
-    };
-}
-
 const kf::Prefab& entryTemplate(kf::Engine& engine) {
     kf::Prefab& prefab = engine.templates().add("shop entry");
     kf::Object& root = prefab.root();
@@ -97,7 +90,7 @@ void details(kf::Object& panel, Shop& shop) {
     gemCount(price, 22);
     shop.unitPrice = &price;
     kf::ui::Button& unlock = kf::ui::button(box, "Unlock button", "Unlock unit",
-                                            Placement::at({0.5f, 0}, {0, 35}, {230, 54}), bind(shop, &Shop::unlock));
+                                            Placement::at({0.5f, 0}, {0, 35}, {230, 54}), hud::bind(shop, &Shop::unlock));
     shop.unlockButton = &unlock.object();
     // Light bold caption: it reads on all three of the button's colours.
     if (auto* caption = unlock.object().getInChildren<kf::ui::Text>()) {
@@ -126,7 +119,7 @@ void panelContents(kf::Engine& engine, kf::Object& panel, Shop& shop) {
     shop.shopButton = &entryTemplate(engine);
     details(panel, shop);
     kf::ui::Button& close = kf::ui::button(panel, "Close shop", "Close", Placement::at({0, 0}, {30, 30}, {160, 44}),
-                                           bind(shop, &Shop::closePanel), kButton);
+                                           hud::bind(shop, &Shop::closePanel), kButton);
     panel.transform().parent()->add<BackClosesPanel>().closeButton = &close.object();
 }
 
@@ -159,7 +152,7 @@ void buildUnitShop(kf::Engine& engine) {
     awardDisplay(shopObject, shop);
     // Styled like the start panel's other buttons, in the gems' blue.
     kf::ui::Button& open = hud::button(*startPanel, "Units button", "Unit shop",
-                                       Placement::centered({240, 50}, {0, -240}), bind(shop, &Shop::openPanel), kGemBlue);
+                                       Placement::centered({240, 50}, {0, -240}), hud::bind(shop, &Shop::openPanel), kGemBlue);
     shop.unitsButton = &open.object();
 }
 

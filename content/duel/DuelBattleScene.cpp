@@ -75,13 +75,6 @@ InitializeGame& matchController(kf::Scene& scene) {
     return game;
 }
 
-template <typename... Args>
-std::function<void()> bind(MobileMultiplayer& controls, void (MobileMultiplayer::*op)(Args...)) {
-    return [ref = kf::Ref<MobileMultiplayer>(&controls), op] {
-        if (MobileMultiplayer* c = ref.get()) (c->*op)();
-    };
-}
-
 void cameraButton(kf::Object& group, MobileMultiplayer& controls, const std::string& direction,
                   const std::string& caption, glm::vec2 offset) {
     kf::ui::Button& b = hud::button(group, "Camera " + direction + " button", caption,
@@ -94,7 +87,7 @@ void cameraButton(kf::Object& group, MobileMultiplayer& controls, const std::str
 // What a tap does in selection mode, on the switch's face: the switch outlives
 // the match, so a battle opens with the caption of the way it was left.
 void tapSwitch(kf::Engine& engine, kf::Object& group, MobileMultiplayer& controls) {
-    hud::tapSwitch(group, DuelShared::of(engine).selectionModeMove, bind(controls, &MobileMultiplayer::SwitchSelectionMode),
+    hud::tapSwitch(group, DuelShared::of(engine).selectionModeMove, hud::bind(controls, &MobileMultiplayer::SwitchSelectionMode),
                    Placement::at({1, 0}, {-16, 274}, {150, 40}));
 }
 
@@ -118,7 +111,7 @@ void touchControls(kf::Engine& engine, DuelLeavePanel& leave) {
     tapSwitch(engine, group, controls);
     // The controls tint this one with the deploy mode (red: on) from their start.
     hud::button(group, "Deploy units button", hud::kDeployCaption, Placement::at({1, 0}, {-16, 322}, {150, 40}),
-                bind(controls, &MobileMultiplayer::ToggleDeployMode), {1.0f, 0.0f, 0.0f, 1.0f});
+                hud::bind(controls, &MobileMultiplayer::ToggleDeployMode), {1.0f, 0.0f, 0.0f, 1.0f});
     hud::button(group, "Surrender button", "Surrender", Placement::at({1, 1}, {-16, -116}, {150, 36}),
                 [ref = kf::Ref<DuelLeavePanel>(&leave)] {
                     if (ref) ref->askSurrender();

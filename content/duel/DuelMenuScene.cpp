@@ -20,25 +20,17 @@ using kf::ui::Placement;
 
 constexpr int kNameCharacters = 16;
 
-// Every button calls the menu through a handle, so a press after the scene went does nothing.
-template <typename Call>
-std::function<void()> onMenu(MainMenu& menu, Call call) {
-    return [ref = kf::Ref<MainMenu>(&menu), call] {
-        if (MainMenu* m = ref.get()) (m->*call)();
-    };
-}
-
 void buildMainUI(kf::Object& canvas, MainMenu& menu) {
     kf::Object& main = kf::ui::element(canvas, "Main UI", Placement::fill());
     hud::label(main, "Name caption", "Commander", Placement::at({0.5f, 0.5f}, {0, 150}, {500, 36}), 26,
                kf::ui::Alignment::MiddleCenter, hud::kQuiet);
     menu.nameLabel = &hud::label(main, "Name label", "", Placement::at({0.5f, 0.5f}, {0, 105}, {600, 56}), 42);
     hud::button(main, MainMenu::kChangeNameButton, "Change name", Placement::at({0.5f, 0.5f}, {420, 105}, {220, 48}),
-                onMenu(menu, &MainMenu::ChangeName), hud::kQuiet);
+                hud::bind(menu, &MainMenu::ChangeName), hud::kQuiet);
     hud::button(main, MainMenu::kBattleButton, "BATTLE", Placement::at({0.5f, 0.5f}, {0, 0}, {320, 84}),
-                onMenu(menu, &MainMenu::Battle), hud::kGo);
+                hud::bind(menu, &MainMenu::Battle), hud::kGo);
     hud::button(main, "Back button", "BACK", Placement::at({0.0f, 0.0f}, {150, 70}, {220, 64}),
-                onMenu(menu, &MainMenu::BacktoOnoff), hud::kQuiet);
+                hud::bind(menu, &MainMenu::BacktoOnoff), hud::kQuiet);
     menu.mainUI = &main;
 }
 
@@ -62,10 +54,10 @@ void buildNameScreen(kf::Object& canvas, MainMenu& menu) {
         kf::ui::inputField(screen, "Name input", Placement::at({0.5f, 0.5f}, {0, 30}, {520, 64}), "Type a name");
     input.setCharacterLimit(kNameCharacters);
     input.selectOnShow = true;
-    input.onSubmit.add([call = onMenu(menu, &MainMenu::SubmitName)](const std::string&) { call(); });
+    input.onSubmit.add([call = hud::bind(menu, &MainMenu::SubmitName)](const std::string&) { call(); });
     menu.nameInput = &input;
     hud::button(screen, MainMenu::kConfirmButton, "OK", Placement::at({0.5f, 0.5f}, {0, -70}, {220, 64}),
-                onMenu(menu, &MainMenu::SubmitName), hud::kGo);
+                hud::bind(menu, &MainMenu::SubmitName), hud::kGo);
     // Hidden until the menu finds no stored name, so it never flashes over the menu.
     screen.setActive(false);
     menu.nameScreen = &screen;

@@ -14,13 +14,6 @@ namespace keepfall::duel {
 
 namespace {
 using kf::ui::Placement;
-
-// A press after the scene went does nothing.
-std::function<void()> onFriend(FriendMenu& friends, void (FriendMenu::*call)()) {
-    return [ref = kf::Ref<FriendMenu>(&friends), call] {
-        if (FriendMenu* f = ref.get()) (f->*call)();
-    };
-}
 }  // namespace
 
 void buildFriendPanel(kf::Object& holder, kf::Object& canvas, MainMenu& menu) {
@@ -28,25 +21,25 @@ void buildFriendPanel(kf::Object& holder, kf::Object& canvas, MainMenu& menu) {
     friends.menu = &menu;
     if (kf::Object* main = menu.mainUI.get())
         hud::button(*main, FriendMenu::kFriendButton, "PLAY A FRIEND", Placement::at({0.5f, 0.5f}, {0, -180}, {320, 64}),
-                    onFriend(friends, &FriendMenu::Show), hud::kQuiet);
+                    hud::bind(friends, &FriendMenu::Show), hud::kQuiet);
 
     kf::Object& card = hud::modal(canvas, FriendMenu::kFriendPanel, {760, 420});
     hud::label(card, "Friend title", "Play a friend", Placement::at({0.5f, 1.0f}, {0, -55}, {700, 60}), 44,
                kf::ui::Alignment::MiddleCenter, hud::kTitle);
     hud::button(card, FriendMenu::kCreateButton, "Create", Placement::at({0.5f, 1.0f}, {0, -135}, {300, 68}),
-                onFriend(friends, &FriendMenu::Create), hud::kGo);
+                hud::bind(friends, &FriendMenu::Create), hud::kGo);
     hud::label(card, "Friend caption", "or type your friend's room code",
                Placement::at({0.5f, 0.5f}, {0, 0}, {700, 40}), 26, kf::ui::Alignment::MiddleCenter, hud::kQuiet);
     kf::ui::InputField& input =
         kf::ui::inputField(card, FriendMenu::kCodeInput, Placement::at({0.5f, 0.5f}, {-90, -60}, {300, 64}), "Room code");
     input.setCharacterLimit(static_cast<int>(kf::proto::kRoomCodeLength));
     input.selectOnShow = true;
-    input.onSubmit.add([call = onFriend(friends, &FriendMenu::Join)](const std::string&) { call(); });
+    input.onSubmit.add([call = hud::bind(friends, &FriendMenu::Join)](const std::string&) { call(); });
     friends.codeInput = &input;
     hud::button(card, FriendMenu::kJoinButton, "Join", Placement::at({0.5f, 0.5f}, {170, -60}, {180, 64}),
-                onFriend(friends, &FriendMenu::Join), hud::kGo);
+                hud::bind(friends, &FriendMenu::Join), hud::kGo);
     hud::button(card, FriendMenu::kBackButton, "BACK", Placement::at({0.5f, 0.0f}, {0, 55}, {220, 60}),
-                onFriend(friends, &FriendMenu::Hide), hud::kQuiet);
+                hud::bind(friends, &FriendMenu::Hide), hud::kQuiet);
     kf::Object* panel = card.transform().parent();
     friends.panel = panel;
     panel->setActive(false);

@@ -13,12 +13,6 @@ namespace keepfall::duel {
 namespace {
 using kf::ui::Placement;
 
-// A press after the scene went does nothing.
-std::function<void()> onPractice(PracticeMenu& practice, std::function<void(PracticeMenu&)> call) {
-    return [ref = kf::Ref<PracticeMenu>(&practice), call = std::move(call)] {
-        if (PracticeMenu* p = ref.get()) call(*p);
-    };
-}
 }  // namespace
 
 void buildPracticePanel(kf::Object& holder, kf::Object& canvas, MainMenu& menu) {
@@ -26,7 +20,7 @@ void buildPracticePanel(kf::Object& holder, kf::Object& canvas, MainMenu& menu) 
     practice.menu = &menu;
     if (kf::Object* main = menu.mainUI.get())
         hud::button(*main, PracticeMenu::kPracticeButton, "PRACTICE", Placement::at({0.5f, 0.5f}, {0, -100}, {320, 64}),
-                    onPractice(practice, &PracticeMenu::ShowLevels), hud::kQuiet);
+                    hud::bind(practice, &PracticeMenu::ShowLevels), hud::kQuiet);
 
     kf::Object& card = hud::modal(canvas, PracticeMenu::kLevelPanel, {760, 360});
     hud::label(card, "Practice title", "Practice", Placement::at({0.5f, 1.0f}, {0, -55}, {700, 60}), 44,
@@ -37,11 +31,11 @@ void buildPracticePanel(kf::Object& holder, kf::Object& canvas, MainMenu& menu) 
     for (const DuelLevel level : PracticeMenu::kLevels) {
         hud::button(card, PracticeMenu::levelButton(level), duelLevelTitle(level),
                     Placement::at({0.5f, 0.5f}, {x, -10}, {210, 72}),
-                    onPractice(practice, [level](PracticeMenu& p) { p.Practice(level); }), hud::kGo);
+                    hud::bind(practice, [level](PracticeMenu& p) { p.Practice(level); }), hud::kGo);
         x += 240.0f;
     }
     hud::button(card, PracticeMenu::kBackButton, "BACK", Placement::at({0.5f, 0.0f}, {0, 60}, {220, 60}),
-                onPractice(practice, &PracticeMenu::HideLevels), hud::kQuiet);
+                hud::bind(practice, &PracticeMenu::HideLevels), hud::kQuiet);
     kf::Object* panel = card.transform().parent();
     practice.levelPanel = panel;
     panel->setActive(false);

@@ -47,13 +47,6 @@ constexpr float kCameraLeft = -50.0f, kCameraRight = 50.0f;
 constexpr float kCameraNear = -110.0f, kCameraFar = -70.0f;
 constexpr float kZoomNearest = 40.0f;  // world units from the camera to the ground ahead
 
-template <typename T, typename... Args>
-std::function<void()> bind(T& component, void (T::*op)(Args...), Args... args) {
-    return [ref = kf::Ref<T>(&component), op, args...] {
-        if (T* c = ref.get()) (c->*op)(args...);
-    };
-}
-
 // ---- Pause menu ----
 
 void pauseMenu(kf::Scene& scene, kf::Object& canvas) {
@@ -75,7 +68,7 @@ void pauseMenu(kf::Scene& scene, kf::Object& canvas) {
                    {"Home", "Main menu", &levelmenu::home}};
     float y = 90.0f;
     for (const auto& b : buttons) {
-        hud::button(panel, b.name, b.caption, Placement::at({0.5f, 1}, {0, -y}, {240, 50}), bind(menu, b.op));
+        hud::button(panel, b.name, b.caption, Placement::at({0.5f, 1}, {0, -y}, {240, 50}), hud::bind(menu, b.op));
         y += 64.0f;
     }
     backdrop.setActive(false);
@@ -154,7 +147,7 @@ void generalPanel(kf::Engine& engine, kf::Object& content, Settings& s) {
 void musicPanel(kf::Object& content, Settings& s) {
     Row row{subPanel(content, "Music panel")};
     s.volumeSlider = sliderRow(row, "Volume slider", "Volume", 0.0f, 1.0f, 1.0f, s, &Settings::SetVolume);
-    hud::button(row.panel, "MuteButton", "Mute", row.widget(), bind(s, &Settings::Mute));
+    hud::button(row.panel, "MuteButton", "Mute", row.widget(), hud::bind(s, &Settings::Mute));
 }
 
 void lightingPanel(kf::Object& content, Settings& s) {
@@ -184,7 +177,7 @@ void tabs(kf::Object& content, Settings& s) {
     float x = -240.0f;
     for (const auto& e : entries) {
         kf::ui::Button& tab = hud::button(content, std::string(e.name) + "Tab", e.name,
-                                          Placement::at({0.5f, 1}, {x, -28}, {150, 36}), bind(s, e.op), hud::kQuiet);
+                                          Placement::at({0.5f, 1}, {x, -28}, {150, 36}), hud::bind(s, e.op), hud::kQuiet);
         // A gold bar under the tab whose sub-panel shows.
         kf::ui::Image& bar = kf::ui::image(tab.object(), "Tab mark", Placement::at({0.5f, 0}, {0, -8}, {130, 5}), hud::kGold);
         bar.raycastTarget = false;
@@ -220,10 +213,10 @@ void settingsPanel(kf::Engine& engine) {
     content.transform().parent()->add<BackClosesPanel>().closeButton = &close.object();
     // Under the enemy's strength in the top right corner, clear of the start panel's card.
     hud::button(canvas, "SettingsButton", "Settings", Placement::at({1, 1}, {-16, -58}, {116, 32}),
-                bind(s, &Settings::openSettingsMenu), hud::kQuiet);
+                hud::bind(s, &Settings::openSettingsMenu), hud::kQuiet);
     if (kf::Object* start = scene.find("Start panel"))
         hud::button(*start, "StartSettingsButton", "Settings", Placement::centered({200, 44}, {0, -150}),
-                    bind(s, &Settings::openSettingsMenu), hud::kQuiet);
+                    hud::bind(s, &Settings::openSettingsMenu), hud::kQuiet);
 }
 
 // ---- Camera ----
@@ -298,14 +291,14 @@ void touchLayout(kf::Scene& scene) {
     arrowButton(group, controls, "down", "v", {0, -62});
     // With the selection button, on its right: the tap switch and the deploy
     // switch, which the controls tint themselves.
-    hud::tapSwitch(group, MobileFlags::selectionModeMove(scene.engine()), bind(controls, &Mobile::switchSelectionMode),
+    hud::tapSwitch(group, MobileFlags::selectionModeMove(scene.engine()), hud::bind(controls, &Mobile::switchSelectionMode),
                    Placement::at({0, 0}, {374, 142}, {150, 36}));
     hud::button(group, "Deploy units button", hud::kDeployCaption, Placement::at({0, 0}, {534, 142}, {150, 36}),
-                bind(controls, &Mobile::toggleDeployMode), glm::vec4(1.0f));
+                hud::bind(controls, &Mobile::toggleDeployMode), glm::vec4(1.0f));
     kf::ui::Button& rotate = hud::button(group, "Rotate camera button", "Turn",
                                          Placement::at({0, 0}, kArrowPad + glm::vec2(-22, 130), {100, 36}), {}, kTouchButton);
     camrotate& turn = rotate.object().add<camrotate>();
-    rotate.onClick.add(bind(turn, &camrotate::camrotation));
+    rotate.onClick.add(hud::bind(turn, &camrotate::camrotation));
     joystick(group);
 }
 

@@ -12,11 +12,6 @@ namespace {
 using kf::ui::Alignment;
 using kf::ui::Placement;
 
-std::function<void()> answer(ConfirmPanel& panel, void (ConfirmPanel::*op)()) {
-    return [ref = kf::Ref<ConfirmPanel>(&panel), op] {
-        if (ConfirmPanel* p = ref.get()) (p->*op)();
-    };
-}
 }  // namespace
 
 ConfirmPanel& buildConfirmPanel(kf::Object& canvas, const std::string& name, const std::string& question,
@@ -28,9 +23,9 @@ ConfirmPanel& buildConfirmPanel(kf::Object& canvas, const std::string& name, con
     hud::label(card, name + " question", question, Placement::at({0.5f, 1}, {0, -34}, {420, 50}), 28,
                Alignment::MiddleCenter, hud::kTitle);
     hud::button(card, name + " yes", "Yes", Placement::at({0.5f, 0}, {-100, 30}, {170, 52}),
-                answer(panel, &ConfirmPanel::yes), hud::kDanger);
+                hud::bind(panel, &ConfirmPanel::yes), hud::kDanger);
     kf::ui::Button& no = hud::button(card, name + " no", "No", Placement::at({0.5f, 0}, {100, 30}, {170, 52}),
-                                     answer(panel, &ConfirmPanel::no));
+                                     hud::bind(panel, &ConfirmPanel::no));
     backdrop.add<BackClosesPanel>().closeButton = &no.object();
     backdrop.setActive(false);
     return panel;

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/ObjectRef.h"
 #include "platform/ui/Alignment.h"
 #include "platform/ui/Placement.h"
 
@@ -17,6 +18,15 @@ class Text;
 }  // namespace kf
 
 namespace keepfall::hud {
+
+// A press that reaches `component` through a handle, with `args`: once the
+// scene has gone with the component, it does nothing.
+template <typename T, typename Call, typename... Args>
+std::function<void()> bind(T& component, Call call, Args... args) {
+    return [ref = kf::Ref<T>(&component), call, args...] {
+        if (T* c = ref.get()) std::invoke(call, *c, args...);
+    };
+}
 
 // The battle interface's look, in the menus' colours: dark slate panels with
 // rounded corners, gold buttons with a darker rim and bold dark captions,
