@@ -2,7 +2,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -113,6 +115,36 @@ TEST_F(RoomServerTest, ShuttingDownTellsEveryPeerWhy) {
     EXPECT_TRUE(peer.gone);
     EXPECT_EQ(peer.disconnectCode, DisconnectCode::ServerShutdown);
     EXPECT_FALSE(server_->running());
+}
+
+// Code guesses are rationed per address over all its connections: the host hands
+// the core each peer's address, so five connections from one machine, each within
+// its own ration, share the address's twenty.
+TEST_F(RoomServerTest, ConnectionsFromOneAddressShareItsRoomCodeGuesses) {
+    constexpr int kPeers = 5, kGuessesEach = 5;
+    std::vector<std::unique_ptr<GatedPeer>> peers;
+    std::vector<GatedPeer*> all;
+    for (int i = 0; i < kPeers; ++i) {
+        peers.push_back(std::make_unique<GatedPeer>(server_->port()));
+        all.push_back(peers.back().get());
+    }
+    const auto answers = [&] {
+        std::size_t n = 0;
+        for (const GatedPeer* p : all) n += p->count<PrivateJoinFailed>();
+        return n;
+    };
+    for (GatedPeer* peer : all) {
+        ASSERT_TRUE(runUntil(all, [&] { return peer->connected; }));
+        peer->send(encode(Hello{kProtocolVersion, "app", "1", "", ""}));
+        for (int guess = 0; guess < kGuessesEach; ++guess) peer->send(encode(JoinPrivateRoom{"K7M2QX"}));
+    }
+    ASSERT_TRUE(runUntil(all, [&] { return answers() == std::size_t(kPeers * kGuessesEach); }));
+    std::size_t tooMany = 0;
+    for (const GatedPeer* p : all)
+        for (const ServerMessage& m : p->received)
+            if (const auto* failed = std::get_if<PrivateJoinFailed>(&m))
+                tooMany += failed->reason == PrivateJoinRefusal::TooManyGuesses;
+    EXPECT_EQ(tooMany, std::size_t(kPeers * kGuessesEach - 20));
 }
 
 }  // namespace
