@@ -1,6 +1,8 @@
 #include "link/DatagramScreen.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -11,14 +13,32 @@ namespace kf::link {
 
 namespace {
 
-// Hosts live on several threads (the load bench), each screened on the thread that services it.
+// Hosts live on several threads (the shards, the load bench). Every received datagram looks its host up, so a thread
+// reads a copy of the table of its own, taken again only when a screen has come or
+// gone since (rare: once a host); the shards then share nothing but a counter that
+// only changes with the table.
 std::mutex gMutex;
 std::vector<std::pair<ENetHost*, DatagramScreen*>> gScreens;
+std::atomic<std::uint64_t> gVersion = 0;
+
+struct ThreadCopy {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::vector<std::pair<ENetHost*, DatagramScreen*>> screens;
+};
+thread_local ThreadCopy tCopy;
+
+// The table changed: every thread copies it again before its next look-up. Under gMutex.
+void changed() { gVersion.fetch_add(1, std::memory_order_release); }
 
 DatagramScreen* screenOf(ENetHost* host) {
-    const std::lock_guard lock(gMutex);
-    const auto it = std::find_if(gScreens.begin(), gScreens.end(), [&](const auto& entry) { return entry.first == host; });
-    return it == gScreens.end() ? nullptr : it->second;
+    if (tCopy.version != gVersion.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(gMutex);
+        tCopy.screens = gScreens;
+        tCopy.version = gVersion.load(std::memory_order_relaxed);
+    }
+    const auto& screens = tCopy.screens;
+    const auto it = std::find_if(screens.begin(), screens.end(), [&](const auto& entry) { return entry.first == host; });
+    return it == screens.end() ? nullptr : it->second;
 }
 
 }  // namespace
@@ -36,6 +56,7 @@ void DatagramScreen::attach(ENetHost* host) {
     // An entry left for the same address belonged to a host that has been destroyed.
     std::erase_if(gScreens, [host](const auto& entry) { return entry.first == host; });
     gScreens.emplace_back(host, this);
+    changed();
     host_ = host;
     host->intercept = screenDatagram;
 }
@@ -45,6 +66,7 @@ void DatagramScreen::detach() {
     // The host may be gone already, so it is not touched: without an entry its hook lets everything through.
     const std::lock_guard lock(gMutex);
     std::erase_if(gScreens, [this](const auto& entry) { return entry.second == this; });
+    changed();
     host_ = nullptr;
 }
 

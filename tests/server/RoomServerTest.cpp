@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -92,6 +93,41 @@ TEST_F(RoomServerTest, ARoundTripSpikeDropsNoStreamPacket) {
     }
     EXPECT_TRUE(runUntil({&host, &guest}, [&] { return guest.count<StreamDelivered>() == kPackets; }))
         << guest.count<StreamDelivered>() << " of " << kPackets << " stream packets arrived";
+}
+
+// A turn's datagrams go to the kernel together; each player still gets every
+// message relayed to it, in the order its opponent sent them.
+TEST_F(RoomServerTest, RelaysLeaveInBatchesAndInOrder) {
+    GatedPeer host(server_->port());
+    GatedPeer guest(server_->port());
+    greet(host, encode(CreateRoom{2}));
+    ASSERT_TRUE(runUntil({&host}, [&] { return host.count<JoinedRoom>() == 1; }));
+    greet(guest, encode(JoinRandomRoom{}));
+    ASSERT_TRUE(runUntil({&host, &guest}, [&] { return host.count<PlayerEntered>() == 1; }));
+    const auto before = server_->sendStats();
+    constexpr int kCalls = 300;
+    for (int i = 0; i < kCalls; ++i) {
+        const PackedBuffer args = pack(std::vector<WireValue>{std::int32_t{i}});
+        host.send(encode(CallRequest{1, CallTarget::Others, "Step", args.view()}));
+        guest.send(encode(CallRequest{1, CallTarget::Others, "Step", args.view()}));
+        if (i % 10 == 9) server_->poll(0), host.service(), guest.service();
+    }
+    ASSERT_TRUE(runUntil({&host, &guest}, [&] {
+        return guest.count<CallDelivered>() == kCalls && host.count<CallDelivered>() == kCalls;
+    }));
+    for (GatedPeer* peer : {&host, &guest}) {
+        std::vector<std::int32_t> order;
+        for (const auto& message : peer->received) {
+            if (const auto* call = std::get_if<CallDelivered>(&message)) order.push_back(std::get<std::int32_t>(call->args.at(0)));
+        }
+        std::vector<std::int32_t> sent(kCalls);
+        std::iota(sent.begin(), sent.end(), 0);
+        EXPECT_EQ(order, sent);
+    }
+    const auto after = server_->sendStats();
+    EXPECT_EQ(after.dropped, before.dropped);
+    EXPECT_LT(after.systemCalls - before.systemCalls, after.datagrams - before.datagrams)
+        << "both players' datagrams of a turn leave in one call";
 }
 
 TEST_F(RoomServerTest, ShuttingDownTellsEveryPeerWhy) {

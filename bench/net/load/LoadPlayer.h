@@ -24,6 +24,10 @@ struct LoadSettings {
     // Recorded duels to play back instead: the room's creator sends what a
     // master sent, the other what a client sent.
     const DuelTraffic* traffic = nullptr;
+    // Load threads that poll without sleeping: on loopback the kernel wakes a
+    // sleeping receiver inside the server's send, a cost remote players never put
+    // on the server.
+    bool spin = false;
 };
 
 // One simulated duel player over a raw ENet peer: greets, gets seated (the

@@ -87,7 +87,7 @@ LoadStats runPlayers(int rooms, std::uint16_t port, const LoadSettings& settings
         const bool measuring = shared.phase == Phase::Measure;
         countDatagrams(*host, measuring, window, stats);
         ENetEvent event;
-        for (int result = enet_host_service(host, &event, 1); result > 0; result = enet_host_check_events(host, &event)) {
+        for (int result = enet_host_service(host, &event, settings.spin ? 0 : 1); result > 0; result = enet_host_check_events(host, &event)) {
             LoadPlayer& player = players[reinterpret_cast<std::size_t>(event.peer->data)];
             if (event.type == ENET_EVENT_TYPE_CONNECT) player.onConnected();
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) ++shared.lostPlayers;
@@ -139,6 +139,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 200));
     app.add_option("--streams", settings.streamsPerSecond, "stream packets per second per player")->capture_default_str()
         ->check(CLI::Range(1, 60));
+    app.add_flag("--spin", settings.spin,
+                 "load threads poll without sleeping (on loopback a sleeping player's wake-up is charged to the "
+                 "server's send)");
     std::string trafficFile;
     app.add_option("--traffic", trafficFile,
                    "play back duels recorded by keepfall-duelrecord instead of --units, --calls and --streams");

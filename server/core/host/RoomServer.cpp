@@ -11,6 +11,7 @@
 #include <enet/enet.h>
 
 #include "server/core/ServerLog.h"
+#include "link/BatchedSends.h"
 #include "link/EnetPacket.h"
 
 namespace kf::server {
@@ -90,6 +91,7 @@ bool RoomServer::start() {
     host_->maximumWaitingData = 8 * proto::kMaxPacketBytes;
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    batch_.emplace(host_->socket);
     gate_.attach(host_);
     // A sharded server says so once, when every shard listens.
     if (!link_) {
@@ -117,11 +119,15 @@ std::uint16_t RoomServer::port() const { return host_ ? host_->address.port : 0;
 // A receive pass walks every peer; with many peers that costs more than the few
 // datagrams that arrive while one event is handled. So a poll reads in a bounded
 // number of passes, handles what they read, and sends everything in one flush.
+// What the turn sends (acknowledgements, relays, pings) leaves in one batch at its
+// end, so the wait comes first: nothing is held back while the turn waits.
 std::size_t RoomServer::poll(std::uint32_t waitMs) {
     if (!host_) return 0;
+    awaitTraffic(waitMs);
+    const link::BatchedSends batched(*batch_);
     ENetEvent event;
     std::size_t handled = 0;
-    int result = enet_host_service(host_, &event, waitMs);
+    int result = enet_host_service(host_, &event, 0);
     for (int pass = 1; result > 0; ++pass) {
         while (result > 0) {
             handle(event);
@@ -137,6 +143,12 @@ std::size_t RoomServer::poll(std::uint32_t waitMs) {
     if (link_) link_->publish(core_);
     enet_host_flush(host_);
     return handled;
+}
+
+void RoomServer::awaitTraffic(std::uint32_t waitMs) {
+    if (waitMs == 0) return;
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
+    enet_socket_wait(host_->socket, &condition, waitMs);
 }
 
 void RoomServer::serveTurn() {
@@ -222,6 +234,7 @@ void RoomServer::shutdown() {
     gate_.detach();
     enet_host_destroy(host_);
     host_ = nullptr;
+    batch_.reset();
     serverLog().info("closed");
 }
 

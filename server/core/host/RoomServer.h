@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "server/core/host/ConnectionGate.h"
+#include "link/DatagramBatch.h"
 #include "link/EnetLibrary.h"
 #include "server/core/host/ServerConfig.h"
 #include "server/core/host/ServerStatus.h"
@@ -48,6 +49,8 @@ public:
     const RoomCore& core() const { return core_; }
     const GateStats& gateStats() const { return gate_.stats(); }
     std::size_t connectedPeers() const { return peers_.size(); }
+    // What the server's turns have handed the kernel, and in how many calls.
+    link::DatagramBatchStats sendStats() const { return batch_ ? batch_->stats() : link::DatagramBatchStats{}; }
     ServerStatus status() const;
 
     void send(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) override;
@@ -55,6 +58,8 @@ public:
 
 private:
     void handle(const _ENetEvent& event);
+    // Waits up to waitMs for a datagram to arrive.
+    void awaitTraffic(std::uint32_t waitMs);
     // A host on the port that the other shards share.
     _ENetHost* createSharedHost(const struct _ENetAddress& address, std::size_t peers) const;
     std::uint64_t nowMs() const;
@@ -62,6 +67,7 @@ private:
     ServerConfig config_;
     link::EnetLibrary enet_;
     _ENetHost* host_ = nullptr;
+    std::optional<link::DatagramBatch> batch_;  // a turn's datagrams, sent together
     ConnectionGate gate_;
     std::optional<ShardLink> link_;  // before the core, which searches through it
     RoomCore core_;
