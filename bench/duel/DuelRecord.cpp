@@ -2,6 +2,8 @@
 // process and records what each side sends per second of battle (calls by
 // name, stream messages and their entries, creations and removals) and the
 // units on the field, for keepfall-netload to play back against the server.
+// With --units N it records scripted duels that keep N units on the field
+// instead (bench/net/wire/DuelRun.h), as a big battle would.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -12,10 +14,12 @@
 
 #include "bench/net/load/DuelTraffic.h"
 #include "bench/net/wire/CountingTransport.h"
+#include "bench/net/wire/DuelRun.h"
 #include "content/GameEngine.h"
 #include "content/duel/DuelLobbyScene.h"
 #include "duel/DuelQueries.h"
 #include "duel/LocalDuel.h"
+#include "platform/localserver/LoopbackHub.h"
 #include "protocol/ClientMessageCodec.h"
 
 namespace {
@@ -68,6 +72,35 @@ struct Tally {
 
 bool battleEnded(kf::Engine& engine) { return keepfall::duel::duelState(engine).value("battleEnded", true); }
 
+// Scripted duels of `units` units over the in-process loopback, seeds 1 to
+// `duels`, each measured for `seconds` of battle once all its units stand.
+// Returns the seconds recorded, 0 when a duel did not start.
+double recordScripted(int units, int duels, double seconds, Tally (&tallies)[2]) {
+    double recorded = 0.0;
+    for (int seed = 1; seed <= duels; ++seed) {
+        kf::net::LoopbackHub hub;
+        kf::bench::DuelRun run(units, std::uint32_t(seed), [&] { return hub.makeTransport(); });
+        run.watchSent([&](bool master, kf::proto::Channel channel, std::span<const std::uint8_t> bytes) {
+            tallies[master ? 0 : 1].count(channel, bytes);
+        });
+        if (!run.connect({"127.0.0.1", 1, "keepfall-duelrecord", "local"}, [&] { hub.advance(kf::bench::kFrame); })) {
+            std::fprintf(stderr, "scripted duel %d did not start\n", seed);
+            return 0.0;
+        }
+        for (double t = 0; !run.allSpawned() || t < kf::bench::kWarmUpSeconds; t += kf::bench::kFrame) {
+            run.frame(false);
+            hub.advance(kf::bench::kFrame);
+        }
+        for (double t = 0; t < seconds; t += kf::bench::kFrame) {
+            run.frame(true);
+            hub.advance(kf::bench::kFrame);
+        }
+        recorded += run.measuredSeconds();
+        std::fprintf(stderr, "scripted duel %d: %d units, %.0f s of battle\n", seed, units, run.measuredSeconds());
+    }
+    return recorded;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,11 +109,23 @@ int main(int argc, char** argv) {
     CLI::App app{"Record the traffic of built-in duels for keepfall-netload"};
     app.add_option("--duels", duels, "duels, seeds 1 to N")->capture_default_str()->check(CLI::Range(1, 100));
     app.add_option("--out", out, "the file to write (default: standard output)");
+    int units = 0;
+    double scriptedSeconds = 120.0;
+    app.add_option("--units", units, "record scripted duels that keep this many units on the field instead")
+        ->check(CLI::Range(1, 1000));
+    app.add_option("--seconds", scriptedSeconds, "battle seconds of each scripted duel")->capture_default_str()
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
     Tally tallies[2];
     double seconds = 0.0, unitSamples = 0.0, unitSum = 0.0;
-    for (int seed = 1; seed <= duels; ++seed) {
+    if (units > 0) {
+        seconds = recordScripted(units, duels, scriptedSeconds, tallies);
+        if (seconds <= 0.0) return 1;
+        unitSum = units;
+        unitSamples = 1;
+    }
+    for (int seed = 1; units == 0 && seed <= duels; ++seed) {
         bool recording = false;
         int made = 0;
         keepfall::duel::LocalDuelOptions options{std::uint64_t(seed), kStep, 1200.0, keepfall::duel::kDuelLobbyScene};

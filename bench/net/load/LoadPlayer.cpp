@@ -6,6 +6,7 @@
 
 #include "link/EnetPacket.h"
 #include "protocol/ClientMessageCodec.h"
+#include "protocol/ProtocolLimits.h"
 
 namespace kf::bench {
 
@@ -87,9 +88,9 @@ void LoadPlayer::tick(Clock::time_point now, bool measuring, LoadStats& stats) {
         stats.callsSent += measuring;
     }
     if (now >= nextStream_) {
-        sendStream(now);
+        const int messages = sendStream(now);
         nextStream_ += every(settings_.streamsPerSecond);
-        stats.streamsSent += measuring;
+        if (measuring) stats.streamsSent += static_cast<std::uint64_t>(messages);
     }
 }
 
@@ -130,9 +131,9 @@ void LoadPlayer::tickRecorded(Clock::time_point now, bool measuring, LoadStats& 
         stats.callsSent += measuring;
     }
     if (role_->streamMessagesPerSecond > 0.0 && !role_->streamEntries.empty() && now >= nextStream_) {
-        sendStreamOf(now, role_->streamEntries[entryIndex_++ % role_->streamEntries.size()]);
+        const int messages = sendStreamOf(now, role_->streamEntries[entryIndex_++ % role_->streamEntries.size()]);
         nextStream_ += every(role_->streamMessagesPerSecond);
-        stats.streamsSent += measuring;
+        if (measuring) stats.streamsSent += static_cast<std::uint64_t>(messages);
     }
     if (role_->createsPerSecond > 0.0 && now >= nextChurn_) {
         replaceOldestUnit();
@@ -167,18 +168,35 @@ void LoadPlayer::sendCall(Clock::time_point now) {
 }
 
 // Every unit's state.
-void LoadPlayer::sendStream(Clock::time_point now) { sendStreamOf(now, settings_.units); }
+int LoadPlayer::sendStream(Clock::time_point now) { return sendStreamOf(now, settings_.units); }
 
-// The first `entries` live units' states; the first entry also carries the send time.
-void LoadPlayer::sendStreamOf(Clock::time_point now, int entries) {
+// The first `entries` live units' states, cut as the game's client cuts a tick:
+// no message past one datagram. Each message's first entry also carries the send
+// time. Returns the messages sent.
+int LoadPlayer::sendStreamOf(Clock::time_point now, int entries) {
     const auto stamped = proto::compactAll(proto::compactValues(std::vector<WireValue>{
         static_cast<std::int32_t>(stampMicros(now)), 80.0f, glm::vec3(12.5f, 0.0f, -3.25f), glm::quat(1, 0, 0, 0), true}));
-    proto::StreamUpdate update;
-    update.tick = ++streamTick_;
-    update.entries.reserve(static_cast<std::size_t>(entries));
-    update.entries.push_back({unitId(firstLive_), stamped.view()});
-    for (int i = 1; i < entries; ++i) update.entries.push_back({unitId(firstLive_ + i), unitState_.view()});
-    send(Channel::Stream, proto::encode(update));
+    const auto message = [&](int first, int count) {
+        proto::StreamUpdate update;
+        update.tick = streamTick_;
+        update.entries.reserve(static_cast<std::size_t>(count));
+        update.entries.push_back({unitId(firstLive_ + first), stamped.view()});
+        for (int i = 1; i < count; ++i) update.entries.push_back({unitId(firstLive_ + first + i), unitState_.view()});
+        return proto::encode(update);
+    };
+    ++streamTick_;
+    int messages = 0;
+    for (int first = 0; first < entries; ++messages) {
+        int count = entries - first;
+        proto::Bytes bytes = message(first, count);
+        while (count > 1 && bytes.size() > proto::kStreamMessageBytes) {
+            count = count * 3 / 4;
+            bytes = message(first, count);
+        }
+        send(Channel::Stream, bytes);
+        first += count;
+    }
+    return messages;
 }
 
 }  // namespace kf::bench

@@ -50,10 +50,10 @@ private:
     void send(proto::Channel channel, const proto::Bytes& bytes);
     void makeUnits();
     void sendCall(Clock::time_point now);
-    void sendStream(Clock::time_point now);
+    int sendStream(Clock::time_point now);
     void tickRecorded(Clock::time_point now, bool measuring, LoadStats& stats);
     void sendRecordedCall(Clock::time_point now, const std::string& name, double bytes);
-    void sendStreamOf(Clock::time_point now, int entries);
+    int sendStreamOf(Clock::time_point now, int entries);
     void replaceOldestUnit();
     std::int32_t unitId(int index) const { return actor_ * proto::kIdsPerActor + index; }
     Clock::duration jitter(Clock::duration upTo);
