@@ -119,8 +119,8 @@ std::uint16_t RoomServer::port() const { return host_ ? host_->address.port : 0;
 // A receive pass walks every peer; with many peers that costs more than the few
 // datagrams that arrive while one event is handled. So a poll reads in a bounded
 // number of passes, handles what they read, and sends everything in one flush.
-// What the turn sends (acknowledgements, relays, pings) leaves in one batch at its
-// end, so the wait comes first: nothing is held back while the turn waits.
+// What the turn sends (acknowledgements, relays, pings) leaves in batches, the
+// last at its end, so the wait comes first: nothing is held back while it waits.
 std::size_t RoomServer::poll(std::uint32_t waitMs) {
     if (!host_) return 0;
     awaitTraffic(waitMs);
