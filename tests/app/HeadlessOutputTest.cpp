@@ -76,4 +76,18 @@ TEST(HeadlessOutput, AutoplayPlaysTheBattleWithoutBeingToldItsScene) {
     EXPECT_GT(report["playerUnits"].get<int>() + report["enemyUnits"].get<int>(), 0) << report;
 }
 
+TEST(HeadlessOutput, AutoplayWithoutALevelPlaysAndReportsTheStoredLevelOrTheFirst) {
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-autoplay-level-" + std::to_string(getpid()));
+    const auto levelOf = [&root](const std::string& arguments) {
+        const GameRun run = runGame(arguments, root);
+        EXPECT_EQ(run.exitCode, 0) << arguments << "\n" << run.err;
+        const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+        return report.is_discarded() ? nlohmann::json() : report["level"];
+    };
+    EXPECT_EQ(levelOf("--headless --autoplay --seed 3 --seconds 2"), 1);
+    levelOf("--headless --frames 0 --level 4");  // a player's store that holds level 4
+    EXPECT_EQ(levelOf("--headless --autoplay --seed 3 --seconds 2"), 4);
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
