@@ -48,6 +48,7 @@ TEST(HeadlessOutput, StandardOutputHoldsOnlyJsonLinesAndTheLogGoesToStandardErro
         {"--headless --autoplay --level 1 --seed 3 --seconds 5", "settings: "},
         {"--headless --duel-local --seed 3 --seconds 5", "[room-server]"},
         {"--headless --duel-local --seed 3 --seconds 5", "[net]"},
+        {"--headless --tour", "store: "},
     };
     const auto root = std::filesystem::temp_directory_path() / ("keepfall-headless-output-" + std::to_string(getpid()));
     int n = 0;
