@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,11 +21,11 @@ struct GameRun {
     std::string err;
 };
 
-GameRun runGame(const std::string& arguments, const std::filesystem::path& dir) {
+// Runs a program that starts the game (the game itself, or the script that builds and starts it).
+GameRun runProgram(const std::string& program, const std::string& arguments, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     const auto errFile = dir / "stderr.txt";
-    const std::string command = std::string(KEEPFALL_GAME_PATH) + " " + arguments + " --store " + (dir / "store").string() +
-                                " 2>" + errFile.string();
+    const std::string command = program + " " + arguments + " --store " + (dir / "store").string() + " 2>" + errFile.string();
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -35,6 +36,21 @@ GameRun runGame(const std::string& arguments, const std::filesystem::path& dir) 
     err << std::ifstream(errFile).rdbuf();
     run.err = err.str();
     return run;
+}
+
+GameRun runGame(const std::string& arguments, const std::filesystem::path& dir) {
+    return runProgram(KEEPFALL_GAME_PATH, arguments, dir);
+}
+
+// Each line of a run's standard output, each of which must be JSON.
+std::vector<nlohmann::json> jsonLines(const GameRun& run, const std::string& arguments) {
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(nlohmann::json::accept(line)) << arguments << ": " << line;
+        out.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    return out;
 }
 
 struct Case {
@@ -56,11 +72,7 @@ TEST(HeadlessOutput, StandardOutputHoldsOnlyJsonLinesAndTheLogGoesToStandardErro
         const GameRun run = runGame(c.arguments, root / std::to_string(n++));
         ASSERT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.err;
         EXPECT_NE(run.err.find(c.logged), std::string::npos) << c.arguments << "\n" << run.err;
-        std::istringstream lines(run.out);
-        int jsonLines = 0;
-        for (std::string line; std::getline(lines, line); ++jsonLines)
-            EXPECT_TRUE(nlohmann::json::accept(line)) << c.arguments << ": " << line;
-        EXPECT_GT(jsonLines, 0) << c.arguments;
+        EXPECT_FALSE(jsonLines(run, c.arguments).empty()) << c.arguments;
     }
     std::filesystem::remove_all(root);
 }
@@ -89,6 +101,19 @@ TEST(HeadlessOutput, AutoplayWithoutALevelPlaysAndReportsTheStoredLevelOrTheFirs
     levelOf("--headless --frames 0 --level 4");  // a player's store that holds level 4
     EXPECT_EQ(levelOf("--headless --autoplay --seed 3 --seconds 2"), 4);
     std::filesystem::remove_all(root);
+}
+
+// The play script builds the game first: the build's lines go to standard error, so that
+// `scripts/play --headless ...` can be piped as the game can.
+TEST(HeadlessOutput, ThePlayScriptKeepsStandardOutputTheGames) {
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-play-script-" + std::to_string(getpid()));
+    const std::string arguments = "--headless --frames 3";
+    const GameRun run = runProgram("KEEPFALL_BUILD_DIR=" KEEPFALL_BUILD_DIR " " KEEPFALL_PLAY_SCRIPT, arguments, root);
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<nlohmann::json> lines = jsonLines(run, arguments);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0]["frames"], 3);
 }
 
 }  // namespace
