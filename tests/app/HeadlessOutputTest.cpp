@@ -116,4 +116,35 @@ TEST(HeadlessOutput, ThePlayScriptKeepsStandardOutputTheGames) {
     EXPECT_EQ(lines[0]["frames"], 3);
 }
 
+// A run in a window on a machine with no display stops at once and says what to do instead.
+TEST(Windowless, AWindowWithNoDisplayStopsWithAnErrorThatPointsAtHeadless) {
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-no-display-" + std::to_string(getpid()));
+    const GameRun run = runProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " KEEPFALL_GAME_PATH,
+                                   "--frames 30", root);
+    std::filesystem::remove_all(root);
+    EXPECT_NE(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+// No sound device: one line says the sound is off, and ALSA's own lines stay off standard error.
+TEST(Windowless, NoSoundDeviceIsOneLine) {
+#ifndef KEEPFALL_HAS_DESKTOP
+    GTEST_SKIP() << "this build has no window, so no sound";
+#endif
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-quiet-" + std::to_string(getpid()));
+    const GameRun run = runProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa ALSA_CARD=keepfall-no-such-card "
+                                   KEEPFALL_GAME_PATH,
+                                   "--frames 2 --screenshot " + (root / "shot.png").string(), root);
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    std::istringstream lines(run.err);
+    int soundLines = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("sound") != std::string::npos) ++soundLines;
+    EXPECT_EQ(soundLines, 1) << run.err;
+    EXPECT_NE(run.err.find("sound is off"), std::string::npos) << run.err;
+}
+
 }  // namespace
