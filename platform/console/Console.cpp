@@ -392,7 +392,7 @@ Object& Console::objectNamed(const Args& args, std::size_t first) {
 
 json Console::press(const Args& args) {
     Object* o = &objectNamed(args, 1);
-    const std::string& name = o->name();
+    const std::string name = o->name();  // a copy: the press may load a scene, and the object go with it
     if (!o->activeInHierarchy()) throw ConsoleError(name + " is hidden");
     const auto p = locate(*o);
     const Screen& s = engine_.screen();

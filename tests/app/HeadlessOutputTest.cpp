@@ -133,8 +133,10 @@ TEST(Windowless, NoSoundDeviceIsOneLine) {
     GTEST_SKIP() << "this build has no window, so no sound";
 #endif
     const auto root = std::filesystem::temp_directory_path() / ("keepfall-quiet-" + std::to_string(getpid()));
+    // A windowed run under AddressSanitizer ends with the GL driver's own allocations, in a library
+    // unloaded by then, reported as leaks: this case is about standard error, so that check is left out.
     const GameRun run = runProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa ALSA_CARD=keepfall-no-such-card "
-                                   KEEPFALL_GAME_PATH,
+                                   "ASAN_OPTIONS=detect_leaks=0 " KEEPFALL_GAME_PATH,
                                    "--frames 2 --screenshot " + (root / "shot.png").string(), root);
     std::filesystem::remove_all(root);
     ASSERT_EQ(run.exitCode, 0) << run.err;
