@@ -1,4 +1,5 @@
 // Keepfall: starts the engine with the game's content, in a window or headless.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "battle/AutoPlayer.h"
 #include "battle/BattleQueries.h"
 #include "campaign/CampaignRun.h"
+#include "campaign/GetCurrentLevelFromPrefs.h"
 #include "campaign/ShopVisit.h"
 #include "content/GameEngine.h"
 #include "content/battle/BattleScene.h"
@@ -185,6 +187,11 @@ int main(int argc, char** argv) {
     if (options.tour) return keepfall::runTour(*engine, std::cout);
     auto& log = engine->addSystem(std::make_shared<SceneLog>());
 
+    // A battle played by the built-in player is the stored level's, as the battle itself reads it, so that its
+    // report and a win name the level played.
+    if (options.autoplay && !options.campaign && !options.level)
+        options.level = std::clamp(keepfall::GetCurrentLevelFromPrefs::level(*store), keepfall::keys::kFirstLevel,
+                                   keepfall::keys::kLastLevel);
     if (options.level) {
         store->setString(keepfall::keys::kCurrentLevel, std::to_string(*options.level));
         store->setInt(keepfall::keys::kCurrentLevelNumber, *options.level);

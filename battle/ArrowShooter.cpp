@@ -5,6 +5,7 @@
 #include "battle/Arrow.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace keepfall {
@@ -20,7 +21,7 @@ void ArrowShooter::update() {
     if (!animator_) return;
     const float t = std::fmod(animator_->currentState().normalizedTime, 1.0f);
     if (t >= 0.95f && animator_->getBool("Attacking") && !shooting) startRoutine(Shoot());
-    if (kf::Object* inHand = animationArrow.get()) inHand->setActive(t > 0.25f && t < 0.95f);
+    kf::setShown(animationArrow, t > 0.25f && t < 0.95f);
 }
 
 kf::Routine ArrowShooter::Shoot() {

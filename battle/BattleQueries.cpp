@@ -58,9 +58,9 @@ nlohmann::json unitList(kf::Engine& engine, const std::string& tag) {
 
 void addBattleCommands(kf::Console& console) {
     kf::Engine& engine = console.engine();
-    console.addCommand("battle", [&engine](const kf::Console::Args&) { return battleState(engine); });
-    // autoplay [STRATEGY [SECONDS [SEED]]]: the built-in player plays the loaded battle to its end.
-    console.addCommand("autoplay", [&console](const kf::Console::Args& args) {
+    console.addCommand("battle", "battle: the battle's gold, castles, units, bomb and end", [&engine](const kf::Console::Args&) { return battleState(engine); });
+    console.addCommand("autoplay", "autoplay [STRATEGY [SECONDS [SEED]]]: the built-in player plays the loaded battle "
+                                   "to its end and reports it", [&console](const kf::Console::Args& args) {
         AutoplayOptions options;
         options.step = console.step();
         if (args.size() > 1) {
@@ -76,7 +76,7 @@ void addBattleCommands(kf::Console& console) {
         }
         return runAutoplay(console.engine(), console.input(), options);
     });
-    console.addCommand("units", [&engine](const kf::Console::Args& args) {
+    console.addCommand("units", "units TAG: each unit of a tag (Knight, Enemy): position, lives, target", [&engine](const kf::Console::Args& args) {
         if (args.size() < 2) throw kf::ConsoleError("usage: units TAG");
         // A tag may hold a blank ("Player Castle"): the rest of the line is the tag.
         std::string tag = args[1];

@@ -12,18 +12,14 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Shown.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PointerRay.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Slider.h"
 
 namespace keepfall {
-
-namespace {
-void hide(const kf::ObjectRef& o) {
-    if (kf::Object* object = o.get()) object->setActive(false);
-}
-}  // namespace
 
 void Character::awake() {
     roster_ = &UnitRoster::of(engine());
@@ -49,7 +45,7 @@ void Character::start() {
         healthObject->setActive(false);
     }
     selectedObject = object().findChild("selected object");
-    hide(selectedObject);
+    kf::setShown(selectedObject, false);
 
     if (healthbar) {
         healthbar->setRange(0.0f, lives);
@@ -274,10 +270,7 @@ void Character::checkForClickedPosition() {
     const bool mobile = scene().find("Mobile") != nullptr;
     if (!((right && !mobile) || (left && mobile && MobileFlags::selectionModeMove(engine())))) return;
 
-    const kf::Camera* camera = roster_->mainCamera(scene());
-    const kf::PhysicsWorld* physics = engine().service<kf::PhysicsWorld>();
-    if (!camera || !physics) return;
-    const auto hit = physics->raycast(camera->screenPointToRay(input.mousePosition()));
+    const auto hit = kf::hitThrough(engine(), roster_->mainCamera(scene()), input.mousePosition());
     if (!hit || !hit->object || hit->object->tag() != "Battle ground") return;
 
     if (agent) {
@@ -304,12 +297,12 @@ void Character::setAttacking(bool on) {
 
 void Character::select() {
     selected = true;
-    if (kf::Object* marker = selectedObject.get()) marker->setActive(true);
+    kf::setShown(selectedObject, true);
 }
 
 void Character::deselect() {
     selected = false;
-    hide(selectedObject);
+    kf::setShown(selectedObject, false);
 }
 
 void Character::playAudio(const kf::AudioClipPtr& clip) {

@@ -10,7 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineShared.h"
 #include "platform/core/Prefab.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Shown.h"
+#include "platform/physics/PointerRay.h"
 #include "platform/render/Light.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -27,10 +28,6 @@ const glm::vec4 kWhite{1.0f};
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kCharged{0.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kUnaffordable{0.7f, 0.7f, 0.7f, 1.0f};
-
-void show(const kf::ObjectRef& o, bool shown) {
-    if (kf::Object* object = o.get()) object->setActive(shown);
-}
 
 kf::ui::Image* imageOf(const kf::ObjectRef& o) {
     kf::Object* object = o.get();
@@ -64,13 +61,13 @@ void CharacterManager::awake() {
 }
 
 void CharacterManager::start() {
-    show(target(engine()), false);
+    kf::setShown(target(engine()), false);
     engine().screen().cursor = cursorTexture;
     gold(engine()) = startGold(engine());
-    show(addedGoldText, false);
-    show(goldWarning, false);
+    kf::setShown(addedGoldText, false);
+    kf::setShown(goldWarning, false);
     invokeRepeating([this] { AddGold(); }, 1.0f, 5.0f);
-    show(bombRange, false);
+    kf::setShown(bombRange, false);
     isPlacingBomb = false;
 }
 
@@ -80,9 +77,9 @@ void CharacterManager::AddGold() {
 }
 
 kf::Routine CharacterManager::addedGoldRoutine() {
-    show(addedGoldText, true);
+    kf::setShown(addedGoldText, true);
     co_await kf::seconds(0.7f);
-    show(addedGoldText, false);
+    kf::setShown(addedGoldText, false);
 }
 
 kf::Routine CharacterManager::goldWarningRoutine() {
@@ -90,7 +87,7 @@ kf::Routine CharacterManager::goldWarningRoutine() {
     if (!warning || warning->activeSelf()) co_return;
     warning->setActive(true);
     co_await kf::seconds(2.0f);
-    show(goldWarning, false);
+    kf::setShown(goldWarning, false);
 }
 
 void CharacterManager::addCharacterButtons() {
@@ -177,10 +174,8 @@ void CharacterManager::update() {
     if (kf::Object* o = goldText.get())
         if (auto* text = o->get<kf::ui::Text>()) text->text = "Your Gold: " + std::to_string(gold(engine()));
 
-    std::optional<kf::RaycastHit> hit;
-    const kf::Camera* camera = UnitRoster::of(engine()).mainCamera(scene());
-    if (const auto* physics = engine().service<kf::PhysicsWorld>(); physics && camera)
-        hit = physics->raycast(camera->screenPointToRay(input.mousePosition()));
+    const std::optional<kf::RaycastHit> hit =
+        kf::hitThrough(engine(), UnitRoster::of(engine()).mainCamera(scene()), input.mousePosition());
     const bool overUI = kf::ui::isPointerOverUI(engine());
 
     if (input.getMouseButtonDown(0)) handleClick(hit, overUI);
@@ -225,7 +220,7 @@ void CharacterManager::handleClick(const std::optional<kf::RaycastHit>& hit, boo
         detonate(hit->point);
     } else if (onGround && isPlacingBomb && overUI) {
         isPlacingBomb = false;
-        show(bombRange, false);
+        kf::setShown(bombRange, false);
     }
 }
 
@@ -233,7 +228,7 @@ void CharacterManager::detonate(const glm::vec3& point) {
     if (bombExplosion) scene().instantiate(*bombExplosion, point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     bombProgress = 0.0f;
     isPlacingBomb = false;
-    show(bombRange, false);
+    kf::setShown(bombRange, false);
     const float radius = BombRange * 0.5f;
     // The units die on their own next update, which pays their reward and counts the kills.
     for (kf::Object* enemy : scene().findWithTag("Enemy"))
@@ -313,7 +308,7 @@ void CharacterManager::selectCharacters() {
         if (tint) tint->colour = kWhite;
         engine().screen().cursor = cursorTexture;
         deselectAll();
-        show(target(engine()), false);
+        kf::setShown(target(engine()), false);
     }
 }
 

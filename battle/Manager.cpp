@@ -10,6 +10,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineShared.h"
+#include "platform/core/Shown.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -24,15 +25,6 @@ float strengthOf(const kf::Scene& scene, std::string_view tag) {
     for (kf::Object* part : scene.findWithTag(tag))
         if (const Castle* castle = part->get<Castle>(); castle && castle->lives > 0.0f) sum += castle->lives;
     return sum;
-}
-
-void show(const kf::ObjectRef& o, bool shown) {
-    if (kf::Object* object = o.get()) object->setActive(shown);
-}
-
-bool shown(const kf::ObjectRef& o) {
-    const kf::Object* object = o.get();
-    return object && object->activeSelf();
 }
 
 kf::ui::CanvasGroup* opacityOf(const kf::ObjectRef& o) {
@@ -60,13 +52,13 @@ void Manager::awake() {
 
 void Manager::start() {
     if (minimapZoomSlider && miniMapCamera) minimapZoomSlider->setValueWithoutNotify(miniMapCamera->orthographicSize);
-    show(characterButtons, true);
-    show(characterButtons2, false);
+    kf::setShown(characterButtons, true);
+    kf::setShown(characterButtons2, false);
     engine().setTimeScale(0.0f);
-    show(StartMenu(engine()), true);
-    show(GameOverMenu, false);
-    show(VictoryMenu, false);
-    show(GamePanel, false);
+    kf::setShown(StartMenu(engine()), true);
+    kf::setShown(GameOverMenu, false);
+    kf::setShown(VictoryMenu, false);
+    kf::setShown(GamePanel, false);
     gameOver(engine()) = false;
     victory(engine()) = false;
     enemiesKilled(engine()) = 0;
@@ -76,7 +68,7 @@ void Manager::start() {
     if (kf::Object* mission = missionPanel.get())
         if (kf::Object* text = mission->findDescendant("Mission text"))
             if (auto* label = text->get<kf::ui::Text>()) label->text = missionText();
-    show(missionPanel, false);
+    kf::setShown(missionPanel, false);
     timeTicks_ = 0;
     time = 0.0f;
 }
@@ -110,8 +102,8 @@ void Manager::update() {
         engine().setTimeScale(0.0f);
         victory(engine()) = true;
     }
-    if (gameOver(engine()) && !shown(GameOverMenu)) openDefeatPanel();
-    if (victory(engine()) && !shown(VictoryMenu)) openVictoryPanel();
+    if (gameOver(engine()) && !kf::shown(GameOverMenu)) openDefeatPanel();
+    if (victory(engine()) && !kf::shown(VictoryMenu)) openVictoryPanel();
     fadeStartPanel();
     updateMinimap();
     updateUnitCounts();
@@ -150,15 +142,15 @@ void Manager::showBattleResult(const kf::ObjectRef& panel) {
 }
 
 void Manager::openDefeatPanel() {
-    show(GamePanel, false);
-    show(GameOverMenu, true);
+    kf::setShown(GamePanel, false);
+    kf::setShown(GameOverMenu, true);
     showBattleResult(GameOverMenu);
     FullScreenAds::ShowFullScreenAd(engine());
 }
 
 void Manager::openVictoryPanel() {
-    show(GamePanel, false);
-    show(VictoryMenu, true);
+    kf::setShown(GamePanel, false);
+    kf::setShown(VictoryMenu, true);
     showBattleResult(VictoryMenu);
     if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) {
         victoryRecord_ = std::make_shared<kf::KeyValueStore::Batch>(*store);
@@ -176,13 +168,13 @@ void Manager::fadeStartPanel() {
         return;
     }
     fading = false;
-    show(StartMenu(engine()), false);
-    show(GamePanel, true);
+    kf::setShown(StartMenu(engine()), false);
+    kf::setShown(GamePanel, true);
 }
 
 void Manager::updateMinimap() {
-    const bool covered = shown(StartMenu(engine())) || SettingsPanelState::open(engine()) || shown(GameOverMenu) || shown(VictoryMenu);
-    show(Minimap, showMinimap && !covered);
+    const bool covered = kf::shown(StartMenu(engine())) || SettingsPanelState::open(engine()) || kf::shown(GameOverMenu) || kf::shown(VictoryMenu);
+    kf::setShown(Minimap, showMinimap && !covered);
 }
 
 void Manager::updateUnitCounts() {
@@ -204,7 +196,7 @@ void Manager::startGame() {
     if (auto* forces = object().get<CharacterManager>()) forces->addCharacterButtons();
 }
 
-void Manager::openMissionPanel() { show(missionPanel, true); }
+void Manager::openMissionPanel() { kf::setShown(missionPanel, true); }
 
 void Manager::endGame() { engine().loadScene("levelselect"); }
 
@@ -222,10 +214,10 @@ void Manager::showHideUnits() {
     if (!first) return;
     first->setActive(!first->activeSelf());
     if (first->activeSelf()) {
-        show(characterButtons2, false);
+        kf::setShown(characterButtons2, false);
         setChildText(showHideUnitsButton, "Click for Tanks");
     } else {
-        if (kf::Object* second = characterButtons2.get()) second->setActive(!second->activeSelf());
+        kf::setShown(characterButtons2, !kf::shown(characterButtons2));
         setChildText(showHideUnitsButton, "Click for Soldiers");
     }
 }

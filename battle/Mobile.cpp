@@ -6,6 +6,7 @@
 #include "frontend/settings/SettingsPanelState.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/ui/Image.h"
 
 namespace keepfall {
@@ -13,8 +14,6 @@ namespace keepfall {
 namespace {
 constexpr glm::vec4 kDeployOnColour{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kDeployOffColour{1.0f};
-
-bool shown(const kf::ObjectRef& o) { return o && o->activeInHierarchy(); }
 }  // namespace
 
 void Mobile::start() {
@@ -31,11 +30,11 @@ void Mobile::paintDeployButton() {
 
 void Mobile::update() {
     pan();
-    if (kf::Object* group = buttons.get()) group->setActive(!panelCoversBattle());
+    kf::setShown(buttons, !panelCoversBattle());
 }
 
 bool Mobile::panelCoversBattle() const {
-    return shown(Manager::StartMenu(engine())) || Manager::victory(engine()) || Manager::gameOver(engine()) || SettingsPanelState::open(engine());
+    return kf::showing(Manager::StartMenu(engine())) || Manager::victory(engine()) || Manager::gameOver(engine()) || SettingsPanelState::open(engine());
 }
 
 void Mobile::pan() {

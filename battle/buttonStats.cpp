@@ -4,6 +4,7 @@
 
 #include "battle/CharacterManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 
 namespace keepfall {
 
@@ -14,7 +15,7 @@ void buttonStats::start() {
 }
 
 void buttonStats::showStats(bool shown) {
-    if (kf::Object* s = stats.get()) s->setActive(shown);
+    kf::setShown(stats, shown);
 }
 
 void buttonStats::onPointerEnter(const kf::ui::PointerEventData&) { showStats(true); }

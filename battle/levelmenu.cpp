@@ -4,6 +4,7 @@
 #include "frontend/ads/ReklamScript.h"
 #include "frontend/menus/BackClosesPanel.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 
 namespace keepfall {
 
@@ -14,7 +15,7 @@ void levelmenu::update() {
     if (engine().timeScale() == 0.0f) return;
     engine().setTimeScale(0.0f);
     ReklamScript::ShowFullScreenAd(engine());
-    if (kf::Object* panel = pausemenu.get()) panel->setActive(true);
+    kf::setShown(pausemenu, true);
 }
 
 void levelmenu::home() {
@@ -35,7 +36,7 @@ void levelmenu::nextlevel() {
 void levelmenu::gameContinue() {
     // A battle that has ended stays still behind its end panel.
     if (!Manager::gameOver(engine()) && !Manager::victory(engine())) engine().setTimeScale(1.0f);
-    if (kf::Object* panel = pausemenu.get()) panel->setActive(false);
+    kf::setShown(pausemenu, false);
 }
 
 }  // namespace keepfall

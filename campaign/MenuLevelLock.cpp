@@ -1,6 +1,7 @@
 #include "campaign/MenuLevelLock.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace keepfall {
@@ -15,7 +16,7 @@ void MenuLevelLock::update() {
     // A won level opens the next; winning the last one opens nothing.
     for (int level = 1; level < kLevels; ++level)
         if (levelReached[std::size_t(level - 1)] == 1)
-            if (kf::Object* o = cover(level + 1).get()) o->setActive(false);
+            kf::setShown(cover(level + 1), false);
 }
 
 }  // namespace keepfall

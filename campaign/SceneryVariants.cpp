@@ -4,6 +4,7 @@
 
 #include "campaign/LevelLook.h"
 #include "platform/core/Object.h"
+#include "platform/core/Shown.h"
 
 namespace keepfall {
 
@@ -15,7 +16,7 @@ void SceneryVariants::awake() {
 void SceneryVariants::showVariant(int variant) {
     const std::array<const kf::ObjectRef*, LevelLook::kVariants> envs{&env1, &env2, &env3, &env4, &env5};
     for (int k = 1; k <= LevelLook::kVariants; ++k)
-        if (kf::Object* o = envs[std::size_t(k - 1)]->get()) o->setActive(k == variant);
+        kf::setShown(*envs[std::size_t(k - 1)], k == variant);
 }
 
 }  // namespace keepfall

@@ -9,6 +9,7 @@
 #include "keys/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Shown.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -21,10 +22,6 @@ namespace keepfall {
 namespace {
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kLockedEntry{0.7f, 0.7f, 0.7f, 1.0f};
-
-void show(const kf::ObjectRef& o, bool shown) {
-    if (kf::Object* object = o.get()) object->setActive(shown);
-}
 
 void setChildText(const kf::ObjectRef& owner, const std::string& text) {
     if (kf::Object* o = owner.get())
@@ -51,7 +48,7 @@ void Shop::start() {
     initializeShop();
     updateGemsLabel();
     closePanel();
-    show(gemLabel, false);
+    kf::setShown(gemLabel, false);
 }
 
 void Shop::update() {
@@ -59,7 +56,7 @@ void Shop::update() {
     if (!assignedGems) payAward();
     const kf::Object* startPanel = Manager::StartMenu(engine()).get();
     const kf::Object* button = unitsButton.get();
-    if (startPanel && !startPanel->activeSelf() && button && button->activeSelf()) show(unitsButton, false);
+    if (startPanel && !startPanel->activeSelf() && button && button->activeSelf()) kf::setShown(unitsButton, false);
 }
 
 void Shop::payAward() {
@@ -112,7 +109,7 @@ void Shop::changeSelection(int unit, kf::Object* button) {
     setText(lockedHint, "");
     if (unlocked(unit)) {
         setUnlockButton(false, unlockedColor, "Unlocked");
-        show(unitPrice, false);
+        kf::setShown(unitPrice, false);
         return;
     }
     const std::optional<std::int32_t> price = priceOf(unit);
@@ -124,7 +121,7 @@ void Shop::changeSelection(int unit, kf::Object* button) {
     if (price && balance() < *price)
         setText(lockedHint, "Needs " + std::to_string(*price) + " gems, you have " + std::to_string(balance()) +
                                 ".\nWin battles to earn more.");
-    show(unitPrice, bool(price));
+    kf::setShown(unitPrice, bool(price));
     if (price) setChildText(unitPrice, std::to_string(*price));
 }
 
@@ -168,7 +165,7 @@ void Shop::setUnlockButton(bool interactable, const glm::vec4& colour, const std
 }
 
 void Shop::addGems(int gemCount) {
-    show(gemLabel, true);
+    kf::setShown(gemLabel, true);
     setChildText(gemLabel, std::to_string(gemCount));
     setBalance(balance() + gemCount);
     gems = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "campaign/LevelLook.h"
 #include "platform/core/Object.h"
+#include "platform/core/Shown.h"
 
 namespace keepfall {
 
@@ -9,7 +10,7 @@ namespace {
 void showAll(const std::array<const kf::ObjectRef*, LevelLook::kUnitObjects>& objects,
              const std::array<bool, LevelLook::kUnitObjects>& shown) {
     for (std::size_t i = 0; i < objects.size(); ++i)
-        if (kf::Object* o = objects[i]->get()) o->setActive(shown[i]);
+        kf::setShown(*objects[i], shown[i]);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "campaign/LevelLook.h"
 #include "platform/core/Object.h"
+#include "platform/core/Shown.h"
 
 namespace keepfall {
 
@@ -11,14 +12,14 @@ std::array<kf::ObjectRef*, 10> flags::all() {
 
 void flags::start() {
     for (kf::ObjectRef* flag : all())
-        if (kf::Object* o = flag->get()) o->setActive(false);
+        kf::setShown(*flag, false);
     FlagImplementation();
 }
 
 void flags::FlagImplementation() {
     const std::optional<int> shown = LevelLook::flag(nextLevell);
     if (!shown) return;
-    if (kf::Object* o = all()[std::size_t(*shown)]->get()) o->setActive(true);
+    kf::setShown(*all()[std::size_t(*shown)], true);
 }
 
 }  // namespace keepfall

@@ -9,6 +9,7 @@
 #include "frontend/menus/TapSound.h"
 #include "frontend/nowLoading.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace keepfall {
@@ -62,7 +63,7 @@ void levelselectmanager::chooseLevel(int level) {
 void levelselectmanager::showPage(int page) {
     const std::array<kf::ObjectRef*, 3> pages{&Buttons1, &Buttons2, &Buttons3};
     for (int k = 1; k <= int(pages.size()); ++k)
-        if (kf::Object* o = pages[std::size_t(k - 1)]->get()) o->setActive(k == page);
+        kf::setShown(*pages[std::size_t(k - 1)], k == page);
 }
 
 kf::Routine levelselectmanager::loadLevel() { return loadAfterAd(std::string(kBattleScene)); }

@@ -4,15 +4,9 @@
 #include "frontend/ads/FullScreenAds.h"
 #include "frontend/menus/ConfirmPanel.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 
 namespace keepfall::duel {
-
-namespace {
-void show(const kf::ObjectRef& o, bool shown) {
-    if (kf::Object* object = o.get()) object->setActive(shown);
-}
-bool shown(const kf::ObjectRef& o) { return o && o->activeInHierarchy(); }
-}  // namespace
 
 void DuelLeavePanel::update() {
     if (!battleInView()) {
@@ -23,23 +17,23 @@ void DuelLeavePanel::update() {
     if (engine().input().backKeyDown()) answerBackKey();
 }
 
-bool DuelLeavePanel::battleInView() const { return gameUI && shown(gameUI->gamePanel); }
+bool DuelLeavePanel::battleInView() const { return gameUI && kf::showing(gameUI->gamePanel); }
 
 void DuelLeavePanel::answerBackKey() {
     if (ConfirmPanel* q = question.get(); q && q->isOpen()) q->no();
-    else if (shown(panel)) resume();
+    else if (kf::showing(panel)) resume();
     else open();
 }
 
-void DuelLeavePanel::open() { show(panel, true); }
+void DuelLeavePanel::open() { kf::setShown(panel, true); }
 
 void DuelLeavePanel::resume() {
-    show(panel, false);
+    kf::setShown(panel, false);
     if (ConfirmPanel* q = question.get(); q && q->isOpen()) q->no();
 }
 
 void DuelLeavePanel::askSurrender() {
-    show(panel, false);
+    kf::setShown(panel, false);
     if (ConfirmPanel* q = question.get()) q->open();
 }
 

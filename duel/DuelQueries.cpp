@@ -117,7 +117,7 @@ nlohmann::json duelState(kf::Engine& engine) {
 
 void addDuelCommands(kf::Console& console) {
     kf::Engine& engine = console.engine();
-    console.addCommand("duel", [&engine](const kf::Console::Args&) { return duelState(engine); });
+    console.addCommand("duel", "duel: the duel's phase, role, gold, strengths and result, and the requests refused", [&engine](const kf::Console::Args&) { return duelState(engine); });
 }
 
 }  // namespace keepfall::duel

@@ -9,6 +9,7 @@
 #include "duel/DuelShared.h"
 #include "duel/MainMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/ui/InputField.h"
 #include "protocol/ProtocolLimits.h"
@@ -66,11 +67,11 @@ void FriendMenu::Show() {
     MainMenu* main = menu.get();
     if (kf::Object* ui = main ? main->mainUI.get() : nullptr) ui->setActive(false);
     if (kf::ui::InputField* input = codeInput.get()) input->setText({});
-    if (kf::Object* p = panel.get()) p->setActive(true);
+    kf::setShown(panel, true);
 }
 
 void FriendMenu::Hide() {
-    if (kf::Object* p = panel.get()) p->setActive(false);
+    kf::setShown(panel, false);
     MainMenu* main = menu.get();
     if (kf::Object* ui = main ? main->mainUI.get() : nullptr) ui->setActive(true);
 }
@@ -94,8 +95,8 @@ void FriendMenu::request(Pending what, const char* status) {
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     if (!main) return;
     if (!net) return main->giveUp(MainMenu::kUnreachable);
-    if (kf::Object* p = panel.get()) p->setActive(false);
-    if (kf::Object* ui = main->mainUI.get()) ui->setActive(false);
+    kf::setShown(panel, false);
+    kf::setShown(main->mainUI, false);
     pending_ = what;
     kf::net::NetworkClient& client = net->client();
     if (client.state() == kf::net::ConnectionState::ConnectedToMaster) return sendPending();

@@ -3,20 +3,15 @@
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 
 namespace keepfall::duel {
 
-namespace {
-void hide(const kf::ObjectRef& o) {
-    if (kf::Object* object = o.get()) object->setActive(false);
-}
-}  // namespace
-
 void GameUI::awake() {
     hideWarnings();
-    hide(battleResultPanel);
-    hide(selectionModeLabel);
-    hide(bombRange);
+    kf::setShown(battleResultPanel, false);
+    kf::setShown(selectionModeLabel, false);
+    kf::setShown(bombRange, false);
 }
 
 void GameUI::start() {
@@ -24,8 +19,8 @@ void GameUI::start() {
 }
 
 void GameUI::hideWarnings() {
-    hide(goldWarning);
-    for (const kf::ObjectRef& warning : wrongSideWarnings) hide(warning);
+    kf::setShown(goldWarning, false);
+    for (const kf::ObjectRef& warning : wrongSideWarnings) kf::setShown(warning, false);
 }
 
 }  // namespace keepfall::duel

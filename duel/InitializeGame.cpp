@@ -12,6 +12,7 @@
 #include "duel/RefusalLog.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/netscene/NetworkView.h"
 #include "platform/store/KeyValueStore.h"
@@ -80,7 +81,7 @@ void InitializeGame::ResumeGame(const RejoinState& state) {
     keepSeat();
     initialiseCastles();
     showNames();
-    if (kf::Object* banner = startUI.get()) banner->setActive(false);
+    kf::setShown(startUI, false);
     state.apply(engine());
 }
 
@@ -154,7 +155,7 @@ void InitializeGame::showNames() {
 
 kf::Routine InitializeGame::bannerRoutine() {
     co_await kf::seconds(kBannerSeconds);
-    if (kf::Object* banner = startUI.get()) banner->setActive(false);
+    kf::setShown(startUI, false);
 }
 
 void InitializeGame::onPlayerLeft(const kf::net::Player& player) {

@@ -9,6 +9,7 @@
 #include "frontend/ads/FullScreenAds.h"
 #include "frontend/ads/ReklamScript.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/InputField.h"
@@ -81,7 +82,7 @@ void MainMenu::sayWhyBackHere() {
 }
 
 void MainMenu::showNameScreen() {
-    if (kf::Object* screen = nameScreen.get()) screen->setActive(true);
+    kf::setShown(nameScreen, true);
 }
 
 void MainMenu::ChangeName() {
@@ -98,7 +99,7 @@ void MainMenu::onDestroy() {
 
 void MainMenu::showName(const std::string& name) {
     if (kf::ui::Text* label = nameLabel.get()) label->text = name;
-    if (kf::Object* screen = nameScreen.get()) screen->setActive(false);
+    kf::setShown(nameScreen, false);
     if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().setNickname(name);
 }
 
@@ -122,7 +123,7 @@ void MainMenu::Battle() {
         return;
     }
     isConnecting = true;
-    if (kf::Object* ui = mainUI.get()) ui->setActive(false);
+    kf::setShown(mainUI, false);
     kf::net::NetworkClient& client = net->client();
     if (client.state() == kf::net::ConnectionState::ConnectedToMaster) {
         joinRandomRoom();
@@ -149,7 +150,7 @@ void MainMenu::joinRandomRoom() {
 
 void MainMenu::giveUp(const std::string& reason) {
     isConnecting = false;
-    if (kf::Object* ui = mainUI.get()) ui->setActive(true);
+    kf::setShown(mainUI, true);
     setStatus(reason);
 }
 

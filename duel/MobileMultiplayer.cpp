@@ -8,6 +8,7 @@
 #include "frontend/camera/CamController.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -16,8 +17,6 @@ namespace keepfall::duel {
 namespace {
 constexpr glm::vec4 kDeployOn{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kDeployOff{1.0f};
-
-bool shown(const kf::ObjectRef& o) { return o && o->activeInHierarchy(); }
 }  // namespace
 
 void MobileMultiplayer::start() {
@@ -39,13 +38,13 @@ void MobileMultiplayer::paintDeployButton() {
 
 void MobileMultiplayer::update() {
     moveCamera();
-    if (kf::Object* group = buttons.get()) group->setActive(battleInView());
+    kf::setShown(buttons, battleInView());
 }
 
 bool MobileMultiplayer::battleInView() const {
     const InitializeGame* game = gameInitializer.get();
-    const bool bannerShown = game && shown(game->startUI);
-    return !SettingsPanelState::open(engine()) && !bannerShown && gameUI && shown(gameUI->gamePanel);
+    const bool bannerShown = game && kf::showing(game->startUI);
+    return !SettingsPanelState::open(engine()) && !bannerShown && gameUI && kf::showing(gameUI->gamePanel);
 }
 
 void MobileMultiplayer::moveCamera() {

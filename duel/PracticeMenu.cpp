@@ -5,6 +5,7 @@
 #include "duel/DuelPractice.h"
 #include "duel/MainMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/ui/Text.h"
 
 namespace keepfall::duel {
@@ -14,11 +15,11 @@ std::string PracticeMenu::levelButton(DuelLevel level) { return std::string("Pra
 void PracticeMenu::ShowLevels() {
     MainMenu* main = menu.get();
     if (kf::Object* ui = main ? main->mainUI.get() : nullptr) ui->setActive(false);
-    if (kf::Object* panel = levelPanel.get()) panel->setActive(true);
+    kf::setShown(levelPanel, true);
 }
 
 void PracticeMenu::HideLevels() {
-    if (kf::Object* panel = levelPanel.get()) panel->setActive(false);
+    kf::setShown(levelPanel, false);
     MainMenu* main = menu.get();
     if (kf::Object* ui = main ? main->mainUI.get() : nullptr) ui->setActive(true);
 }

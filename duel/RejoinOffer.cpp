@@ -5,6 +5,7 @@
 #include "duel/MainMenu.h"
 #include "duel/RejoinSecret.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
@@ -92,11 +93,11 @@ void RejoinOffer::withdraw(const std::string& status) {
 
 void RejoinOffer::showMenu(bool shown) {
     if (MainMenu* m = menu.get())
-        if (kf::Object* ui = m->mainUI.get()) ui->setActive(shown);
+        kf::setShown(m->mainUI, shown);
 }
 
 void RejoinOffer::showButton(bool shown) {
-    if (kf::Object* button = rejoinButton.get()) button->setActive(shown);
+    kf::setShown(rejoinButton, shown);
 }
 
 }  // namespace keepfall::duel

@@ -1,7 +1,7 @@
 #include "frontend/TapButtons.h"
 
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PointerRay.h"
 
 namespace keepfall {
 
@@ -15,11 +15,7 @@ std::optional<glm::vec2> TapButtons::tapPoint(const kf::Input& input) {
 kf::Object* TapButtons::poll(kf::Engine& engine) {
     const auto point = tapPoint(engine.input());
     if (!point) return nullptr;
-    kf::Camera* camera = kf::Camera::main(engine.scene());
-    const kf::PhysicsWorld* physics = engine.service<kf::PhysicsWorld>();
-    if (!camera || !physics) return nullptr;
-    ray = camera->screenPointToRay(*point);
-    hitInfo = physics->raycast(ray);
+    hitInfo = kf::hitThrough(engine, kf::Camera::main(engine.scene()), *point, &ray);
     return hitInfo ? hitInfo->object.get() : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "frontend/menus/BackClosesPanel.h"
 #include "frontend/menus/ConfirmPanel.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -155,7 +156,7 @@ void missionPanel(kf::Object& canvas, Manager& manager) {
                     Alignment::MiddleCenter, hud::kGold);
     kf::ui::Button& close = hud::button(panel, "Close mission", "OK", Placement::at({0.5f, 0}, {0, 26}, {140, 44}),
                                         [ref = kf::ObjectRef(&panel)] {
-                                            if (kf::Object* p = ref.get()) p->setActive(false);
+                                            kf::setShown(ref, false);
                                         });
     panel.add<BackClosesPanel>().closeButton = &close.object();
 }

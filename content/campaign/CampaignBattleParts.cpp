@@ -9,6 +9,7 @@
 #include "content/campaign/UnitShopPanel.h"
 #include "content/frontend/HudLook.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -68,7 +69,7 @@ void firstBattleHint(kf::Engine& engine) {
     text.maxFontSize = 15;
     hud::button(panel, "First battle hint close", "OK", Placement::at({1, 0.5f}, {-10, 0}, {70, 38}),
                 [ref = kf::ObjectRef(&panel)] {
-                    if (kf::Object* p = ref.get()) p->setActive(false);
+                    kf::setShown(ref, false);
                 });
     panel.setActive(false);
     auto& hint = scene.create("First battle hint").add<FirstBattleHint>();

@@ -1,6 +1,6 @@
 #include "content/frontend/Tour.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,19 +18,20 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60.0;
 
-struct Line {
-    double time;
-    std::string text;
-};
+// One line of the tour: what happened, with the game-clock time it happened at.
+nlohmann::json line(double time, nlohmann::json what) {
+    what["time"] = time;
+    return what;
+}
 
 // Notes every scene the engine loads.
 class SceneChanges : public kf::EngineSystem {
 public:
     void sceneLoaded(kf::Engine& engine) override {
-        lines.push_back({engine.clock().time(), "scene \"" + engine.activeSceneName() + "\" (index " +
-                                                    std::to_string(engine.activeSceneIndex()) + ")"});
+        lines.push_back(line(engine.clock().time(),
+                             {{"scene", engine.activeSceneName()}, {"index", engine.activeSceneIndex()}}));
     }
-    std::vector<Line> lines;
+    std::vector<nlohmann::json> lines;
 };
 
 class Tour {
@@ -43,7 +44,6 @@ public:
     }
 
     int run() {
-        out_ << "tour of the scene graph (game-clock seconds)\n";
         engine_.loadSceneNow(engine_.scenes().nameAt(0));
         command("wait 3.2", "the splash hands over to the main menu after 3 s");
         command("press MenuButton_01", "main menu: play");
@@ -68,45 +68,47 @@ public:
         command("key up escape", "");
         command("press MenuButton_01", "quit panel: quit");
         flush();
-        out_ << "\nadvertising: " << ads_.count(Kind::FullScreenAsked) << " full-screen requests, "
-             << ads_.count(Kind::BannerShown) << " banners shown, " << ads_.count(Kind::InterstitialShown)
-             << " interstitials shown, " << ads_.count(Kind::VideoShown) << " videos shown\n";
-        out_ << (engine_.quitRequested() ? "the application quit\n" : "the tour ended without quitting\n");
+        const nlohmann::json advertising{{"fullScreenRequests", ads_.count(Kind::FullScreenAsked)},
+                                         {"bannersShown", ads_.count(Kind::BannerShown)},
+                                         {"interstitialsShown", ads_.count(Kind::InterstitialShown)},
+                                         {"videosShown", ads_.count(Kind::VideoShown)}};
+        print(line(engine_.clock().time(), {{"advertising", advertising},
+                                            {"quit", engine_.quitRequested()},
+                                            {"failures", failures_}}));
         return failures_ == 0 && engine_.quitRequested() ? 0 : 1;
     }
 
 private:
     using Kind = ScriptedAdvertising::AdEvent::Kind;
 
-    void command(const std::string& line, const std::string& why) {
+    void command(const std::string& command, const std::string& why) {
         flush();
         if (!why.empty()) note(why);
-        const nlohmann::json answer = nlohmann::json::parse(console_.execute(line));
+        const nlohmann::json answer = nlohmann::json::parse(console_.execute(command));
         if (!answer.value("ok", false)) {
             ++failures_;
-            note("FAILED: " + line + ": " + answer.value("error", std::string("?")));
+            print(line(engine_.clock().time(), {{"failed", command}, {"error", answer.value("error", std::string("?"))}}));
         }
     }
 
-    void note(const std::string& text) { print(engine_.clock().time(), "  . " + text); }
+    void note(const std::string& text) { print(line(engine_.clock().time(), {{"step", text}})); }
 
-    void print(double time, const std::string& text) {
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%8.3f  ", time);
-        out_ << stamp << text << '\n';
-    }
+    void print(const nlohmann::json& json) { out_ << json.dump() << '\n'; }
 
     // Prints the scene changes and advertising calls since the last flush, in time order.
     void flush() {
-        std::vector<Line> lines;
+        std::vector<nlohmann::json> lines;
         for (; scenesShown_ < scenes_.lines.size(); ++scenesShown_) lines.push_back(scenes_.lines[scenesShown_]);
         for (; adsShown_ < ads_.events().size(); ++adsShown_) {
             const auto& e = ads_.events()[adsShown_];
-            lines.push_back({e.time, std::string("ad: ") + ScriptedAdvertising::describe(e.kind) +
-                                         (e.detail.empty() ? "" : " (" + e.detail + ")")});
+            nlohmann::json ad{{"ad", ScriptedAdvertising::describe(e.kind)}};
+            if (!e.detail.empty()) ad["detail"] = e.detail;
+            lines.push_back(line(e.time, std::move(ad)));
         }
-        std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.time < b.time; });
-        for (const Line& l : lines) print(l.time, l.text);
+        std::stable_sort(lines.begin(), lines.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+            return a["time"].get<double>() < b["time"].get<double>();
+        });
+        for (const nlohmann::json& l : lines) print(l);
     }
 
     kf::Engine& engine_;

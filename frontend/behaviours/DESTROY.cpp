@@ -1,29 +1,24 @@
 #include "frontend/behaviours/DESTROY.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 
 namespace keepfall {
-
-namespace {
-void setShown(const kf::ObjectRef& page, bool shown) {
-    if (kf::Object* o = page.get()) o->setActive(shown);
-}
-}  // namespace
 
 std::array<kf::ObjectRef*, 6> DESTROY::pages() { return {&image, &image2, &image3, &image4, &image5, &image6}; }
 
 void DESTROY::start() {
     const auto all = pages();
-    for (std::size_t i = 0; i < all.size(); ++i) setShown(*all[i], i == 0);
+    for (std::size_t i = 0; i < all.size(); ++i) kf::setShown(*all[i], i == 0);
     engine().setTimeScale(0.0f);
 }
 
 void DESTROY::turnPage(std::size_t index) {
     if (!enabled()) return;  // the sequence is over for this scene
     const auto all = pages();
-    setShown(*all[index], false);
+    kf::setShown(*all[index], false);
     engine().setTimeScale(0.0f);
-    setShown(*all[index + 1], true);
+    kf::setShown(*all[index + 1], true);
 }
 
 void DESTROY::DestroyObject() { turnPage(0); }
@@ -34,7 +29,7 @@ void DESTROY::DestroyObject5() { turnPage(4); }
 
 void DESTROY::DestroyObject6() {
     if (!enabled()) return;
-    setShown(image6, false);
+    kf::setShown(image6, false);
     engine().setTimeScale(1.0f);
     // The engine removes no component: a disabled one is gone for this scene.
     setEnabled(false);

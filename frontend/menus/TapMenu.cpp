@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioListenerVolume.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/device/DeviceService.h"
 #include "platform/ui/Text.h"
 
@@ -11,7 +12,7 @@ void TapMenu::awake() {
     engine().setTimeScale(1.0f);
     if (auto* volume = engine().service<kf::AudioListenerVolume>()) volume->set(1.0f);
     objectTapped = {};
-    if (kf::Object* label = notice.get()) label->setActive(false);
+    kf::setShown(notice, false);
 }
 
 void TapMenu::tell(std::string text) { startRoutine(showNotice(std::move(text))); }
@@ -22,7 +23,7 @@ kf::Routine TapMenu::showNotice(std::string text) {
     if (auto* t = label->get<kf::ui::Text>()) t->text = std::move(text);
     label->setActive(true);
     co_await kf::seconds(kNoticeSeconds);
-    if (kf::Object* still = notice.get()) still->setActive(false);
+    kf::setShown(notice, false);
 }
 
 void TapMenu::start() {

@@ -1,8 +1,7 @@
 #include "frontend/menus/TileHover.h"
 
-#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PointerRay.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace keepfall {
@@ -12,13 +11,9 @@ void TileHover::start() {
 }
 
 void TileHover::update() {
-    const kf::Input& input = engine().input();
-    const kf::Camera* camera = kf::Camera::main(scene());
-    const auto* physics = engine().service<kf::PhysicsWorld>();
     bool over = false;
-    if (camera && physics && input.touchCount() == 0)
-        if (const auto hit = physics->raycast(camera->screenPointToRay(input.mousePosition())))
-            over = hit->object == &object();
+    if (engine().input().touchCount() == 0)
+        if (const auto hit = kf::hitUnderPointer(engine())) over = hit->object == &object();
     if (over == lit_) return;
     lit_ = over;
     auto* mesh = object().get<kf::MeshRenderer>();

@@ -9,6 +9,7 @@
 #include "frontend/camera/CamController.h"
 #include "platform/audio/AudioListenerVolume.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/KeyValueStore.h"
@@ -54,10 +55,6 @@ void show(const kf::ObjectRef& dropdownObject, int index) {
         if (auto* dropdown = o->get<kf::ui::Dropdown>()) dropdown->setValueWithoutNotify(index);
 }
 
-void setActive(const kf::ObjectRef& object, bool active) {
-    if (kf::Object* o = object.get()) o->setActive(active);
-}
-
 }  // namespace
 
 kf::QualitySettings* Settings::quality() const { return engine().service<kf::QualitySettings>(); }
@@ -97,11 +94,11 @@ void Settings::findPanels() {
     musicPanel = scene().find("Music panel");
     lightingPanel = scene().find("Lighting panel");
     cameraPanel = scene().find("Camera panel");
-    setActive(musicPanel, false);
-    setActive(lightingPanel, false);
-    setActive(cameraPanel, false);
+    kf::setShown(musicPanel, false);
+    kf::setShown(lightingPanel, false);
+    kf::setShown(cameraPanel, false);
     settingsMenu(engine()) = scene().find("Settings menu content");
-    setActive(settingsMenu(engine()), false);
+    kf::setShown(settingsMenu(engine()), false);
 }
 
 void Settings::resetSettings(bool clearStore) {
@@ -327,7 +324,7 @@ void Settings::SetCamClampAngle() {
 }
 
 void Settings::showOnly(const kf::ObjectRef& panel) {
-    for (const kf::ObjectRef* p : {&generalPanel, &musicPanel, &lightingPanel, &cameraPanel}) setActive(*p, *p == panel);
+    for (const kf::ObjectRef* p : {&generalPanel, &musicPanel, &lightingPanel, &cameraPanel}) kf::setShown(*p, *p == panel);
 }
 
 void Settings::GeneralPanelActive() { showOnly(generalPanel); }
@@ -337,8 +334,8 @@ void Settings::CameraPanelActive() { showOnly(cameraPanel); }
 
 void Settings::setOpen(bool open, float timeScale) {
     if (!multiplayer) engine().setTimeScale(timeScale);
-    setActive(settingsMenu(engine()), open);
-    setActive(UnitShop, !open);
+    kf::setShown(settingsMenu(engine()), open);
+    kf::setShown(UnitShop, !open);
 }
 
 void Settings::openSettingsMenu() { setOpen(true, 0.0f); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include <toml++/toml.h>
 
@@ -109,6 +110,32 @@ std::int32_t storedInt(const Console::Args& args, std::size_t i) {
     return std::int32_t(v);
 }
 
+// The console's own commands as `help` shows them.
+constexpr std::pair<const char*, const char*> kUsages[] = {
+    {"click", "click X Y [left|right|middle]: press and release a mouse button at pixel X Y (origin bottom left)"},
+    {"down", "down X Y: move the mouse to X Y and press the primary button"},
+    {"up", "up X Y: move the mouse to X Y and release the primary button"},
+    {"move", "move X Y: move the mouse to X Y"},
+    {"drag", "drag X1 Y1 X2 Y2 FRAMES: hold the primary button from X1 Y1 to X2 Y2 over FRAMES frames"},
+    {"tap", "tap X Y: a finger down and up at X Y"},
+    {"key", "key down|up|tap KEY: a key (escape, space, a, 1, f11, ...)"},
+    {"press", "press NAME: click where the named object shows (a button, a scene object)"},
+    {"clickworld", "clickworld X Y Z [BUTTON]: click where the main camera sees the world point X Y Z"},
+    {"wait", "wait SECONDS: run the game clock on by SECONDS (at most 3600)"},
+    {"frames", "frames N: step N frames at the fixed step"},
+    {"get", "get NAME: the named object's state (active, tag, transform, interface parts)"},
+    {"list", "list [PREFIX]: the names the other commands can take (every object, hidden ones too), from PREFIX"},
+    {"count", "count TAG: the objects with this tag"},
+    {"store", "store int|float|string KEY: a stored value"},
+    {"setstore", "setstore int|float|string KEY VALUE: store a value as the game would"},
+    {"settings", "settings: keepfall.toml as loaded, by section, and the data directory"},
+    {"scene", "scene: the active scene and its index"},
+    {"time", "time: the game clock, its scale and the frame count"},
+    {"load", "load SCENE: load a scene by name"},
+    {"help", "help: every command and how it is written"},
+    {"quit", "quit: stop reading commands"},
+};
+
 }  // namespace
 
 Console::Console(Engine& engine, ScriptedInput& input, double fixedStep)
@@ -123,7 +150,10 @@ Console::Console(Engine& engine, ScriptedInput& input, double fixedStep)
     });
 }
 
-void Console::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+void Console::addCommand(const std::string& name, const std::string& usage, Command command) {
+    commands_[name] = std::move(command);
+    usages_[name] = usage;
+}
 
 void Console::stepFrames(std::uint64_t n) {
     for (std::uint64_t i = 0; i < n && !engine_.quitRequested(); ++i) engine_.frame(step_);
@@ -206,6 +236,8 @@ json Console::dispatch(const Args& args) {
         stepFrames(1);
         return json{{"scene", engine_.activeSceneName()}};
     }
+    if (cmd == "help") return help();
+    if (cmd == "list") return list(args);
     if (cmd == "quit") {
         quit_ = true;
         return json::object();
@@ -332,6 +364,25 @@ json Console::settings() {
     return out;
 }
 
+json Console::help() const {
+    json commands = json::object();
+    for (const auto& [name, usage] : kUsages) commands[name] = usage;
+    for (const auto& [name, usage] : usages_) commands[name] = usage;
+    return json{{"commands", std::move(commands)}};
+}
+
+// Each name once, as a command takes it: the first object of that name in creation order.
+json Console::list(const Args& args) {
+    const std::string prefix = args.size() > 1 ? restOf(args, 1) : std::string();
+    std::map<std::string, bool> shownByName;
+    for (const Object* o : engine_.scene().objects())
+        if (!o->destroyed() && !o->name().empty() && o->name().starts_with(prefix))
+            shownByName.try_emplace(o->name(), o->activeInHierarchy());
+    json objects = json::array();
+    for (const auto& [name, active] : shownByName) objects.push_back(json{{"name", name}, {"active", active}});
+    return json{{"objects", std::move(objects)}};
+}
+
 Object& Console::objectNamed(const Args& args, std::size_t first) {
     const std::string name = restOf(args, first);
     for (Object* o : engine_.scene().objects())
@@ -341,7 +392,7 @@ Object& Console::objectNamed(const Args& args, std::size_t first) {
 
 json Console::press(const Args& args) {
     Object* o = &objectNamed(args, 1);
-    const std::string& name = o->name();
+    const std::string name = o->name();  // a copy: the press may load a scene, and the object go with it
     if (!o->activeInHierarchy()) throw ConsoleError(name + " is hidden");
     const auto p = locate(*o);
     const Screen& s = engine_.screen();

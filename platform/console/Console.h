@@ -36,7 +36,8 @@ public:
 
     Console(Engine& engine, ScriptedInput& input, double fixedStep);
 
-    void addCommand(const std::string& name, Command command);
+    // `usage` is what `help` shows: how the command is written and what it answers.
+    void addCommand(const std::string& name, const std::string& usage, Command command);
     void addInspector(Inspector inspector) { inspectors_.push_back(std::move(inspector)); }
     void addLocator(Locator locator) { locators_.insert(locators_.begin(), std::move(locator)); }
 
@@ -65,6 +66,8 @@ private:
     nlohmann::json readStore(const Args& args);
     nlohmann::json writeStore(const Args& args);
     nlohmann::json settings();
+    nlohmann::json help() const;
+    nlohmann::json list(const Args& args);
     nlohmann::json clickAt(glm::vec2 pixel, int button);
     std::optional<glm::vec2> locate(Object& o) const;
 
@@ -72,6 +75,7 @@ private:
     ScriptedInput& input_;
     double step_;
     std::map<std::string, Command> commands_;
+    std::map<std::string, std::string> usages_;  // the added commands'; the console's own are in its table
     std::vector<Inspector> inspectors_;
     std::vector<Locator> locators_;
     bool quit_ = false;

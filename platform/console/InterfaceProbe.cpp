@@ -55,7 +55,8 @@ std::optional<glm::vec2> interfacePoint(Object& o) {
 void addInterfaceProbes(Console& console) {
     console.addInspector(describeInterface);
     console.addLocator(interfacePoint);
-    console.addCommand("text", [&console](const Console::Args& args) { return readText(console, args); });
+    console.addCommand("text", "text NAME: the named element's text, or its child \"Text\"'s (a button's caption)",
+                       [&console](const Console::Args& args) { return readText(console, args); });
 }
 
 }  // namespace kf

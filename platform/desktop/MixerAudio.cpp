@@ -7,19 +7,36 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <spdlog/spdlog.h>
+#ifdef KEEPFALL_HAS_ALSA
+#include <alsa/error.h>
+#endif
 
 namespace kf {
 
 namespace {
 constexpr int kStartChannels = 32;
 constexpr int kMaxChannels = 256;
+
+#ifdef KEEPFALL_HAS_ALSA
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA writes each step of failing to find a sound card to standard error itself (nine lines on
+// a machine with none); SDL's error says it in one, which the log keeps.
+void quietAlsa() {
+#ifdef KEEPFALL_HAS_ALSA
+    snd_lib_error_set_handler(ignoreAlsa);
+#endif
+}
 }  // namespace
 
 MixerAudio::MixerAudio() {
+    quietAlsa();
     open_ = openDevice();
     if (!open_) {
-        spdlog::warn("no sound device ({}); playing to SDL's dummy audio driver", Mix_GetError());
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // The game plays on, silent, with SDL's dummy driver taking the sound (whatever driver was named).
+        spdlog::warn("sound is off: no sound device ({})", Mix_GetError());
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         open_ = openDevice();
         if (!open_) spdlog::error("sound is off: {}", Mix_GetError());
     }

@@ -1,6 +1,8 @@
 #include "platform/desktop/Window.h"
 
+#include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include <SDL2/SDL.h>
 #include <spdlog/spdlog.h>
@@ -25,11 +27,23 @@ void requestContext(bool es) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
+// With no display SDL falls back to a driver that shows nothing ("offscreen", "dummy"): a game
+// that runs on in no window. Such a driver is taken only when named (SDL_VIDEODRIVER), as
+// screenshots without a display do.
+void refuseAWindowNoOneSees() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shown = driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+    if (shown || std::getenv("SDL_VIDEODRIVER")) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("there is no display to show it on (no X11 or Wayland display answered): run with "
+                             "--headless, or SDL_VIDEODRIVER=offscreen to draw with no display (--screenshot)");
+}
 }  // namespace
 
 Window::Window(const Options& options) : fullscreen_(options.fullscreen) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    refuseAWindowNoOneSees();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;

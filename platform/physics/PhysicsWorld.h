@@ -22,6 +22,8 @@ class Rigidbody;
 //   if (auto hit = engine.service<PhysicsWorld>()->raycast(camera->screenPointToRay(pixel)))
 //       if (hit->object->tag() == "Battle ground") ...
 //
+// (what the pointer is over: kf::hitUnderPointer, platform/physics/PointerRay.h)
+//
 // Before each frame's updates the world copies moved transforms to their
 // colliders, then runs as many fixed steps as the scaled clock has advanced
 // (none at time scale 0). After each step dynamic bodies write their pose and

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,11 +21,11 @@ struct GameRun {
     std::string err;
 };
 
-GameRun runGame(const std::string& arguments, const std::filesystem::path& dir) {
+// Runs a program that starts the game (the game itself, or the script that builds and starts it).
+GameRun runProgram(const std::string& program, const std::string& arguments, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     const auto errFile = dir / "stderr.txt";
-    const std::string command = std::string(KEEPFALL_GAME_PATH) + " " + arguments + " --store " + (dir / "store").string() +
-                                " 2>" + errFile.string();
+    const std::string command = program + " " + arguments + " --store " + (dir / "store").string() + " 2>" + errFile.string();
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -35,6 +36,21 @@ GameRun runGame(const std::string& arguments, const std::filesystem::path& dir) 
     err << std::ifstream(errFile).rdbuf();
     run.err = err.str();
     return run;
+}
+
+GameRun runGame(const std::string& arguments, const std::filesystem::path& dir) {
+    return runProgram(KEEPFALL_GAME_PATH, arguments, dir);
+}
+
+// Each line of a run's standard output, each of which must be JSON.
+std::vector<nlohmann::json> jsonLines(const GameRun& run, const std::string& arguments) {
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(nlohmann::json::accept(line)) << arguments << ": " << line;
+        out.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    return out;
 }
 
 struct Case {
@@ -48,6 +64,7 @@ TEST(HeadlessOutput, StandardOutputHoldsOnlyJsonLinesAndTheLogGoesToStandardErro
         {"--headless --autoplay --level 1 --seed 3 --seconds 5", "settings: "},
         {"--headless --duel-local --seed 3 --seconds 5", "[room-server]"},
         {"--headless --duel-local --seed 3 --seconds 5", "[net]"},
+        {"--headless --tour", "store: "},
     };
     const auto root = std::filesystem::temp_directory_path() / ("keepfall-headless-output-" + std::to_string(getpid()));
     int n = 0;
@@ -55,11 +72,7 @@ TEST(HeadlessOutput, StandardOutputHoldsOnlyJsonLinesAndTheLogGoesToStandardErro
         const GameRun run = runGame(c.arguments, root / std::to_string(n++));
         ASSERT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.err;
         EXPECT_NE(run.err.find(c.logged), std::string::npos) << c.arguments << "\n" << run.err;
-        std::istringstream lines(run.out);
-        int jsonLines = 0;
-        for (std::string line; std::getline(lines, line); ++jsonLines)
-            EXPECT_TRUE(nlohmann::json::accept(line)) << c.arguments << ": " << line;
-        EXPECT_GT(jsonLines, 0) << c.arguments;
+        EXPECT_FALSE(jsonLines(run, c.arguments).empty()) << c.arguments;
     }
     std::filesystem::remove_all(root);
 }
@@ -74,6 +87,66 @@ TEST(HeadlessOutput, AutoplayPlaysTheBattleWithoutBeingToldItsScene) {
     EXPECT_EQ(report["level"], 1);
     EXPECT_GE(report["battleTime"].get<double>(), 20.0) << report;
     EXPECT_GT(report["playerUnits"].get<int>() + report["enemyUnits"].get<int>(), 0) << report;
+}
+
+TEST(HeadlessOutput, AutoplayWithoutALevelPlaysAndReportsTheStoredLevelOrTheFirst) {
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-autoplay-level-" + std::to_string(getpid()));
+    const auto levelOf = [&root](const std::string& arguments) {
+        const GameRun run = runGame(arguments, root);
+        EXPECT_EQ(run.exitCode, 0) << arguments << "\n" << run.err;
+        const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+        return report.is_discarded() ? nlohmann::json() : report["level"];
+    };
+    EXPECT_EQ(levelOf("--headless --autoplay --seed 3 --seconds 2"), 1);
+    levelOf("--headless --frames 0 --level 4");  // a player's store that holds level 4
+    EXPECT_EQ(levelOf("--headless --autoplay --seed 3 --seconds 2"), 4);
+    std::filesystem::remove_all(root);
+}
+
+// The play script builds the game first: the build's lines go to standard error, so that
+// `scripts/play --headless ...` can be piped as the game can.
+TEST(HeadlessOutput, ThePlayScriptKeepsStandardOutputTheGames) {
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-play-script-" + std::to_string(getpid()));
+    const std::string arguments = "--headless --frames 3";
+    const GameRun run = runProgram("KEEPFALL_BUILD_DIR=" KEEPFALL_BUILD_DIR " " KEEPFALL_PLAY_SCRIPT, arguments, root);
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<nlohmann::json> lines = jsonLines(run, arguments);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0]["frames"], 3);
+}
+
+// A run in a window on a machine with no display stops at once and says what to do instead.
+TEST(Windowless, AWindowWithNoDisplayStopsWithAnErrorThatPointsAtHeadless) {
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-no-display-" + std::to_string(getpid()));
+    const GameRun run = runProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " KEEPFALL_GAME_PATH,
+                                   "--frames 30", root);
+    std::filesystem::remove_all(root);
+    EXPECT_NE(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+// No sound device: one line says the sound is off, and ALSA's own lines stay off standard error.
+TEST(Windowless, NoSoundDeviceIsOneLine) {
+#ifndef KEEPFALL_HAS_DESKTOP
+    GTEST_SKIP() << "this build has no window, so no sound";
+#endif
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-quiet-" + std::to_string(getpid()));
+    // A windowed run under AddressSanitizer ends with the GL driver's own allocations, in a library
+    // unloaded by then, reported as leaks: this case is about standard error, so that check is left out.
+    const GameRun run = runProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa ALSA_CARD=keepfall-no-such-card "
+                                   "ASAN_OPTIONS=detect_leaks=0 " KEEPFALL_GAME_PATH,
+                                   "--frames 2 --screenshot " + (root / "shot.png").string(), root);
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    std::istringstream lines(run.err);
+    int soundLines = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("sound") != std::string::npos) ++soundLines;
+    EXPECT_EQ(soundLines, 1) << run.err;
+    EXPECT_NE(run.err.find("sound is off"), std::string::npos) << run.err;
 }
 
 }  // namespace

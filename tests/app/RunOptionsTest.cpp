@@ -14,6 +14,7 @@ struct Parsed {
     std::optional<int> exit;
     RunOptions options;
     std::string errors;
+    std::string out;
 };
 
 Parsed parse(std::vector<std::string> args) {
@@ -24,7 +25,7 @@ Parsed parse(std::vector<std::string> args) {
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
     p.exit = parseRunOptions(int(argv.size()), argv.data(), p.options);
-    ::testing::internal::GetCapturedStdout();
+    p.out = ::testing::internal::GetCapturedStdout();
     p.errors = ::testing::internal::GetCapturedStderr();
     return p;
 }
@@ -50,6 +51,8 @@ TEST(RunOptions, RefusesNonFiniteOutOfRangeAndTrailingJunkWithAMessage) {
         {"--bot-level", "3"},       {"--bot-level", "expert"},  {"--bot-level", "Hard"},
         {"--bot-level", "easy"},    {"--bot-levels", "easy"},   {"--bot-levels", "easy,"},
         {"--bot-levels", "easy,2"}, {"--bot-levels", "easy,hard,normal"}, {"--bot-levels", "hard,normal"},
+        {"--campaign", "--headless", "--levels", "1-3"}, {"--levels", "1-3", "--headless", "--autoplay"},
+        {"--screenshot", "shot.png", "--autoplay"}, {"--threads", "0"}, {"--gems", "-1"}, {"--room", "ABC"},
     };
     for (const auto& args : refused) {
         const Parsed p = parse(args);
@@ -60,7 +63,7 @@ TEST(RunOptions, RefusesNonFiniteOutOfRangeAndTrailingJunkWithAMessage) {
 
 TEST(RunOptions, ReadsWhatIsInRange) {
     const Parsed p = parse({"--frames", "1000000", "--seconds", "2.5", "--seed", "18446744073709551615",
-                            "--window", "640x480", "--levels", "3-75", "--script", "-"});
+                            "--window", "640x480", "--levels", "3-75", "--script", "-", "--autoplay", "--campaign"});
     ASSERT_FALSE(p.exit) << p.errors;
     EXPECT_EQ(p.options.frames, 1'000'000u);
     EXPECT_EQ(p.options.seconds, 2.5);
@@ -70,6 +73,29 @@ TEST(RunOptions, ReadsWhatIsInRange) {
     EXPECT_EQ(p.options.firstLevel, 3);
     EXPECT_EQ(p.options.lastLevel, 75);
     EXPECT_TRUE(p.options.headless);
+}
+
+TEST(RunOptions, RunsThatShowNothingRunWithoutAWindow) {
+    const std::vector<std::vector<std::string>> windowless = {{"--autoplay"}, {"--tour"}, {"--script", "-"}};
+    for (const auto& args : windowless) {
+        const Parsed p = parse(args);
+        ASSERT_FALSE(p.exit) << args[0] << ": " << p.errors;
+        EXPECT_TRUE(p.options.headless) << args[0];
+    }
+    EXPECT_FALSE(parse({"--frames", "5"}).options.headless);
+}
+
+TEST(RunOptions, HelpNamesWhatEachValueIsAndItsDefault) {
+    const Parsed p = parse({"--help"});
+    ASSERT_EQ(p.exit, 0);
+    EXPECT_EQ(p.out.find("TEXT"), std::string::npos) << p.out;
+    const RunOptions defaults;
+    for (const std::string& shown : {std::string("--seed N=1"), std::string("--seconds SECONDS=1200"),
+                                     std::string("--window WxH=1280x720"), std::string("--levels A-B=1-75"),
+                                     std::string("--strategy NAME=careful"), std::string("--bot-level LEVEL=normal"),
+                                     "--threads N=" + std::to_string(defaults.threads), std::string("--level N "),
+                                     std::string("--server HOST:PORT ")})
+        EXPECT_NE(p.out.find(shown), std::string::npos) << shown << "\n" << p.out;
 }
 
 TEST(RunOptions, ReadsTheDuelBotAndItsRoomServer) {

@@ -115,9 +115,7 @@ void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duratio
 
 double percent(std::uint64_t part, std::uint64_t whole) { return whole == 0 ? 0.0 : 100.0 * double(part) / double(whole); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct NetLoadOptions {
     int rooms = 1000;
     int threads = 4;
     std::size_t shards = 1;
@@ -125,105 +123,135 @@ int main(int argc, char** argv) {
     double warmup = 1.0;
     double setupLimit = 10.0;
     LoadSettings settings;
+    std::string trafficFile;
+};
+
+// The exit code to stop with (after --help or a bad option), or nothing to go on.
+std::optional<int> parseOptions(int argc, char** argv, NetLoadOptions& o) {
     CLI::App app{"Duel rooms of simulated players against one keepfall room server on loopback"};
-    app.add_option("--rooms", rooms, "rooms, two players each")->capture_default_str()->check(CLI::Range(1, 8000));
-    app.add_option("--seconds", seconds, "measured time")->capture_default_str()->check(CLI::PositiveNumber);
-    app.add_option("--warmup", warmup, "seconds of traffic before measuring")->capture_default_str();
-    app.add_option("--setup-limit", setupLimit, "seconds to wait for every room to be seated")->capture_default_str();
-    app.add_option("--shards", shards, "the server's shards, each on a thread of its own")->capture_default_str()
+    app.add_option("--rooms", o.rooms, "rooms, two players each")->capture_default_str()->check(CLI::Range(1, 8000));
+    app.add_option("--seconds", o.seconds, "measured time")->capture_default_str()->check(CLI::PositiveNumber);
+    app.add_option("--warmup", o.warmup, "seconds of traffic before measuring")->capture_default_str();
+    app.add_option("--setup-limit", o.setupLimit, "seconds to wait for every room to be seated")->capture_default_str();
+    app.add_option("--shards", o.shards, "the server's shards, each on a thread of its own")->capture_default_str()
         ->check(CLI::Range(std::size_t{1}, std::size_t{64}));
-    app.add_option("--threads", threads, "load threads")->capture_default_str()->check(CLI::Range(1, 64));
-    app.add_option("--units", settings.units, "units per player, all in each stream packet")->capture_default_str()
+    app.add_option("--threads", o.threads, "load threads")->capture_default_str()->check(CLI::Range(1, 64));
+    app.add_option("--units", o.settings.units, "units per player, all in each stream packet")->capture_default_str()
         ->check(CLI::Range(1, 500));
-    app.add_option("--calls", settings.callsPerSecond, "calls per second per player")->capture_default_str()
+    app.add_option("--calls", o.settings.callsPerSecond, "calls per second per player")->capture_default_str()
         ->check(CLI::Range(1, 200));
-    app.add_option("--streams", settings.streamsPerSecond, "stream packets per second per player")->capture_default_str()
-        ->check(CLI::Range(1, 60));
-    app.add_flag("--spin", settings.spin,
+    app.add_option("--streams", o.settings.streamsPerSecond, "stream packets per second per player")
+        ->capture_default_str()->check(CLI::Range(1, 60));
+    app.add_flag("--spin", o.settings.spin,
                  "load threads poll without sleeping (on loopback a sleeping player's wake-up is charged to the "
                  "server's send)");
-    std::string trafficFile;
-    app.add_option("--traffic", trafficFile,
+    app.add_option("--traffic", o.trafficFile,
                    "play back duels recorded by keepfall-duelrecord instead of --units, --calls and --streams");
-    CLI11_PARSE(app, argc, argv);
-    threads = std::min(threads, rooms);
-    std::optional<bench::DuelTraffic> traffic;
-    if (!trafficFile.empty()) {
-        traffic = bench::DuelTraffic::load(trafficFile);
-        if (!traffic) return 1;
-        settings.traffic = &*traffic;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
     }
+    o.threads = std::min(o.threads, o.rooms);
+    return std::nullopt;
+}
 
+server::ServerConfig serverConfig(int rooms) {
     server::ServerConfig config;
     config.port = 0;
     // The limits hold per shard, and the kernel does not share the players out exactly evenly.
     config.maxPeers = std::min(server::kMaxEnetPeers, static_cast<std::size_t>(2 * rooms + 16));
     config.core.maxRooms = static_cast<std::size_t>(rooms + 16);
     config.peerTimeoutMs = 10'000;
-    bench::ServerChild serverProcess(config, shards);  // before any thread starts
-    if (serverProcess.port() == 0) {
-        std::fprintf(stderr, "the room server did not start\n");
-        return 1;
-    }
+    return config;
+}
 
-    Shared shared;
-    std::vector<LoadStats> results(static_cast<std::size_t>(threads));
+// What the server did in the measured window, and how the rooms were seated before it.
+struct Window {
+    int seated = 0;
+    double setupSeconds = 0.0;
+    double measured = 0.0;  // seconds
+    double cpu = 0.0;       // the server's CPU seconds in the window
+    double kernel = 0.0;    // of which in the kernel
+    LoadStats total;        // every load thread's
+};
+
+// Each thread plays its share of the rooms until the phase is Stop.
+std::vector<std::thread> startPlayers(const NetLoadOptions& o, std::uint16_t port, Shared& shared,
+                                      std::vector<LoadStats>& results) {
     std::vector<std::thread> workers;
-    const auto setupStart = Clock::now();
-    for (int t = 0; t < threads; ++t) {
-        const int share = rooms / threads + (t < rooms % threads ? 1 : 0);
-        workers.emplace_back([&, t, share] {
-            results[static_cast<std::size_t>(t)] = runPlayers(share, serverProcess.port(), settings, 1000u * t, shared);
+    for (int t = 0; t < o.threads; ++t) {
+        const int share = o.rooms / o.threads + (t < o.rooms % o.threads ? 1 : 0);
+        workers.emplace_back([&o, &shared, &results, port, t, share] {
+            results[static_cast<std::size_t>(t)] = runPlayers(share, port, o.settings, 1000u * t, shared);
         });
     }
-    while (shared.readyPlayers < 2 * rooms && Clock::now() - setupStart < std::chrono::duration<double>(setupLimit)) {
+    return workers;
+}
+
+// Waits for every player to be seated (or the limit), warms up, then measures the server's CPU over the window.
+Window measure(const NetLoadOptions& o, const bench::ServerChild& server, Shared& shared) {
+    Window w;
+    const auto setupStart = Clock::now();
+    while (shared.readyPlayers < 2 * o.rooms && Clock::now() - setupStart < std::chrono::duration<double>(o.setupLimit)) {
         sleepFor(0.01);
     }
-    const double setupSeconds = std::chrono::duration<double>(Clock::now() - setupStart).count();
-    const int seated = shared.readyPlayers;
+    w.setupSeconds = std::chrono::duration<double>(Clock::now() - setupStart).count();
+    w.seated = shared.readyPlayers;
 
     shared.phase = Phase::Warmup;
-    sleepFor(warmup);
-    const auto cpuBefore = serverProcess.cpuTime();
+    sleepFor(o.warmup);
+    const auto cpuBefore = server.cpuTime();
     const auto measureStart = Clock::now();
     shared.phase = Phase::Measure;
-    sleepFor(seconds);
-    const auto cpuAfter = serverProcess.cpuTime();
-    const double cpu = cpuAfter.total() - cpuBefore.total();
-    const double kernel = cpuAfter.system - cpuBefore.system;
-    const double measured = std::chrono::duration<double>(Clock::now() - measureStart).count();
+    sleepFor(o.seconds);
+    const auto cpuAfter = server.cpuTime();
+    w.cpu = cpuAfter.total() - cpuBefore.total();
+    w.kernel = cpuAfter.system - cpuBefore.system;
+    w.measured = std::chrono::duration<double>(Clock::now() - measureStart).count();
     shared.phase = Phase::Drain;
     sleepFor(0.2);
     shared.phase = Phase::Stop;
-    for (auto& worker : workers) worker.join();
+    return w;
+}
 
-    LoadStats total;
-    for (const auto& r : results) total.add(r);
-    const double perSecond = 1.0 / measured;
-    if (traffic) {
-        const auto calls = [](const bench::RoleTraffic& r) {
-            double sum = 0.0;
-            for (const auto& [name, rate] : r.callsPerSecond) sum += rate;
-            return sum;
-        };
-        std::printf("keepfall-netload: %d rooms, %d players on %d load threads; the traffic of %d recorded duels "
-                    "(%.0f s of battle, %.1f units on the field): master %.2f calls/s, %.2f stream messages/s of "
-                    "%.0f bytes, %.2f units made/s; client %.2f calls/s\n",
-                    rooms, 2 * rooms, threads, traffic->duels, traffic->battleSeconds, traffic->unitsOnField,
-                    calls(traffic->master), traffic->master.streamMessagesPerSecond,
-                    traffic->master.streamMessageBytes, traffic->master.createsPerSecond, calls(traffic->client));
-    } else {
+void printLoad(const NetLoadOptions& o, const bench::DuelTraffic* traffic) {
+    if (!traffic) {
         std::printf("keepfall-netload: %d rooms, %d players on %d load threads; per player %d calls/s and %d stream "
                     "packets/s of %d units\n",
-                    rooms, 2 * rooms, threads, settings.callsPerSecond, settings.streamsPerSecond, settings.units);
+                    o.rooms, 2 * o.rooms, o.threads, o.settings.callsPerSecond, o.settings.streamsPerSecond,
+                    o.settings.units);
+        return;
     }
-    std::printf("set-up:        %d of %d players seated with their units in %.1f s; %d connections lost\n", seated,
-                2 * rooms, setupSeconds, shared.lostPlayers.load());
-    std::printf("measured:      %.2f s\n", measured);
+    const auto calls = [](const bench::RoleTraffic& r) {
+        double sum = 0.0;
+        for (const auto& [name, rate] : r.callsPerSecond) sum += rate;
+        return sum;
+    };
+    std::printf("keepfall-netload: %d rooms, %d players on %d load threads; the traffic of %d recorded duels "
+                "(%.0f s of battle, %.1f units on the field): master %.2f calls/s, %.2f stream messages/s of "
+                "%.0f bytes, %.2f units made/s; client %.2f calls/s\n",
+                o.rooms, 2 * o.rooms, o.threads, traffic->duels, traffic->battleSeconds, traffic->unitsOnField,
+                calls(traffic->master), traffic->master.streamMessagesPerSecond, traffic->master.streamMessageBytes,
+                traffic->master.createsPerSecond, calls(traffic->client));
+}
+
+void printLatency(const char* label, std::vector<std::uint32_t>& micros) {
+    std::printf("%s p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", label, bench::quantileMicros(micros, 0.50) / 1000.0,
+                bench::quantileMicros(micros, 0.99) / 1000.0, bench::quantileMicros(micros, 1.0) / 1000.0);
+}
+
+void printWindow(int rooms, int lostPlayers, Window& w) {
+    LoadStats& total = w.total;
+    const double perSecond = 1.0 / w.measured;
+    std::printf("set-up:        %d of %d players seated with their units in %.1f s; %d connections lost\n", w.seated,
+                2 * rooms, w.setupSeconds, lostPlayers);
+    std::printf("measured:      %.2f s\n", w.measured);
     std::printf("server CPU:    %.2f s = %.1f %% of one core (%.0f %% of it in the kernel); %.1f us of CPU per room "
                 "per second\n",
-                cpu, 100.0 * cpu * perSecond, percent(static_cast<std::uint64_t>(kernel * 1000), static_cast<std::uint64_t>(cpu * 1000)),
-                1e6 * cpu * perSecond / rooms);
+                w.cpu, 100.0 * w.cpu * perSecond,
+                percent(static_cast<std::uint64_t>(w.kernel * 1000), static_cast<std::uint64_t>(w.cpu * 1000)),
+                1e6 * w.cpu * perSecond / rooms);
     std::printf("relayed:       %.0f calls/s + %.0f stream packets/s (%.0f unit states/s) = %.0f messages/s\n",
                 double(total.callsReceived) * perSecond, double(total.streamsReceived) * perSecond,
                 double(total.unitStatesReceived) * perSecond,
@@ -232,13 +260,33 @@ int main(int argc, char** argv) {
                 double(total.datagramsToServer) * perSecond / rooms, double(total.datagramsFromServer) * perSecond / rooms);
     std::printf("delivered:     calls %.1f %%, stream packets %.1f %% of those sent in the window\n",
                 percent(total.callsReceived, total.callsSent), percent(total.streamsReceived, total.streamsSent));
-    std::printf("relay latency: calls   p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                bench::quantileMicros(total.callLatencyMicros, 0.50) / 1000.0,
-                bench::quantileMicros(total.callLatencyMicros, 0.99) / 1000.0,
-                bench::quantileMicros(total.callLatencyMicros, 1.0) / 1000.0);
-    std::printf("               streams p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                bench::quantileMicros(total.streamLatencyMicros, 0.50) / 1000.0,
-                bench::quantileMicros(total.streamLatencyMicros, 0.99) / 1000.0,
-                bench::quantileMicros(total.streamLatencyMicros, 1.0) / 1000.0);
-    return seated == 2 * rooms ? 0 : 2;
+    printLatency("relay latency: calls  ", total.callLatencyMicros);
+    printLatency("               streams", total.streamLatencyMicros);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    NetLoadOptions options;
+    if (auto exit = parseOptions(argc, argv, options)) return *exit;
+    std::optional<bench::DuelTraffic> traffic;
+    if (!options.trafficFile.empty()) {
+        traffic = bench::DuelTraffic::load(options.trafficFile);
+        if (!traffic) return 1;
+        options.settings.traffic = &*traffic;
+    }
+    bench::ServerChild server(serverConfig(options.rooms), options.shards);  // before any thread starts
+    if (server.port() == 0) {
+        std::fprintf(stderr, "the room server did not start\n");
+        return 1;
+    }
+    Shared shared;
+    std::vector<LoadStats> results(static_cast<std::size_t>(options.threads));
+    std::vector<std::thread> workers = startPlayers(options, server.port(), shared, results);
+    Window window = measure(options, server, shared);
+    for (auto& worker : workers) worker.join();
+    for (const auto& r : results) window.total.add(r);
+    printLoad(options, traffic ? &*traffic : nullptr);
+    printWindow(options.rooms, shared.lostPlayers.load(), window);
+    return window.seated == 2 * options.rooms ? 0 : 2;
 }

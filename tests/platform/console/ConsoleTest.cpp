@@ -233,8 +233,43 @@ TEST_F(ConsoleTest, SettingsAnswerTheLoadedFileAsItsSections) {
 }
 
 TEST_F(ConsoleTest, LayersAddTheirOwnCommands) {
-    console.addCommand("battle", [](const Console::Args&) { return json{{"gold", 500}}; });
+    console.addCommand("battle", "battle: the gold", [](const Console::Args&) { return json{{"gold", 500}}; });
     EXPECT_EQ(run("battle")["gold"], 500);
+    EXPECT_EQ(run("help")["commands"]["battle"], "battle: the gold");
+}
+
+// Every command the console answers is in `help`, and only those: an unknown word is refused.
+TEST_F(ConsoleTest, HelpShowsEveryCommandItAnswers) {
+    const json help = run("help");
+    ASSERT_TRUE(help["ok"]) << help.dump();
+    const json& commands = help["commands"];
+    for (const char* name : {"click", "down", "up", "move", "drag", "tap", "key", "press", "clickworld", "wait",
+                             "frames", "get", "list", "count", "store", "setstore", "settings", "scene", "time", "load",
+                             "help", "quit"}) {
+        ASSERT_TRUE(commands.contains(name)) << name;
+        EXPECT_EQ(commands[name].get<std::string>().rfind(name, 0), 0u) << "usage starts with the command: " << name;
+        const json answer = run(name);  // with no arguments: an answer or a usage error, never "unknown command"
+        EXPECT_EQ(answer.value("error", "").find("unknown command"), std::string::npos) << name;
+        if (console.quit()) break;
+    }
+    EXPECT_FALSE(commands.contains("nonsense"));
+}
+
+TEST_F(ConsoleTest, ListNamesEveryObjectACommandCanTakeFromAPrefix) {
+    scene().create("Start panel");  // a second of one name is listed once
+    const json all = run("list");
+    ASSERT_TRUE(all["ok"]) << all.dump();
+    std::vector<std::string> names;
+    for (const json& o : all["objects"]) names.push_back(o["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Main Camera", "Start panel", "flag", "hidden", "probe"}));
+    const json some = run("list Start p");
+    ASSERT_EQ(some["objects"].size(), 1u) << some.dump();
+    EXPECT_EQ(some["objects"][0]["name"], "Start panel") << "a prefix may hold spaces";
+    const json hidden = run("list hid");
+    ASSERT_EQ(hidden["objects"].size(), 1u);
+    EXPECT_EQ(hidden["objects"][0]["active"], false);
+    for (const std::string& name : names) EXPECT_TRUE(run("get " + name)["ok"]) << name;
+    EXPECT_TRUE(run("list nobody")["objects"].empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlaneCollider.h"
+#include "platform/physics/PointerRay.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/platform/physics/SceneFixture.h"
@@ -109,6 +110,22 @@ INSTANTIATE_TEST_SUITE_P(Stores, NearestColliderTest,
                                            NearestCase{"KinematicOverKinematic", true, true, false},
                                            NearestCase{"TriggerOverKinematic", false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a player points at: the ray from a camera through a pixel into the physics.
+TEST_F(RaycastTest, APointerRayMeetsWhatIsUnderItsPixelAndNothingWithoutACamera) {
+    load([&](Scene& s) {
+        topCamera(s);
+        box(s, "Low", {0, 1, 0});
+    });
+    const glm::vec2 centre{engine.screen().width / 2.0f, engine.screen().height / 2.0f};
+    Ray ray;
+    const auto hit = hitThrough(engine, Camera::main(scene()), centre, &ray);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Low");
+    EXPECT_NEAR(ray.direction.y, -1.0f, 1e-4f) << "the ray cast is handed back";
+    EXPECT_FALSE(hitThrough(engine, Camera::main(scene()), {0.0f, 0.0f})) << "a corner of the screen misses the box";
+    EXPECT_FALSE(hitThrough(engine, nullptr, centre));
+}
 
 TEST_F(RaycastTest, MaximumLengthAndDirection) {
     load([&](Scene& s) { box(s, "Wall", {0, 0, 5}); });
