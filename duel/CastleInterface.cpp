@@ -9,6 +9,7 @@
 #include "duel/CastleWidgets.h"
 #include "duel/DuelText.h"
 #include "duel/GameUI.h"
+#include "duel/MasterHandover.h"
 #include "duel/SideLook.h"
 #include "duel/Unit.h"
 #include "platform/core/Engine.h"
@@ -37,9 +38,14 @@ float shareOf(float strength, float start) { return start > 0.0f ? strength / st
 const Unit* unitOf(const kf::Prefab* prefab) { return prefab ? prefab->root().getInChildren<Unit>() : nullptr; }
 }  // namespace
 
+bool CastleInterface::redSide(bool mastersSide) const {
+    return mastersSide == MasterHandover::creatorIsMaster(castle_.engine());
+}
+
 void CastleInterface::colourStrengthBars(GameUI& ui) const {
-    const glm::vec4& own = castle_.master ? castle_.masterClientColor : castle_.clientColor;
-    const glm::vec4& other = castle_.master ? castle_.clientColor : castle_.masterClientColor;
+    const bool ownRed = redSide(castle_.master);
+    const glm::vec4& own = ownRed ? castle_.masterClientColor : castle_.clientColor;
+    const glm::vec4& other = ownRed ? castle_.clientColor : castle_.masterClientColor;
     if (kf::ui::Image* left = ui.leftCastleStrengthBar.get()) left->colour = own;
     if (kf::ui::Image* right = ui.rightCastleStrengthBar.get()) right->colour = other;
 }
@@ -58,9 +64,9 @@ void CastleInterface::showPartStrengths(GameUI& ui) const {
 }
 
 void CastleInterface::colourFlags() const {
-    const bool masters = castle_.mastersCastle();
-    const glm::vec4& colour = masters ? castle_.masterClientColor : castle_.clientColor;
-    if (auto* look = castle_.object().get<SideLook>()) look->paint(masters);
+    const bool red = redSide(castle_.mastersCastle());
+    const glm::vec4& colour = red ? castle_.masterClientColor : castle_.clientColor;
+    if (auto* look = castle_.object().get<SideLook>()) look->paint(red);
     const float castleX = castle_.transform().position().x;
     // x / |x| alike for flag and castle; a flag or castle at x = 0 matches nothing.
     const float side = castleX / std::abs(castleX);
@@ -106,7 +112,7 @@ void CastleInterface::makeUnitButtons() const {
 
 const std::string& CastleInterface::buttonImageOf(std::size_t type) const {
     const std::vector<std::string>& pictures =
-        castle_.mastersCastle() ? castle_.masterClientButtonImages : castle_.clientButtonImages;
+        redSide(castle_.mastersCastle()) ? castle_.masterClientButtonImages : castle_.clientButtonImages;
     return type < pictures.size() ? pictures[type] : castle_.troops[type].buttonImage;
 }
 
@@ -129,6 +135,15 @@ void CastleInterface::bindButtons() const {
             press->onClick.add([self] {
                 if (self) self->PlaceBomb();
             });
+}
+
+void CastleInterface::repaint() const {
+    colourFlags();
+    if (!castle_.ownedLocally() || !castle_.gameUI) return;
+    colourStrengthBars(*castle_.gameUI);
+    for (std::size_t i = 0; i < castle_.troops.size(); ++i)
+        if (kf::Object* b = castle_.troops[i].button.get())
+            if (auto* image = b->get<kf::ui::Image>()) image->sprite = buttonImageOf(i);
 }
 
 void CastleInterface::selectUnit(int unit) const {

@@ -22,6 +22,8 @@ public:
     void showStartValues(GameUI& ui) const;
     void colourFlags() const;
     void makeUnitButtons() const;
+    // The colours again, once the roles have passed to the other player.
+    void repaint() const;
     void bindButtons() const;
     void selectUnit(int unit) const;
     void updateUnitButtons() const;
@@ -34,6 +36,8 @@ public:
     static kf::Routine flash(kf::ObjectRef element, float seconds);
 
 private:
+    // Whether a side is painted in the master's colour: the side of the room's creator is.
+    bool redSide(bool mastersSide) const;
     const std::string& buttonImageOf(std::size_t type) const;
     void pressUnitButton(int type) const;
     void showPartStrengths(GameUI& ui) const;

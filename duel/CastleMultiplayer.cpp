@@ -38,6 +38,8 @@ void CastleMultiplayer::awake() {
     boxSelection = object().get<BoxSelectUnits>();
     if (BoxSelectUnits* box = boxSelection.get()) box->setEnabled(false);
     findParts();
+    const auto* view = object().get<kf::NetworkView>();
+    ownedHere_ = view && view->isMine();
     if (ownedLocally()) DuelShared::of(engine()).LocalCastle = &object();
     else hideRemoteCamera();
     const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
@@ -48,11 +50,6 @@ void CastleMultiplayer::awake() {
 
 float CastleMultiplayer::clientBombCharge() const {
     return clientBombs_.isOpen() ? clientBombs_.charge(clock().time(), bombLoadingSpeed) : 0.0f;
-}
-
-bool CastleMultiplayer::ownedLocally() const {
-    const auto* view = object().get<kf::NetworkView>();
-    return view && view->isMine();
 }
 
 void CastleMultiplayer::findParts() {
@@ -86,7 +83,7 @@ void CastleMultiplayer::Initialize() {
     if (CastleMultiplayer* own = DuelShared::of(engine()).localCastle(); master && own && own->gameUI)
         own->CollectCastleStrengths(true);
     ui.colourFlags();
-    if (master && !ownedLocally()) ClientRequests(*this).openAccounts();
+    if (master && !ownedLocally()) ClientRequests(*this).openAccounts(0.0f, 0.0f);
     if (!ownedLocally()) return;
     invokeRepeating([this] { AddGold(); }, 1.0f, goldDelay);
     ui.makeUnitButtons();

@@ -123,8 +123,11 @@ public:
     void EndBattleClient(float duration, bool masterWon, std::int32_t masterKills, std::int32_t clientKills);
     void Disconnect();
 
-    // This castle is owned by this player.
-    bool ownedLocally() const;
+    // This castle is this player's: fixed when it is made (the room may later
+    // pass it to the master, its player gone for good, without making it this player's).
+    bool ownedLocally() const { return ownedHere_; }
+    // Tags its parts as its side's castle; again when the roles pass to the other player.
+    void tagParts();
     // This castle is the master's (owned locally on the master, not on the client).
     bool mastersCastle() const { return ownedLocally() == master; }
 
@@ -155,11 +158,11 @@ private:
     friend class ClientRequests;
 
     void findParts();
-    void tagParts();
     void hideRemoteCamera();
     bool removedByItsOwner() const;
     kf::Routine leaveRoomAfterRematchWindow();
 
+    bool ownedHere_ = false;
     float clientGoldAccount_ = 0.0f;
     BombAccount clientBombs_;  // on the master's copy of the client's castle
     // The client's requests a second: a person clicks about ten times a

@@ -28,11 +28,14 @@ constexpr std::size_t kOrderIdsThatMayHaveDied = 32;
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
-void ClientRequests::openAccounts() const {
+void ClientRequests::openAccounts(float gold, float bombCharge) const {
     CastleMultiplayer& c = castle_;
+    c.clientGoldAccount_ = gold;
     c.invokeRepeating([&c] { c.clientGoldAccount_ = c.afterIncome(c.clientGoldAccount_); }, 1.0f,
                       c.goldDelay);
-    c.clientBombs_.open(c.clock().time());
+    // Opened as long ago as the charge took to fill.
+    const double charging = c.bombLoadingSpeed > 0.0f ? double(bombCharge / c.bombLoadingSpeed) : 0.0;
+    c.clientBombs_.open(c.clock().time() - charging);
 }
 
 bool ClientRequests::requestHere(const char* call) const {

@@ -19,8 +19,8 @@ class ClientRequests {
 public:
     explicit ClientRequests(CastleMultiplayer& castle) : castle_(castle) {}
 
-    // The client's gold and bomb accounts start counting, on the master's copy of its castle.
-    void openAccounts() const;
+    // The client's gold and bomb accounts start counting from these, on the master's copy of its castle.
+    void openAccounts(float gold, float bombCharge) const;
 
     void clientSpawn(const glm::vec3& position, std::int32_t selected) const;
     void moveSelected(const glm::vec3& targetPosition, const std::vector<std::int32_t>& ids) const;
