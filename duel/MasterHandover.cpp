@@ -17,10 +17,14 @@ namespace {
 // The server seats a room's creator first, as actor 1.
 constexpr kf::net::ActorNumber kCreatorActor = 1;
 
-// The parts as the summary has them; a part the summary leaves out keeps what this player had.
+// The parts as the master counted them: a fallen one at nothing (a mirror never
+// lowers its figures), a standing one as the summary had it, else as it was here.
 void standAsHeard(CastleMultiplayer& castle, const std::vector<float>& strengths) {
-    for (std::size_t i = 0; i < castle.castleParts.size() && i < strengths.size(); ++i)
-        if (!castle.castleParts[i].destroyed) castle.castleParts[i].strength = strengths[i];
+    for (std::size_t i = 0; i < castle.castleParts.size(); ++i) {
+        CastlePart& part = castle.castleParts[i];
+        if (part.destroyed) part.strength = 0.0f;
+        else if (i < strengths.size()) part.strength = strengths[i];
+    }
 }
 }  // namespace
 
@@ -49,9 +53,9 @@ void MasterHandover::takeOver(kf::Engine& engine) {
     if (summary) {
         own->masterKills = heard->clientKills;
         own->clientKills = heard->masterKills;
-        standAsHeard(*own, heard->clientParts);
-        standAsHeard(*other, heard->masterParts);
     }
+    standAsHeard(*own, summary ? heard->clientParts : std::vector<float>{});
+    standAsHeard(*other, summary ? heard->masterParts : std::vector<float>{});
     ClientRequests(*other).openAccounts(summary ? heard->masterGold : 0.0f, summary ? heard->masterBombCharge : 0.0f);
 
     int units = 0;

@@ -1,11 +1,10 @@
 // The duel castle's and the match controller's wire vocabulary: each remote
 // call's exact name and argument types, and the castle stream's values, in order.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 #include "duel/BattleSummary.h"
 #include "duel/InitializeGame.h"
