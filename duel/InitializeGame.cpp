@@ -183,9 +183,10 @@ void InitializeGame::onMasterClientSwitched(const kf::net::Player& newMaster) {
 
 void InitializeGame::onPlayerLeft(const kf::net::Player& player) {
     spdlog::info("OnPlayerLeftRoom() " + player.nickname);
+    const bool graceRanOut = awaySecondsLeft_.has_value();
     awaySecondsLeft_.reset();
-    if (DuelShared::of(engine()).carriesOn && !BattleEnded()) {
-        // This player took the battle over: it plays on alone to the result.
+    if (graceRanOut && DuelShared::of(engine()).carriesOn && !BattleEnded()) {
+        // This player took the battle over from a master that never came back: it plays on alone to the result.
         if (kf::ui::Text* text = opponentAwayText.get()) {
             text->object().setActive(true);
             text->text = MainMenu::kOpponentLeftBattle;
