@@ -110,13 +110,13 @@ void InitializeGame::resumeReturningClient() {
 
 void InitializeGame::update() {
     if (started_) initialiseCastles();
-    // The result is in: there is no battle left to come back to.
-    if (BattleEnded()) forgetRejoin();
     if (awaySecondsLeft_) {
         *awaySecondsLeft_ -= engine().clock().unscaledDeltaTime();
         showOpponentAway();
     }
     if (BattleEnded()) {
+        // The result is in: there is no battle left to come back to, nor an opponent to wait for.
+        forgetRejoin();
         if (kf::ui::Text* text = opponentAwayText.get(); text && text->object().activeSelf()) text->object().setActive(false);
     }
 }

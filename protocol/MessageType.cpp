@@ -86,7 +86,7 @@ constexpr std::array kTable = {
     MessageRow{MessageType::RejoinFailed, Direction::ToClient, Channel::Reliable, 1, 1, "RejoinFailed"},
     MessageRow{MessageType::KeptSeat, Direction::ToClient, Channel::Reliable, 5, 5, "KeptSeat"},
     MessageRow{MessageType::ObjectsPassed, Direction::ToClient, Channel::Reliable, kObjectsPassedMin,
-                kObjectsPassedMin + kMaxObjectsPassed * kInt, "ObjectsPassed"},
+                kObjectsPassedMin + (kMaxObjectsPassed - 1) * kInt, "ObjectsPassed"},
     MessageRow{MessageType::PrivateJoinFailed, Direction::ToClient, Channel::Reliable, 2, 2, "PrivateJoinFailed"},
     MessageRow{MessageType::PrivateRoomExpired, Direction::ToClient, Channel::Reliable, 1, 1, "PrivateRoomExpired"},
 };
