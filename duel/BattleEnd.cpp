@@ -9,6 +9,7 @@
 #include "duel/DuelText.h"
 #include "duel/GameUI.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/netscene/NetworkView.h"
 #include "platform/render/MeshModel.h"
 #include "platform/render/MeshRenderer.h"
@@ -20,7 +21,6 @@ namespace keepfall::duel {
 namespace {
 using kf::net::CallTarget;
 using widgets::setText;
-using widgets::show;
 
 // What is drawn of `from` and its subtree, copied onto `to`: no body, tag or behaviour.
 void copyLook(const kf::Object& from, kf::Object& to) {
@@ -60,9 +60,9 @@ void BattleEnd::endBattleLocally(float duration, bool masterWon, std::int32_t ma
         setText(ui->battleResultKilledEnemies, std::to_string(master ? masterKillCount : clientKillCount));
         setText(ui->battleResultKilledAllies, std::to_string(master ? clientKillCount : masterKillCount));
         setText(ui->battleResultDuration, battleDurationText(duration));
-        show(ui->gamePanel, false);
+        kf::setShown(ui->gamePanel, false);
         ui->hideWarnings();
-        show(ui->battleResultPanel, true);
+        kf::setShown(ui->battleResultPanel, true);
     }
     for (CastleMultiplayer* castle : castle_.scene().findObjectsOfType<CastleMultiplayer>()) {
         if (!castle->battleEnded) BattleEnd(*castle).keepCastleInSight();  // once, though both castles may end it

@@ -11,6 +11,7 @@
 #include "duel/MobileMultiplayer.h"
 #include "duel/Unit.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/netscene/NetworkView.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -20,8 +21,6 @@ namespace keepfall::duel {
 namespace {
 using kf::net::CallTarget;
 using widgets::setFill;
-using widgets::show;
-using widgets::shown;
 
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
@@ -59,7 +58,7 @@ bool CastleControls::touchControls() const {
     return castle_.scene().find(MobileMultiplayer::kObjectName) != nullptr;
 }
 
-bool CastleControls::bombArmed() const { return castle_.gameUI && shown(castle_.gameUI->bombRange); }
+bool CastleControls::bombArmed() const { return castle_.gameUI && kf::shown(castle_.gameUI->bombRange); }
 
 // ---- Deploying ----
 
@@ -100,7 +99,7 @@ bool CastleControls::canSpawn(float xPos) const {
 // ---- The bomb ----
 
 void CastleControls::placeBomb() const {
-    if (castle_.bombProgress >= 1.0f && castle_.gameUI) show(castle_.gameUI->bombRange, true);
+    if (castle_.bombProgress >= 1.0f && castle_.gameUI) kf::setShown(castle_.gameUI->bombRange, true);
 }
 
 void CastleControls::chargeBomb() const {
@@ -124,7 +123,7 @@ void CastleControls::updateBombRange() const {
 
 void CastleControls::spawnBombMaster(const glm::vec3& position) const {
     castle_.bombProgress = 0.0f;
-    show(castle_.gameUI->bombRange, false);
+    kf::setShown(castle_.gameUI->bombRange, false);
     if (castle_.master) castle_.SpawnBomb(position, castle_.clientUnit);
     else if (const auto* view = castle_.object().get<kf::NetworkView>())
         view->rpc("BombRPC", CallTarget::MasterClient, {position});
@@ -142,7 +141,7 @@ void CastleControls::changeSelectionMode() const {
         if (kf::ui::Image* button = ui->selectionButton.get()) button->colour = on ? kRed : kWhite;
     if (!on) {
         clearSelection();
-        if (ui) show(ui->boxSelectTarget, false);
+        if (ui) kf::setShown(ui->boxSelectTarget, false);
     }
     kf::Object* touch = castle_.scene().find(MobileMultiplayer::kObjectName);
     if (touch && on && DuelShared::of(castle_.engine()).deployMode)
@@ -157,7 +156,7 @@ void CastleControls::checkSelectionModeLabel() const {
     const kf::Input& input = castle_.engine().input();
     if (castle_.selectionMode) {
         if (input.getMouseButtonDown(0)) castle_.clickTime = 0.0f;
-        else if (castle_.clickTime < kHintPress && input.getMouseButtonUp(0) && !shown(castle_.gameUI->selectionModeLabel))
+        else if (castle_.clickTime < kHintPress && input.getMouseButtonUp(0) && !kf::shown(castle_.gameUI->selectionModeLabel))
             castle_.startRoutine(CastleInterface::flash(castle_.gameUI->selectionModeLabel, 1.0f));
     }
     castle_.clickTime += castle_.deltaTime();
@@ -165,7 +164,7 @@ void CastleControls::checkSelectionModeLabel() const {
 
 void CastleControls::moveOrder() const {
     GameUI& ui = *castle_.gameUI;
-    if (!shown(ui.boxSelectTarget)) show(ui.boxSelectTarget, true);
+    if (!kf::shown(ui.boxSelectTarget)) kf::setShown(ui.boxSelectTarget, true);
     const glm::vec3 target = castle_.MousePositionInWorld(true);
     if (target == glm::vec3(0.0f)) return;
     if (kf::Object* marker = ui.boxSelectTarget.get()) marker->transform().setPosition(target);

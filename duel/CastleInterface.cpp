@@ -13,6 +13,7 @@
 #include "duel/SideLook.h"
 #include "duel/Unit.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -24,8 +25,6 @@ namespace keepfall::duel {
 namespace {
 using widgets::setFill;
 using widgets::setText;
-using widgets::show;
-using widgets::shown;
 
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kUnaffordable{0.7f, 0.7f, 0.7f, 1.0f};
@@ -201,7 +200,7 @@ void CastleInterface::showStrengthValues(GameUI& ui, float own, float ownStart, 
 
 void CastleInterface::goldWarning() const {
     const GameUI* ui = castle_.gameUI.get();
-    if (!ui || shown(ui->goldWarning)) return;
+    if (!ui || kf::shown(ui->goldWarning)) return;
     castle_.startRoutine(flash(ui->goldWarning, 2.0f));
 }
 
@@ -212,9 +211,9 @@ void CastleInterface::enemySide(int side) const {
 }
 
 kf::Routine CastleInterface::flash(kf::ObjectRef element, float seconds) {
-    show(element, true);
+    kf::setShown(element, true);
     co_await kf::seconds(seconds);
-    show(element, false);
+    kf::setShown(element, false);
 }
 
 }  // namespace keepfall::duel

@@ -20,9 +20,10 @@
 #include "frontend/camera/CamController.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Shown.h"
 #include "platform/netscene/NetworkSystem.h"
 #include "platform/netscene/NetworkView.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PointerRay.h"
 #include "platform/render/Light.h"
 #include "platform/ui/EventSystem.h"
 
@@ -91,7 +92,7 @@ void CastleMultiplayer::Initialize() {
     ui.bindButtons();
     if (kf::Object* marker = gameUI->bombRange.get())
         if (auto* light = marker->get<kf::Light>()) light->spotAngle = bombRange;
-    widgets::show(gameUI->boxSelectTarget, false);
+    kf::setShown(gameUI->boxSelectTarget, false);
 }
 
 void CastleMultiplayer::ShowStartValues(GameUI& ui) { CastleInterface(*this).showStartValues(ui); }
@@ -120,10 +121,7 @@ bool CastleMultiplayer::IsPointerOverUIObject() const {
 }
 
 std::optional<kf::RaycastHit> CastleMultiplayer::pointerHit() const {
-    const kf::Camera* camera = kf::Camera::main(scene());
-    const auto* physics = engine().service<kf::PhysicsWorld>();
-    if (!camera || !physics) return std::nullopt;
-    auto hit = physics->raycast(camera->screenPointToRay(engine().input().mousePosition()));
+    auto hit = kf::hitThrough(engine(), kf::Camera::main(scene()), engine().input().mousePosition());
     if (!hit || !hit->object) return std::nullopt;
     return hit;
 }

@@ -7,13 +7,9 @@
 #include "platform/ui/Text.h"
 
 // The duel castle's small interface moves, for the parts of the castle that
-// share its interface; an element that is missing is left alone.
+// share its interface; an element that is missing is left alone (show and hide
+// are kf::setShown and kf::shown).
 namespace keepfall::duel::widgets {
-
-inline void show(const kf::ObjectRef& o, bool shown) {
-    if (kf::Object* object = o.get()) object->setActive(shown);
-}
-inline bool shown(const kf::ObjectRef& o) { return o && o->activeSelf(); }
 
 inline void setText(const kf::Ref<kf::ui::Text>& text, const std::string& value) {
     if (kf::ui::Text* t = text.get()) t->text = value;
