@@ -3,6 +3,7 @@
 #include "content/MeshParts.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -21,6 +22,8 @@ const glm::vec4 kSkin{0.93f, 0.76f, 0.6f, 1.0f};
 const glm::vec4 kWood{0.45f, 0.3f, 0.15f, 1.0f};
 const glm::vec4 kSteel{0.75f, 0.77f, 0.8f, 1.0f};
 const glm::vec4 kDark{0.15f, 0.15f, 0.15f, 1.0f};
+
+constexpr float kRiseSeconds = 0.9f;
 
 // How much larger units are drawn than they stand and collide, so that they
 // read clearly from the battle camera, which has the whole field in view.
@@ -120,9 +123,12 @@ void tankBody(kf::MeshModel& body, const tuning::UnitValues& s) {
     }
 }
 
-std::shared_ptr<const kf::AnimatorController> unitController(float attackCycle) {
+// A unit that rises from the ground starts in "Rise" and stands up once it has played.
+std::shared_ptr<const kf::AnimatorController> unitController(float attackCycle, bool rises) {
     auto c = std::make_shared<kf::AnimatorController>();
+    if (rises) c->addState("Rise", kRiseSeconds, false);
     c->addState("Idle", 1.0f);
+    if (rises) c->addTransition("Rise", "Idle").afterExitTime(1.0f);
     c->addState("Attack", attackCycle);
     c->addState("Spawn", 1.0f);
     c->addTransition("Idle", "Attack").whenTrue("Attacking");
@@ -143,6 +149,7 @@ UnitParts::UnitParts(const tuning::UnitValues& values)
       ring_(radius_ * 2.6f * lookScale_) {}
 
 bool UnitParts::shooter() const { return values_.gear == Gear::Bow || values_.gear == Gear::Crossbow; }
+bool UnitParts::melee() const { return !tank_ && !shooter() && values_.gear != Gear::Staff; }
 
 float UnitParts::healthBarHeight() const { return (tank_ ? 2.6f : 2.3f) * size_; }
 float UnitParts::healthBarWidth() const { return (tank_ ? 2.2f : 1.1f) * lookScale_; }
@@ -157,7 +164,7 @@ void UnitParts::addAgent(kf::Object& root) const {
 }
 
 void UnitParts::addAnimator(kf::Object& root) const {
-    root.add<kf::Animator>().controller = unitController(values_.attackCycle);
+    root.add<kf::Animator>().controller = unitController(values_.attackCycle, values_.risesFromGround);
 }
 
 void UnitParts::addBody(kf::Object& root) const {
@@ -198,6 +205,28 @@ void UnitParts::addShooterParts(kf::Object& root) const {
     spawner.transform().setLocalPosition(glm::vec3(0.2f, 1.3f, 0.7f) * size_);
     part(root, "Animation arrow", Shape::Cylinder, glm::vec3(0.0f, 1.05f, 0.45f) * size_,
          glm::vec3(0.03f, 0.35f, 0.03f) * lookScale_, kWood, {90, 0, 0});
+}
+
+void UnitParts::addHitSparks(kf::Object& root) const {
+    kf::Object& at = root.createChild("Hit sparks");
+    at.transform().setLocalPosition(glm::vec3(0.0f, 1.0f, 0.8f) * size_);
+    auto& sparks = at.add<kf::ParticleEffect>();
+    sparks.kind = "sparks";
+    sparks.withAttacks = true;
+    sparks.size = 0.6f * size_;
+}
+
+void UnitParts::addRising(kf::Object& root, kf::AudioClipPtr sound) const {
+    kf::Object& at = root.createChild("Rising");
+    auto& dust = at.add<kf::ParticleEffect>();
+    dust.kind = "dust";
+    dust.duration = kRiseSeconds + 0.3f;
+    dust.colour = {0.55f, 0.48f, 0.36f, 1.0f};
+    dust.size = 1.2f * size_;
+    auto& voice = at.add<kf::AudioSource>();
+    voice.setClip(std::move(sound));
+    voice.playOnAwake = true;
+    voice.volume = 0.5f;
 }
 
 void UnitParts::addRaiseEffect(kf::Object& root) const {

@@ -121,7 +121,7 @@ void DrawList::addMeshes(const Object& o, const glm::mat4& world, PoseState pose
         } else if (const auto* light = componentCast<Light>(c.get()); light && light->enabled()) {
             addLight(*light, world);
         } else if (const auto* pe = componentCast<ParticleEffect>(c.get()); pe && pe->enabled()) {
-            addParticles(*pe, world);
+            addParticles(*pe, world, pose);
         }
     }
 }
@@ -201,10 +201,12 @@ void DrawList::addLight(const Light& light, const glm::mat4& world) {
     lights_.push_back(l);
 }
 
-void DrawList::addParticles(const ParticleEffect& effect, const glm::mat4& world) {
-    if (!effect.isPlaying()) return;
-    const float u = effect.loop ? std::fmod(effect.time(), effect.duration) / effect.duration
-                                : effect.time() / std::max(effect.duration, 1e-3f);
+void DrawList::addParticles(const ParticleEffect& effect, const glm::mat4& world, PoseState pose) {
+    if (effect.withAttacks && pose.kind != PoseKind::Attack) return;
+    if (!effect.withAttacks && !effect.isPlaying()) return;
+    const float u = effect.withAttacks ? pose.time - std::floor(pose.time)
+                    : effect.loop      ? std::fmod(effect.time(), effect.duration) / effect.duration
+                                       : effect.time() / std::max(effect.duration, 1e-3f);
     if (u >= 1.0f) return;
     const glm::vec3 origin(world[3]);
     const float scale = effect.size * glm::length(glm::vec3(world[0]));

@@ -121,7 +121,8 @@ private:
     // lighting and batch.
     BatchKey keyFor(MeshKind shape, const glm::mat4& world, int texture, bool transparent, bool castShadows) const;
     void addLight(const Light& light, const glm::mat4& world);
-    void addParticles(const ParticleEffect& effect, const glm::mat4& world);
+    // A burst that follows attacks takes its progress from the pose it is under.
+    void addParticles(const ParticleEffect& effect, const glm::mat4& world, PoseState pose);
     Batch& batch(const BatchKey& key);
     int textureIndex(const std::string& name);
 

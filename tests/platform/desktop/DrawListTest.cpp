@@ -136,6 +136,37 @@ TEST_F(DrawListTest, BlastsWithoutFullEffectsLeaveOutTheirRingAndDebris) {
     EXPECT_GE(full, reduced + 16) << "the ring's 16 and the debris go";
 }
 
+// Hit sparks follow their unit's attack, not a clock of their own: none
+// while it stands or winds up, a burst as each blow lands, half as many on
+// the lower quality levels.
+TEST_F(DrawListTest, HitSparksFlyAsEachBlowLands) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->addState("Idle", 1.0f);
+    controller->addState("Attack", 1.0f);
+    controller->addTransition("Idle", "Attack").whenTrue("Attacking");
+    Object& unit = engine.scene().create("Fighter");
+    Animator& animator = unit.add<Animator>();
+    animator.controller = controller;
+    ParticleEffect& sparks = engine.scene().create("Hit sparks", &unit).add<ParticleEffect>();
+    sparks.kind = "sparks";
+    sparks.withAttacks = true;
+    const auto drawnAfter = [&](int frames, bool full = true) {
+        for (int i = 0; i < frames; ++i) engine.frame(0.01);
+        DrawList::View view;
+        view.fullEffects = full;
+        list.build(engine.scene(), view);
+        return list.instanceCount();
+    };
+    EXPECT_EQ(drawnAfter(60), 0u) << "standing";
+    animator.setBool("Attacking", true);
+    EXPECT_EQ(drawnAfter(30), 0u) << "winding up";
+    const std::size_t landing = drawnAfter(30);  // 0.6 of the swing
+    EXPECT_GT(landing, 10u);
+    EXPECT_EQ(drawnAfter(0, false), landing / 2);
+    EXPECT_EQ(drawnAfter(30), 0u) << "the swing's return";
+    EXPECT_EQ(drawnAfter(70), landing) << "the next blow";
+}
+
 // A castle part's collapse: its stones come down from its height and none
 // goes under the ground; later the dust spreads at its foot.
 TEST_F(DrawListTest, ACollapsesStonesFallAndItsDustSpreadsAtTheFoot) {
