@@ -95,6 +95,8 @@ kf::Object& tapButton(kf::Scene& scene, kf::Object* parent, const std::string& n
     paintMesh(button, kf::MeshRenderer::Shape::Box, colour);
     button.add<kf::BoxCollider>();
     button.add<TileHover>();
+    look::bevelTile(button, colour);
+    look::tileShadow(scene, &holder, name + " shadow", glm::vec3(0.0f), scale, 0.12f);
     caption(holder, text, {scale.x, scale.z}, fontSize, textColour);
     return button;
 }
