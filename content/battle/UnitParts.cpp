@@ -55,18 +55,23 @@ void soldierBody(kf::MeshModel& body, const tuning::UnitValues& s) {
             piece(body, "Staff", Shape::Cylinder, {0.45f, 1.0f, 0.25f}, {0.08f, 0.8f, 0.08f}, kWood);
             piece(body, "Orb", Shape::Sphere, {0.45f, 1.85f, 0.25f}, glm::vec3(0.25f), s.accent);
             break;
+        // Seen from the side as the battle camera sees a marching unit, the
+        // gear reads by where it stands out: a militiaman's wide hat and the
+        // club over his shoulder, a swordsman's blade held out in front, a
+        // spearman's tall spear.
         case Gear::Club:
-            piece(body, "Cap", Shape::Sphere, {0, 1.55f, 0}, {0.44f, 0.2f, 0.44f}, s.accent);
-            piece(body, "Club", Shape::Cylinder, {0.45f, 0.95f, 0.3f}, {0.14f, 0.35f, 0.14f}, kWood, {30, 0, 0});
+            piece(body, "Cap", Shape::Sphere, {0, 1.58f, 0}, {0.44f, 0.2f, 0.44f}, s.accent);
+            piece(body, "Hat brim", Shape::Cylinder, {0, 1.56f, 0}, {0.95f, 0.03f, 0.95f}, s.accent);
+            piece(body, "Club", Shape::Cylinder, {0.45f, 1.35f, -0.3f}, {0.2f, 0.45f, 0.2f}, kWood, {-35, 0, 0});
             break;
         case Gear::Sword:
             piece(body, "Helmet", Shape::Sphere, {0, 1.52f, 0}, {0.46f, 0.3f, 0.46f}, kSteel);
-            piece(body, "Sword", Shape::Box, {0.45f, 1.05f, 0.35f}, {0.08f, 0.8f, 0.04f}, s.accent, {35, 0, 0});
+            piece(body, "Sword", Shape::Box, {0.45f, 1.05f, 0.75f}, {0.12f, 1.1f, 0.06f}, s.accent, {70, 0, 0});
             break;
         case Gear::Spear:
             piece(body, "Helmet", Shape::Cone, {0, 1.66f, 0}, {0.45f, 0.2f, 0.45f}, kSteel);
-            piece(body, "Spear", Shape::Cylinder, {0.4f, 1.1f, 0.2f}, {0.06f, 1.1f, 0.06f}, kWood);
-            piece(body, "Spear tip", Shape::Cone, {0.4f, 2.3f, 0.2f}, {0.12f, 0.12f, 0.12f}, kSteel);
+            piece(body, "Spear", Shape::Cylinder, {0.4f, 1.3f, 0.2f}, {0.12f, 1.3f, 0.12f}, kWood, {25, 0, 0});
+            piece(body, "Spear tip", Shape::Cone, {0.4f, 2.61f, 0.81f}, {0.22f, 0.3f, 0.22f}, kSteel, {25, 0, 0});
             break;
         case Gear::Axe:
         case Gear::TwinAxes:
@@ -114,10 +119,12 @@ void tankBody(kf::MeshModel& body, const tuning::UnitValues& s) {
     piece(body, "Hull", Shape::Box, {0, 0.7f, 0}, {2.0f, 0.7f, 3.0f}, s.colour);
     piece(body, "Left track", Shape::Box, {-1.15f, 0.45f, 0}, {0.45f, 0.7f, 3.3f}, kDark);
     piece(body, "Right track", Shape::Box, {1.15f, 0.45f, 0}, {0.45f, 0.7f, 3.3f}, kDark);
-    piece(body, "Turret", Shape::Box, {0, 1.35f, -0.2f}, heavy ? glm::vec3(1.6f, 0.7f, 1.7f) : glm::vec3(1.3f, 0.55f, 1.3f), s.accent);
     if (siege) {
-        piece(body, "Mortar", Shape::Cylinder, {0, 1.9f, 0.4f}, {0.45f, 0.6f, 0.45f}, kDark, {-40, 0, 0});
+        // No turret: a squat mortar at the back, its wide tube pointing high, tells it from the gun tanks.
+        piece(body, "Mortar base", Shape::Box, {0, 1.2f, -0.6f}, {1.4f, 0.4f, 1.2f}, s.accent);
+        piece(body, "Mortar", Shape::Cylinder, {0, 2.4f, -0.5f}, {0.85f, 1.2f, 0.85f}, kDark, {20, 0, 0});
     } else {
+        piece(body, "Turret", Shape::Box, {0, 1.35f, -0.2f}, heavy ? glm::vec3(1.6f, 0.7f, 1.7f) : glm::vec3(1.3f, 0.55f, 1.3f), s.accent);
         piece(body, "Barrel", Shape::Cylinder, {0, 1.4f, 1.3f}, {0.18f, 0.9f, 0.18f}, kDark, {90, 0, 0});
         if (heavy) piece(body, "Barrel 2", Shape::Cylinder, {0.45f, 1.4f, 1.1f}, {0.12f, 0.6f, 0.12f}, kDark, {90, 0, 0});
     }
