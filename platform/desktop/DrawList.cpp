@@ -55,6 +55,8 @@ void DrawList::build(const Scene& scene, const View& view) {
     view_ = view;
     for (Batch& b : batches_) b.instances.clear();
     lights_.clear();
+    attackBurstStride_ = std::max(1, (attackBursts_ + kAttackBurstBudget - 1) / kAttackBurstBudget);
+    attackBursts_ = 0;
     for (const Object* o : scene.objects())
         if (!o->transform().parent() && !o->destroyed()) visit(*o, glm::mat4(1.0f), {});
 
@@ -94,10 +96,16 @@ void DrawList::visit(const Object& o, const glm::mat4& parentWorld, PoseState po
     if (blob && pose.castShadows && addBlob(*blob, world)) pose.castShadows = false;
     if (animator && animator->enabled()) {
         const AnimatorStateInfo info = animator->currentState();
-        if (info.state) pose = {poseKindOf(info.state->name), info.state->loop ? info.normalizedTime : info.phase};
+        // A new movement keeps what the objects above decided of the shadow (a blob cast instead).
+        if (info.state) {
+            pose.kind = poseKindOf(info.state->name);
+            pose.time = info.state->loop ? info.normalizedTime : info.phase;
+        }
         // Standing in its state but on the move: it walks.
-        if (pose.kind == PoseKind::Stand && agent && agent->enabled() && glm::length(agent->velocity()) > 0.1f)
-            pose = {PoseKind::Walk, walkPhase(glm::vec3(world[3]), agent->velocity())};
+        if (pose.kind == PoseKind::Stand && agent && agent->enabled() && glm::length(agent->velocity()) > 0.1f) {
+            pose.kind = PoseKind::Walk;
+            pose.time = walkPhase(glm::vec3(world[3]), agent->velocity());
+        }
         world = world * rootPose(pose.kind, pose.time);
     }
     addMeshes(o, world, pose);
@@ -202,7 +210,7 @@ void DrawList::addLight(const Light& light, const glm::mat4& world) {
 }
 
 void DrawList::addParticles(const ParticleEffect& effect, const glm::mat4& world, PoseState pose) {
-    if (effect.withAttacks && pose.kind != PoseKind::Attack) return;
+    if (effect.withAttacks && (pose.kind != PoseKind::Attack || attackBursts_++ % attackBurstStride_ != 0)) return;
     if (!effect.withAttacks && !effect.isPlaying()) return;
     const float u = effect.withAttacks ? pose.time - std::floor(pose.time)
                     : effect.loop      ? std::fmod(effect.time(), effect.duration) / effect.duration
