@@ -160,6 +160,8 @@ void lightingPanel(kf::Object& content, Settings& s) {
 void cameraShakeRow(Row& row, Settings& s) {
     row.caption("Camera shake");
     kf::ui::Toggle& t = kf::ui::toggle(row.panel, "Camera shake toggle", "On blasts", row.widget(), true);
+    // The toggle's own caption is dark ink, made for light panels.
+    if (auto* caption = t.object().findChild("Label")->get<kf::ui::Text>()) caption->colour = hud::kText;
     t.onValueChanged.add([ref = kf::Ref<Settings>(&s)](bool on) {
         if (Settings* settings = ref.get()) settings->SetCameraShake(on);
     });
