@@ -16,6 +16,7 @@
 #include "duel/SideLook.h"
 #include "duel/Unit.h"
 #include "frontend/camera/CamController.h"
+#include "frontend/settings/ControlKeys.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkSystem.h"
@@ -833,17 +834,18 @@ void CastleMultiplayer::update() {
 void CastleMultiplayer::ownerFrame() {
     const kf::Input& input = engine().input();
     const bool primary = input.getMouseButtonDown(0);
-    if (primary && !(touchControls() && DuelShared::of(engine()).selectionModeMove)) {
+    const bool tapMoves = touchControls() && DuelShared::of(engine()).selectionModeMove;
+    if (fieldTap.update(input, pointerOverInterface()) && !tapMoves) {
         if (!pointerOverInterface()) TrySpawn();
-    } else if ((input.getMouseButtonDown(1) || primary) && selectionMode) {
+    } else if (selectionMode && (input.getMouseButtonDown(1) || (primary && tapMoves))) {
         moveOrder();
     }
     CheckSelectionModeLabel();
     if (bombArmed()) UpdateBombRange();
     else chargeBomb();
     showGold(*gameUI);
-    if (input.getKeyDown(toggleSelectionMode)) ChangeSelectionMode();
-    else if (input.getKeyDown(clearSelection)) ClearSelection();
+    if (controlPressed(engine(), kf::Control::SelectionMode)) ChangeSelectionMode();
+    else if (controlPressed(engine(), kf::Control::ClearSelection)) ClearSelection();
 }
 
 void CastleMultiplayer::showGold(GameUI& ui) const {

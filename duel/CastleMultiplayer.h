@@ -9,6 +9,7 @@
 #include "duel/CastlePart.h"
 #include "duel/RequestBudget.h"
 #include "duel/Troop.h"
+#include "frontend/camera/FieldTap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
 #include "platform/core/ObjectRef.h"
@@ -51,8 +52,6 @@ public:
     // Each side's unit-button pictures in its colour, by type index; a type without one keeps `buttonImage`.
     std::vector<std::string> clientButtonImages, masterClientButtonImages;
     glm::vec4 loseColor{0.6f, 0.1f, 0.1f, 0.9f}, victoryColor{0.1f, 0.5f, 0.1f, 0.9f};
-    kf::Key toggleSelectionMode{};
-    kf::Key clearSelection{};
     const kf::Prefab* spawnCircle = nullptr;
 
     // Run-time state.
@@ -72,6 +71,7 @@ public:
     float bombProgress = 0.0f;
     bool battleEnded = false;
     bool selectionMode = false;
+    FieldTap fieldTap;  // by touch a deploy waits to see whether a pinch begins
 
     // Set-up and deploying.
     void Initialize();

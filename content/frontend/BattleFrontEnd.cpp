@@ -158,12 +158,15 @@ void lightingPanel(kf::Object& content, Settings& s) {
 void cameraPanel(kf::Object& content, Settings& s) {
     Row row{subPanel(content, "Camera panel")};
     // The move speed never reaches 0: a stored 0 means no settings were ever stored.
-    s.camMoveSpeedSlider = sliderRow(row, "Camera move speed slider", "Move speed", 5.0f, 80.0f, 30.0f, s, &Settings::SetCamMoveSpeed);
-    s.camZoomSpeedSlider = sliderRow(row, "Camera zoom speed slider", "Zoom speed", 1.0f, 20.0f, 5.0f, s, &Settings::SetCamZoomSpeed);
-    s.camMouseSensitivitySlider = sliderRow(row, "Camera sensitivity slider", "Mouse sensitivity", 0.1f, 10.0f, 2.0f, s,
-                                            &Settings::SetCamMouseSensitivity);
+    const CamController::ClassWide& d = kCameraDefaults;
+    s.camMoveSpeedSlider =
+        sliderRow(row, "Camera move speed slider", "Move speed", 5.0f, 80.0f, d.movespeed, s, &Settings::SetCamMoveSpeed);
+    s.camZoomSpeedSlider =
+        sliderRow(row, "Camera zoom speed slider", "Zoom speed", 1.0f, 20.0f, d.zoomSpeed, s, &Settings::SetCamZoomSpeed);
+    s.camMouseSensitivitySlider = sliderRow(row, "Camera sensitivity slider", "Mouse sensitivity", 0.1f, 10.0f,
+                                            d.mouseSensitivity, s, &Settings::SetCamMouseSensitivity);
     s.camClampAngleSlider =
-        sliderRow(row, "Camera clamp angle slider", "Clamp angle", 10.0f, 90.0f, 80.0f, s, &Settings::SetCamClampAngle);
+        sliderRow(row, "Camera clamp angle slider", "Clamp angle", 10.0f, 90.0f, d.clampAngle, s, &Settings::SetCamClampAngle);
 }
 
 void tabs(kf::Object& content, Settings& s) {
@@ -231,7 +234,7 @@ void cameraController(kf::Scene& scene) {
     kf::Camera* camera = kf::Camera::main(scene);
     if (!camera) return;
     kf::Object& o = camera->object();
-    o.add<CamController>();
+    o.add<CamController>().defaults = kCameraDefaults;
     auto& border = o.add<CameraBorderRestrict>();
     border.X1 = &borderMarker(scene, "Camera border X1", {kCameraLeft, 0.0f, 0.0f});
     border.X2 = &borderMarker(scene, "Camera border X2", {kCameraRight, 0.0f, 0.0f});
@@ -243,10 +246,7 @@ void cameraController(kf::Scene& scene) {
     pan.BoundRight = kCameraRight;
     pan.BoundTop = kCameraNear;
     pan.BoundBottom = kCameraFar;
-    // From where the battle starts, the whole field in view, down to a few ranks of units.
-    auto& zoom = o.add<CameraZoom>();
-    zoom.farthest = zoom.distance().value_or(zoom.farthest);
-    zoom.nearest = kZoomNearest;
+    addCameraZoom(o);
 }
 
 // ---- Touch layout ----
@@ -303,6 +303,12 @@ void touchLayout(kf::Scene& scene) {
 }
 
 }  // namespace
+
+void addCameraZoom(kf::Object& view) {
+    auto& zoom = view.add<CameraZoom>();
+    zoom.farthest = zoom.distance().value_or(zoom.farthest);
+    zoom.nearest = kZoomNearest;
+}
 
 void buildBattleFrontEnd(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
