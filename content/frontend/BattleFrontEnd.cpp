@@ -6,6 +6,7 @@
 
 #include "battle/Manager.h"
 #include "content/frontend/HudLook.h"
+#include "content/frontend/KeysPanelLook.h"
 #include "content/frontend/SelectionControls.h"
 #include "frontend/FrameStats.h"
 #include "frontend/behaviours/ShownWith.h"
@@ -176,8 +177,9 @@ void tabs(kf::Object& content, Settings& s) {
     } entries[] = {{"General", &Settings::GeneralPanelActive},
                    {"Music", &Settings::MusicPanelActive},
                    {"Lighting", &Settings::LightningPanelActive},
-                   {"Camera", &Settings::CameraPanelActive}};
-    float x = -240.0f;
+                   {"Camera", &Settings::CameraPanelActive},
+                   {"Keys", &Settings::KeysPanelActive}};
+    float x = -320.0f;
     for (const auto& e : entries) {
         kf::ui::Button& tab = hud::button(content, std::string(e.name) + "Tab", e.name,
                                           Placement::at({0.5f, 1}, {x, -28}, {150, 36}), hud::bind(s, e.op), hud::kQuiet);
@@ -204,6 +206,7 @@ void settingsPanel(kf::Engine& engine) {
     musicPanel(content, s);
     lightingPanel(content, s);
     cameraPanel(content, s);
+    buildKeysPanel(content);
     tabs(content, s);
     // Closing from the start panel keeps the battle waiting; during the battle it resumes.
     kf::ui::Button& close = hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {

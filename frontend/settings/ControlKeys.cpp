@@ -1,5 +1,6 @@
 #include "frontend/settings/ControlKeys.h"
 
+#include "frontend/settings/SettingsPanelState.h"
 #include "platform/config/GameSettings.h"
 #include "platform/core/Engine.h"
 
@@ -11,7 +12,7 @@ kf::Key controlKey(kf::Engine& engine, kf::Control control) {
 }
 
 bool controlPressed(kf::Engine& engine, kf::Control control) {
-    return engine.input().getKeyDown(controlKey(engine, control));
+    return !SettingsPanelState::open(engine) && engine.input().getKeyDown(controlKey(engine, control));
 }
 
 }  // namespace keepfall

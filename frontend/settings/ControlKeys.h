@@ -11,7 +11,8 @@ namespace keepfall {
 // [keys], changed in the settings panel), read at the moment of use so that a
 // change holds at once, mid-battle included.
 kf::Key controlKey(kf::Engine& engine, kf::Control control);
-// The control's key went down this frame.
+// The control's key went down this frame, the settings panel closed: while it
+// is open its keys page may be taking that key for another control.
 bool controlPressed(kf::Engine& engine, kf::Control control);
 
 }  // namespace keepfall

@@ -97,9 +97,9 @@ void Settings::findPanels() {
     musicPanel = scene().find("Music panel");
     lightingPanel = scene().find("Lighting panel");
     cameraPanel = scene().find("Camera panel");
-    setActive(musicPanel, false);
-    setActive(lightingPanel, false);
-    setActive(cameraPanel, false);
+    keysPanel = scene().find("Keys panel");
+    coloursPanel = scene().find("Colours panel");
+    for (const kf::ObjectRef* p : {&musicPanel, &lightingPanel, &cameraPanel, &keysPanel, &coloursPanel}) setActive(*p, false);
     settingsMenu(engine()) = scene().find("Settings menu content");
     setActive(settingsMenu(engine()), false);
 }
@@ -327,13 +327,16 @@ void Settings::SetCamClampAngle() {
 }
 
 void Settings::showOnly(const kf::ObjectRef& panel) {
-    for (const kf::ObjectRef* p : {&generalPanel, &musicPanel, &lightingPanel, &cameraPanel}) setActive(*p, *p == panel);
+    for (const kf::ObjectRef* p : {&generalPanel, &musicPanel, &lightingPanel, &cameraPanel, &keysPanel, &coloursPanel})
+        setActive(*p, *p == panel);
 }
 
 void Settings::GeneralPanelActive() { showOnly(generalPanel); }
 void Settings::MusicPanelActive() { showOnly(musicPanel); }
 void Settings::LightningPanelActive() { showOnly(lightingPanel); }
 void Settings::CameraPanelActive() { showOnly(cameraPanel); }
+void Settings::KeysPanelActive() { showOnly(keysPanel); }
+void Settings::ColoursPanelActive() { showOnly(coloursPanel); }
 
 void Settings::setOpen(bool open, float timeScale) {
     if (!multiplayer) engine().setTimeScale(timeScale);

@@ -37,6 +37,8 @@ public:
         camZoomSpeedSlider, camMouseSensitivitySlider, camClampAngleSlider;
     // Found by name when the scene starts.
     kf::ObjectRef generalPanel, musicPanel, lightingPanel, cameraPanel;
+    // The pages beyond the four: the desktop keys and the side colours.
+    kf::ObjectRef keysPanel, coloursPanel;
 
     void awake() override;
     void start() override;
@@ -63,6 +65,8 @@ public:
     void MusicPanelActive();
     void LightningPanelActive();
     void CameraPanelActive();
+    void KeysPanelActive();
+    void ColoursPanelActive();
     void openSettingsMenu();
     void closeSettingsMenu();
     void closeSettingsStartMenu();
