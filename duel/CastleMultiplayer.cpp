@@ -17,6 +17,7 @@
 #include "duel/Unit.h"
 #include "frontend/camera/CamController.h"
 #include "frontend/settings/ControlKeys.h"
+#include "frontend/settings/SideColours.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkSystem.h"
@@ -171,8 +172,8 @@ void CastleMultiplayer::Initialize() {
 }
 
 void CastleMultiplayer::colourStrengthBars(GameUI& ui) const {
-    const glm::vec4& own = master ? masterClientColor : clientColor;
-    const glm::vec4& other = master ? clientColor : masterClientColor;
+    const glm::vec4 own = sideColour(engine(), true);
+    const glm::vec4 other = sideColour(engine(), false);
     if (kf::ui::Image* left = ui.leftCastleStrengthBar.get()) left->colour = own;
     if (kf::ui::Image* right = ui.rightCastleStrengthBar.get()) right->colour = other;
 }
@@ -191,7 +192,7 @@ void CastleMultiplayer::showPartStrengths(GameUI& ui) const {
 }
 
 void CastleMultiplayer::colourFlags() {
-    const glm::vec4& colour = mastersCastle() ? masterClientColor : clientColor;
+    const glm::vec4 colour = sideColour(engine(), ownedLocally());
     if (auto* look = object().get<SideLook>()) look->paint(mastersCastle());
     const float castleX = transform().position().x;
     // x / |x| alike for flag and castle; a flag or castle at x = 0 matches nothing.
@@ -237,7 +238,8 @@ void CastleMultiplayer::makeUnitButtons() {
 }
 
 const std::string& CastleMultiplayer::buttonImageOf(std::size_t type) const {
-    const std::vector<std::string>& pictures = mastersCastle() ? masterClientButtonImages : clientButtonImages;
+    // Only the own castle has buttons, and the own side is blue in every palette.
+    const std::vector<std::string>& pictures = ownButtonImages;
     return type < pictures.size() ? pictures[type] : troops[type].buttonImage;
 }
 

@@ -48,9 +48,8 @@ public:
     float bombRange = 20.0f;
     const kf::Prefab* bombExplosion = nullptr;
     std::string clientCastle, masterClientCastle, clientUnit, masterClientUnit;
-    glm::vec4 clientColor{0, 0, 1, 1}, masterClientColor{1, 0, 0, 1};
-    // Each side's unit-button pictures in its colour, by type index; a type without one keeps `buttonImage`.
-    std::vector<std::string> clientButtonImages, masterClientButtonImages;
+    // The own side's unit-button pictures in its colour, by type index; a type without one keeps `buttonImage`.
+    std::vector<std::string> ownButtonImages;
     glm::vec4 loseColor{0.6f, 0.1f, 0.1f, 0.9f}, victoryColor{0.1f, 0.5f, 0.1f, 0.9f};
     const kf::Prefab* spawnCircle = nullptr;
 

@@ -1,26 +1,19 @@
 #include "duel/SideLook.h"
 
-#include <algorithm>
-
-#include "platform/core/Object.h"
-#include "platform/render/MeshModel.h"
-#include "platform/render/MeshRenderer.h"
+#include "frontend/settings/SideColours.h"
+#include "frontend/settings/SidePaint.h"
+#include "platform/core/Engine.h"
+#include "platform/netscene/NetworkSystem.h"
 
 namespace keepfall::duel {
 
-void SideLook::paint(bool mastersSide) {
-    const glm::vec4& colour = mastersSide ? masterColour : clientColour;
-    if (!tag.empty()) paintTagged(object(), colour);
-    auto* look = object().getInChildren<kf::MeshModel>();
-    if (!look) return;
-    for (kf::MeshModel::Piece& piece : look->pieces)
-        if (std::find(pieces.begin(), pieces.end(), piece.name) != pieces.end()) piece.colour = colour;
+bool onOwnSide(kf::Engine& engine, bool mastersSide) {
+    const kf::NetworkSystem* network = kf::NetworkSystem::of(engine);
+    return network && network->client().isMasterClient() == mastersSide;
 }
 
-void SideLook::paintTagged(kf::Object& o, const glm::vec4& colour) const {
-    if (o.tag() == tag)
-        if (auto* mesh = o.get<kf::MeshRenderer>()) mesh->material().colour = colour;
-    for (kf::Object* child : o.transform().children()) paintTagged(*child, colour);
+void SideLook::paint(bool mastersSide) {
+    paintSide(object(), pieces, tag, sideColour(engine(), onOwnSide(engine(), mastersSide)));
 }
 
 }  // namespace keepfall::duel

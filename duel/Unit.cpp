@@ -11,6 +11,7 @@
 #include "duel/DuelShared.h"
 #include "duel/RefusalLog.h"
 #include "duel/SideLook.h"
+#include "frontend/settings/SideColours.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -93,7 +94,7 @@ void Unit::applySide() {
     attackTag = mastersSide ? clientUnit : masterClientUnit;
     castleAttackTag = mastersSide ? clientCastle : masterClientCastle;
     if (kf::Object* bar = healthBar.get())
-        if (auto* image = bar->get<kf::ui::Image>()) image->colour = mastersSide ? masterClientColor : clientColor;
+        if (auto* image = bar->get<kf::ui::Image>()) image->colour = sideColour(engine(), onOwnSide(engine(), mastersSide));
     if (auto* look = object().get<SideLook>()) look->paint(mastersSide);
     roster_->fieldChanged();
 }

@@ -43,7 +43,6 @@ public:
     // image "Health fill" (three levels below its canvas), "selected object"
     // and the raiser's "Spawn effect".
     kf::ObjectRef healthBar;                // the bar's image object (kf::ui::Image)
-    glm::vec4 masterClientColor{1, 0, 0, 1}, clientColor{0, 0, 1, 1};
     std::string clientCastle, masterClientCastle, clientUnit, masterClientUnit;
     std::string unitType;  // shown in kill notices
     kf::ObjectRef selectedObject;

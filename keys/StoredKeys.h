@@ -36,6 +36,8 @@ inline constexpr std::string_view kCamMoveSpeed = "camMoveSpeed";
 inline constexpr std::string_view kCamZoomSpeed = "camZoomSpeed";
 inline constexpr std::string_view kCamMouseSensitivity = "camMouseSensitivity";
 inline constexpr std::string_view kCamClampAngle = "camClampAngle";
+// int: the chosen side colours, an index into the palettes; absent or unknown: the first.
+inline constexpr std::string_view kSideColours = "sideColours";
 
 // "SavedLevel1" ... "SavedLevel75".
 inline std::string savedLevel(int level) { return std::string(kSavedLevelPrefix) + std::to_string(level); }

@@ -98,14 +98,8 @@ void values(kf::Engine& engine, CastleMultiplayer& castle) {
     castle.masterClientCastle = sides::kMasterCastle;
     castle.clientUnit = sides::kClientUnit;
     castle.masterClientUnit = sides::kMasterUnit;
-    castle.clientColor = sides::clientColour();
-    castle.masterClientColor = sides::masterColour();
-    auto& side = castle.object().add<SideLook>();
-    side.tag = kSidePieceTag;
-    side.masterColour = sides::masterColour();
-    side.clientColour = sides::clientColour();
-    castle.masterClientButtonImages = units.masterPictures;
-    castle.clientButtonImages = units.clientPictures;
+    castle.object().add<SideLook>().tag = kSidePieceTag;
+    castle.ownButtonImages = units.ownPictures;
     castle.loseColor = {0.45f, 0.10f, 0.08f, 0.92f};
     castle.victoryColor = {0.10f, 0.36f, 0.14f, 0.92f};
     castle.spawnCircle = &spawnCircleTemplate(engine);

@@ -19,8 +19,8 @@ namespace keepfall::duel {
 // "Duel Bomb Explosion", and the deaths "Duel Death" and "Duel Tank Death".
 struct DuelUnits {
     std::vector<Troop> troops;  // the deployable types with their prices and button pictures
-    // The same pictures in each side's colour (the master's red, the client's blue), by type.
-    std::vector<std::string> masterPictures, clientPictures;
+    // The same pictures in the own side's colour (blue in every palette), by type.
+    std::vector<std::string> ownPictures;
     const kf::Prefab* skeleton = nullptr;
     const kf::Prefab* spawnEffect = nullptr;
     const kf::Prefab* bombExplosion = nullptr;

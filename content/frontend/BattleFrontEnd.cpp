@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/Manager.h"
+#include "content/frontend/ColoursPanelLook.h"
 #include "content/frontend/HudLook.h"
 #include "content/frontend/KeysPanelLook.h"
 #include "content/frontend/SelectionControls.h"
@@ -178,18 +179,19 @@ void tabs(kf::Object& content, Settings& s) {
                    {"Music", &Settings::MusicPanelActive},
                    {"Lighting", &Settings::LightningPanelActive},
                    {"Camera", &Settings::CameraPanelActive},
-                   {"Keys", &Settings::KeysPanelActive}};
-    float x = -320.0f;
+                   {"Keys", &Settings::KeysPanelActive},
+                   {"Colours", &Settings::ColoursPanelActive}};
+    float x = -360.0f;
     for (const auto& e : entries) {
         kf::ui::Button& tab = hud::button(content, std::string(e.name) + "Tab", e.name,
-                                          Placement::at({0.5f, 1}, {x, -28}, {150, 36}), hud::bind(s, e.op), hud::kQuiet);
+                                          Placement::at({0.5f, 1}, {x, -28}, {136, 36}), hud::bind(s, e.op), hud::kQuiet);
         // A gold bar under the tab whose sub-panel shows.
-        kf::ui::Image& bar = kf::ui::image(tab.object(), "Tab mark", Placement::at({0.5f, 0}, {0, -8}, {130, 5}), hud::kGold);
+        kf::ui::Image& bar = kf::ui::image(tab.object(), "Tab mark", Placement::at({0.5f, 0}, {0, -8}, {120, 5}), hud::kGold);
         bar.raycastTarget = false;
         auto& mark = tab.object().add<ShownWith>();
         mark.marker = &bar.object();
         mark.watched = content.findDescendant(std::string(e.name) + " panel");
-        x += 160.0f;
+        x += 144.0f;
     }
 }
 
@@ -207,6 +209,7 @@ void settingsPanel(kf::Engine& engine) {
     lightingPanel(content, s);
     cameraPanel(content, s);
     buildKeysPanel(content);
+    buildColoursPanel(content);
     tabs(content, s);
     // Closing from the start panel keeps the battle waiting; during the battle it resumes.
     kf::ui::Button& close = hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {

@@ -1,7 +1,8 @@
 // What each player's screen draws of the two sides, from the renderer's draw
-// list and the interface: one colour rule on both screens (the master's side
-// red, the client's blue) for units, unit buttons and strength bars; and the
-// castles still drawn behind the result.
+// list and the interface: each screen shows its own player's side in the own
+// colour of the palette that player chose and the other side in its other
+// colour (the two players here chose differently), for units, unit buttons
+// and strength bars; and the castles still drawn behind the result.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@ constexpr int kTypes = 8;
 
 class DuelLook : public DuelFixture {
 protected:
-    static glm::vec4 sideColour(bool mastersSide) { return mastersSide ? sides::masterColour() : sides::clientColour(); }
-    static bool isSideColour(const glm::vec4& c) { return c == sides::masterColour() || c == sides::clientColour(); }
+    DuelLook() { duel.master.store->setInt(keys::kSideColours, 1); }  // the client keeps the first
+    static bool isSideColour(const EngineSide& screen, const glm::vec4& c) {
+        return c == seenOn(screen, true) || c == seenOn(screen, false);
+    }
 
     static std::vector<kf::MeshInstance> drawn(const EngineSide& side) {
         kf::DrawList list;
@@ -57,8 +60,8 @@ TEST_F(DuelLook, EveryUnitIsDrawnInItsSidesColourOnBothScreens) {
             const glm::vec3 here = unit->transform().position();
             int marked = 0;
             for (const kf::MeshInstance& m : all) {
-                if (across(at(m), here) > 2.5f || !isSideColour(m.colour)) continue;
-                EXPECT_EQ(m.colour, sideColour(p.mastersSide)) << unit->name() << " at " << here.z;
+                if (across(at(m), here) > 2.5f || !isSideColour(*side, m.colour)) continue;
+                EXPECT_EQ(m.colour, seenOn(*side, p.mastersSide)) << unit->name() << " at " << here.z;
                 ++marked;
             }
             EXPECT_GE(marked, 2) << unit->name();
@@ -66,8 +69,8 @@ TEST_F(DuelLook, EveryUnitIsDrawnInItsSidesColourOnBothScreens) {
     }
 }
 
-// The buttons show this player's side: red pictures for the master, blue for
-// the client; the own castle's bar (left) in the own side's colour.
+// The buttons show this player's own side, blue in every palette; the own
+// castle's bar (left) in the own side's colour, the other's in the other.
 TEST_F(DuelLook, ButtonsAndStrengthBarsFollowTheSameRuleOnBothScreens) {
     for (EngineSide* side : {&duel.master, &duel.client}) {
         const bool isMaster = side == &duel.master;
@@ -75,10 +78,11 @@ TEST_F(DuelLook, ButtonsAndStrengthBarsFollowTheSameRuleOnBothScreens) {
         ASSERT_EQ(own.troops.size(), std::size_t(kTypes));
         for (const Troop& troop : own.troops) {
             const std::string& picture = troop.button->get<kf::ui::Image>()->sprite;
-            EXPECT_EQ(picture, troop.buttonImage + (isMaster ? " red" : " blue"));
+            EXPECT_EQ(picture, troop.buttonImage + " blue");
         }
-        EXPECT_EQ(ui(*side).leftCastleStrengthBar->colour, sideColour(isMaster));
-        EXPECT_EQ(ui(*side).rightCastleStrengthBar->colour, sideColour(!isMaster));
+        EXPECT_EQ(ui(*side).leftCastleStrengthBar->colour, seenOn(*side, isMaster));
+        EXPECT_EQ(ui(*side).rightCastleStrengthBar->colour, seenOn(*side, !isMaster));
+        EXPECT_NE(seenOn(*side, true), seenOn(*side, false));
     }
 }
 

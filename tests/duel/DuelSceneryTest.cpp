@@ -63,7 +63,7 @@ TEST_F(DuelScenery, EachCastlesRoofsAndBannerAreInItsSidesColourOnBothScreens) {
     for (EngineSide* side : {&duel.master, &duel.client}) {
         SCOPED_TRACE(side == &duel.master ? "master's screen" : "client's screen");
         for (const bool mastersCastle : {true, false}) {
-            const glm::vec4 colour = mastersCastle ? sides::masterColour() : sides::clientColour();
+            const glm::vec4 colour = seenOn(*side, mastersCastle);
             const kf::Object& castle = castleOf(*side, mastersCastle).object();
             std::set<std::string> painted;
             side->scene().forEachWithTag("Castle side colour", [&](kf::Object& piece) {

@@ -43,12 +43,12 @@ TEST_F(DuelSetUp, OnlyThePlayersOwnCastleCameraIsOn) {
     }
 }
 
-TEST_F(DuelSetUp, FlagsOnTheMastersHalfTurnRedAndOnTheClientsBlueOnBoth) {
+TEST_F(DuelSetUp, FlagsOnEachHalfTakeTheColourThatSideIsSeenInOnBoth) {
     for (EngineSide* side : {&duel.master, &duel.client}) {
         const float masterX = castleOf(*side, true).transform().position().x;
         for (kf::Object* flag : side->scene().findWithTag("Flag")) {
             const bool mastersHalf = (flag->transform().position().x < 0) == (masterX < 0);
-            const glm::vec4 expected = mastersHalf ? sides::masterColour() : sides::clientColour();
+            const glm::vec4 expected = seenOn(*side, mastersHalf);
             EXPECT_EQ(flag->get<kf::MeshRenderer>()->material().colour, expected);
         }
         EXPECT_EQ(side->scene().findWithTag("Flag").size(), 4u);

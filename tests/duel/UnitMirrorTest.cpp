@@ -49,7 +49,7 @@ TEST_F(UnitMirror, EachSideTakesItsTagsAndColourOnBothPlayersTheClientFromSetLoc
             EXPECT_EQ(u->object().tag(), own);
             EXPECT_EQ(u->attackTag, mastersSide ? sides::kClientUnit : sides::kMasterUnit);
             EXPECT_EQ(u->castleAttackTag, mastersSide ? sides::kClientCastle : sides::kMasterCastle);
-            EXPECT_EQ(barColour(*u), mastersSide ? u->masterClientColor : u->clientColor);
+            EXPECT_EQ(barColour(*u), seenOn(u == &unit ? duel.master : duel.client, mastersSide));
         }
     }
 }

@@ -8,11 +8,13 @@
 
 #include "content/duel/DuelBattleScene.h"
 #include "content/duel/DuelCastle.h"
+#include "content/frontend/SidePaletteValues.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelRematch.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
 #include "duel/Unit.h"
+#include "keys/StoredKeys.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
@@ -110,6 +112,12 @@ protected:
     }
 
     static bool shown(const kf::ObjectRef& o) { return o && o->activeInHierarchy(); }
+    // The colour a side is drawn in on a player's screen: that player's own side in
+    // the own colour of the palette it chose, the other side in its other colour.
+    static glm::vec4 seenOn(const EngineSide& screen, bool mastersSide) {
+        const SidePalette& p = sidePaletteValues().choices.at(std::size_t(screen.store->getInt(keys::kSideColours)));
+        return mastersSide == screen.client().isMasterClient() ? p.own : p.other;
+    }
     static std::string textOf(const kf::ObjectRef& o) {
         const auto* text = o ? o->getInChildren<kf::ui::Text>() : nullptr;
         return text ? text->text : "";
