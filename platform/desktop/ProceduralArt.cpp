@@ -335,16 +335,15 @@ PixelImage selectCursor() {
 
 using Painters = std::map<std::string, Painter, std::less<>>;
 
-// The same unit pictures in a side's colour ("swordsman red", "light tank
-// blue"): in a duel one set of unit types serves both players, each side's
-// buttons in its own colour.
+// The same unit pictures in the own side's colour ("swordsman blue", "light
+// tank blue"): in a duel one set of unit types serves both players, and each
+// player's buttons show its own side, blue in every choice of side colours.
 void addSidePictures(Painters& painters) {
     struct Side {
         const char* suffix;
         glm::vec4 badge, cloth;
     };
-    const Side sides[] = {{" red", {0.95f, 0.64f, 0.60f, 1}, {0.84f, 0.18f, 0.14f, 1}},
-                          {" blue", {0.62f, 0.72f, 0.95f, 1}, {0.24f, 0.43f, 0.90f, 1}}};
+    const Side sides[] = {{" blue", {0.62f, 0.72f, 0.95f, 1}, {0.24f, 0.43f, 0.90f, 1}}};
     const struct {
         const char* name;
         Gear gear;
