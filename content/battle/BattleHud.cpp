@@ -11,6 +11,7 @@
 #include "battle/buttonStats.h"
 #include "frontend/menus/BackClosesPanel.h"
 #include "frontend/menus/ConfirmPanel.h"
+#include "frontend/settings/ControlKeys.h"
 #include "frontend/settings/SidePaint.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
@@ -126,9 +127,12 @@ kf::ui::Button& gamePanel(kf::Object& canvas, Manager& manager, CharacterManager
 
 // The start panel's reminder of the controls, in the input kind's own ways:
 // on touch the buttons by their captions.
-std::string controlsHint(bool touch) {
-    if (!touch) return "Left click: deploy   Right click: send selected units   Space: select mode   X: deselect";
-    const hud::SelectionWays ways = hud::selectionWays(true);
+std::string controlsHint(kf::Engine& engine, bool touch) {
+    if (!touch)
+        return "Left click: deploy   Right click: send selected units   " +
+               kf::keyLabel(controlKey(engine, kf::Control::SelectionMode)) + ": select mode   " +
+               kf::keyLabel(controlKey(engine, kf::Control::ClearSelection)) + ": deselect";
+    const hud::SelectionWays ways = hud::selectionWays(engine, true);
     return std::string("Tap: deploy   ") + hud::kSelectCaption + ": select mode   " + ways.send + " to send   " +
            ways.deployAgain + " to deploy again";
 }
@@ -140,7 +144,7 @@ void startPanel(kf::Object& canvas, Manager& manager, bool touch) {
     hud::label(panel, "Title", "Keepfall", Placement::centered({600, 70}, {0, 175}), 50, Alignment::MiddleCenter,
                hud::kTitle);
     hud::label(panel, "Goal", "Destroy castle of the opponent", Placement::centered({760, 50}, {0, 100}), 30);
-    kf::ui::label(panel, "Hint", controlsHint(touch), Placement::centered({840, 40}, {0, 40}), 17, Alignment::MiddleCenter, hud::kQuiet);
+    kf::ui::label(panel, "Hint", controlsHint(canvas.engine(), touch), Placement::centered({840, 40}, {0, 40}), 17, Alignment::MiddleCenter, hud::kQuiet);
     hud::button(panel, "Start", "Start battle", Placement::centered({280, 68}, {0, -70}),
                 hud::bind(manager, &Manager::startGame), hud::kGo);
     // A level chosen by mistake is left here, by the button or the back key.

@@ -125,7 +125,7 @@ void popUps(kf::Object& canvas, GameUI& ui, bool touch) {
                                                    Placement::centered({620, 50}, {0, 70}), 28,
                                                    Alignment::MiddleCenter, kWarning)
                                             .object());
-    ui.selectionModeLabel = &hud::label(canvas, "Selection mode label", hud::selectionModeHint(touch),
+    ui.selectionModeLabel = &hud::label(canvas, "Selection mode label", hud::selectionModeHint(canvas.engine(), touch),
                                         Placement::centered({900, 40}, {0, 20}), 20)
                                  .object();
 }

@@ -16,12 +16,14 @@ namespace {
 using kf::ui::Alignment;
 using kf::ui::Placement;
 
+const glm::vec4 kPreviewBox{0.13f, 0.16f, 0.24f, 1.0f};  // a little lighter than the card
+
 // One side as the battle shows it: a disc, a bar, and who it is.
 void previewSide(kf::Object& panel, const std::string& name, const std::string& caption, float x, bool own) {
-    kf::Object& box = hud::panel(panel, name, Placement::at({0.5f, 1}, {x, -200}, {300, 200}));
+    kf::Object& box = hud::panel(panel, name, Placement::at({0.5f, 1}, {x, -110}, {300, 220}), kPreviewBox);
     box.add<SidePaint>().ownSide = own;
     hud::label(box, name + " caption", caption, Placement::at({0.5f, 1}, {0, -24}, {260, 30}), 20);
-    for (kf::ui::Image* swatch : {&kf::ui::image(box, name + " disc", Placement::at({0.5f, 1}, {0, -90}, {70, 70}),
+    for (kf::ui::Image* swatch : {&kf::ui::image(box, name + " disc", Placement::at({0.5f, 1}, {0, -64}, {70, 70}),
                                                  glm::vec4(1.0f), "circle"),
                                   &kf::ui::image(box, name + " bar", Placement::at({0.5f, 0}, {0, 28}, {240, 24}))}) {
         swatch->raycastTarget = false;
@@ -44,7 +46,7 @@ kf::Object& buildColoursPanel(kf::Object& content) {
     previewSide(panel, "Own side preview", "You", -170, true);
     previewSide(panel, "Other side preview", "Opponent", 170, false);
     hud::label(panel, "Side colours note", "Each pair stays apart for players with any common colour blindness.",
-               Placement::at({0.5f, 1}, {0, -440}, {760, 30}), 17, Alignment::MiddleCenter, hud::kQuiet);
+               Placement::at({0.5f, 1}, {0, -360}, {760, 30}), 17, Alignment::MiddleCenter, hud::kQuiet);
     return panel;
 }
 
