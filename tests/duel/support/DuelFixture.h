@@ -115,7 +115,7 @@ protected:
     // The colour a side is drawn in on a player's screen: that player's own side in
     // the own colour of the palette it chose, the other side in its other colour.
     static glm::vec4 seenOn(const EngineSide& screen, bool mastersSide) {
-        const SidePalette& p = sidePaletteValues().choices.at(std::size_t(screen.store->getInt(keys::kSideColours)));
+        const SidePalette p = sidePaletteValues().choices.at(std::size_t(screen.store->getInt(keys::kSideColours)));
         return mastersSide == screen.client().isMasterClient() ? p.own : p.other;
     }
     static std::string textOf(const kf::ObjectRef& o) {
