@@ -17,7 +17,6 @@
 #include "duel/Unit.h"
 #include "frontend/camera/CamController.h"
 #include "frontend/settings/ControlKeys.h"
-#include "frontend/settings/SideColours.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/netscene/NetworkSystem.h"
@@ -114,6 +113,8 @@ void CastleMultiplayer::awake() {
     else hideRemoteCamera();
     const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     master = net && net->client().isMasterClient();
+    masterClientColor = sideColourOf(engine(), true);
+    clientColor = sideColourOf(engine(), false);
     tagParts();
     object().setPersistent(true);
 }
@@ -172,8 +173,8 @@ void CastleMultiplayer::Initialize() {
 }
 
 void CastleMultiplayer::colourStrengthBars(GameUI& ui) const {
-    const glm::vec4 own = sideColour(engine(), true);
-    const glm::vec4 other = sideColour(engine(), false);
+    const glm::vec4& own = master ? masterClientColor : clientColor;
+    const glm::vec4& other = master ? clientColor : masterClientColor;
     if (kf::ui::Image* left = ui.leftCastleStrengthBar.get()) left->colour = own;
     if (kf::ui::Image* right = ui.rightCastleStrengthBar.get()) right->colour = other;
 }
@@ -192,8 +193,8 @@ void CastleMultiplayer::showPartStrengths(GameUI& ui) const {
 }
 
 void CastleMultiplayer::colourFlags() {
-    const glm::vec4 colour = sideColour(engine(), ownedLocally());
-    if (auto* look = object().get<SideLook>()) look->paint(mastersCastle());
+    const glm::vec4& colour = mastersCastle() ? masterClientColor : clientColor;
+    if (auto* look = object().get<SideLook>()) look->paint(colour);
     const float castleX = transform().position().x;
     // x / |x| alike for flag and castle; a flag or castle at x = 0 matches nothing.
     const float side = castleX / std::abs(castleX);
@@ -237,10 +238,9 @@ void CastleMultiplayer::makeUnitButtons() {
     UpdateUnitButtons();  // dimmed from the start: the purse opens empty
 }
 
-const std::string& CastleMultiplayer::buttonImageOf(std::size_t type) const {
-    // Only the own castle has buttons, and the own side is blue in every palette.
-    const std::vector<std::string>& pictures = ownButtonImages;
-    return type < pictures.size() ? pictures[type] : troops[type].buttonImage;
+std::string CastleMultiplayer::buttonImageOf(std::size_t type) const {
+    // The type's picture in this castle's side colour as this screen draws it.
+    return sidePictureOf(engine(), troops[type].buttonImage, mastersCastle());
 }
 
 void CastleMultiplayer::pressUnitButton(int type) {

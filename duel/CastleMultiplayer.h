@@ -48,13 +48,13 @@ public:
     float bombRange = 20.0f;
     const kf::Prefab* bombExplosion = nullptr;
     std::string clientCastle, masterClientCastle, clientUnit, masterClientUnit;
-    // The own side's unit-button pictures in its colour, by type index; a type without one keeps `buttonImage`.
-    std::vector<std::string> ownButtonImages;
     glm::vec4 loseColor{0.6f, 0.1f, 0.1f, 0.9f}, victoryColor{0.1f, 0.5f, 0.1f, 0.9f};
     const kf::Prefab* spawnCircle = nullptr;
 
     // Run-time state.
     bool master = false;
+    // The sides' colours on this screen (sideColourOf), from this player's choice as the castle wakes.
+    glm::vec4 clientColor{0, 0, 1, 1}, masterClientColor{1, 0, 0, 1};
     kf::Ref<GameUI> gameUI;
     kf::Ref<BoxSelectUnits> boxSelection;
     float masterCastleStrengthStart = 0.0f, clientCastleStrengthStart = 0.0f;
@@ -144,7 +144,7 @@ private:
     void colourStrengthBars(GameUI& ui) const;
     void colourFlags();
     void makeUnitButtons();
-    const std::string& buttonImageOf(std::size_t type) const;
+    std::string buttonImageOf(std::size_t type) const;
     void pressUnitButton(int type);
     void showGold(GameUI& ui) const;
     void showStrengthValues(GameUI& ui, float own, float ownStart, float other, float otherStart) const;

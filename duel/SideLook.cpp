@@ -2,18 +2,16 @@
 
 #include "frontend/settings/SideColours.h"
 #include "frontend/settings/SidePaint.h"
-#include "platform/core/Engine.h"
-#include "platform/netscene/NetworkSystem.h"
 
 namespace keepfall::duel {
 
-bool onOwnSide(kf::Engine& engine, bool mastersSide) {
-    const kf::NetworkSystem* network = kf::NetworkSystem::of(engine);
-    return network && network->client().isMasterClient() == mastersSide;
+glm::vec4 sideColourOf(kf::Engine& engine, bool mastersSide) { return sideColour(engine, !mastersSide); }
+
+std::string sidePictureOf(kf::Engine& engine, const std::string& picture, bool mastersSide) {
+    const SidePalette& palette = chosenPalette(engine);
+    return picture + (mastersSide ? palette.secondPictures : palette.firstPictures);
 }
 
-void SideLook::paint(bool mastersSide) {
-    paintSide(object(), pieces, tag, sideColour(engine(), onOwnSide(engine(), mastersSide)));
-}
+void SideLook::paint(const glm::vec4& colour) { paintSide(object(), pieces, tag, colour); }
 
 }  // namespace keepfall::duel

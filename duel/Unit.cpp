@@ -11,7 +11,6 @@
 #include "duel/DuelShared.h"
 #include "duel/RefusalLog.h"
 #include "duel/SideLook.h"
-#include "frontend/settings/SideColours.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -51,6 +50,8 @@ void Unit::awake() {
     // reach the client's copy before its first frame.
     const kf::NetworkSystem* network = kf::NetworkSystem::of(engine());
     master = network && network->client().isMasterClient();
+    masterClientColor = sideColourOf(engine(), true);
+    clientColor = sideColourOf(engine(), false);
     archer = object().get<Archer>() != nullptr;
     anims = UnitAnimators::collect(object());
     agent = object().get<kf::NavAgent>();
@@ -93,9 +94,10 @@ void Unit::applySide() {
     object().setTag(mastersSide ? masterClientUnit : clientUnit);
     attackTag = mastersSide ? clientUnit : masterClientUnit;
     castleAttackTag = mastersSide ? clientCastle : masterClientCastle;
+    const glm::vec4& colour = mastersSide ? masterClientColor : clientColor;
     if (kf::Object* bar = healthBar.get())
-        if (auto* image = bar->get<kf::ui::Image>()) image->colour = sideColour(engine(), onOwnSide(engine(), mastersSide));
-    if (auto* look = object().get<SideLook>()) look->paint(mastersSide);
+        if (auto* image = bar->get<kf::ui::Image>()) image->colour = colour;
+    if (auto* look = object().get<SideLook>()) look->paint(colour);
     roster_->fieldChanged();
 }
 

@@ -52,6 +52,8 @@ public:
     float skeletonDelay = 5.0f;
 
     // Run-time state.
+    // The sides' health bar colours on this screen (sideColourOf), from this player's choice as the unit wakes.
+    glm::vec4 masterClientColor{1, 0, 0, 1}, clientColor{0, 0, 1, 1};
     std::string attackTag, castleAttackTag;
     float startHealth = 0.0f;
     float defaultStoppingDistance = 0.0f;

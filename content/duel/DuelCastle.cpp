@@ -99,7 +99,6 @@ void values(kf::Engine& engine, CastleMultiplayer& castle) {
     castle.clientUnit = sides::kClientUnit;
     castle.masterClientUnit = sides::kMasterUnit;
     castle.object().add<SideLook>().tag = kSidePieceTag;
-    castle.ownButtonImages = units.ownPictures;
     castle.loseColor = {0.45f, 0.10f, 0.08f, 0.92f};
     castle.victoryColor = {0.10f, 0.36f, 0.14f, 0.92f};
     castle.spawnCircle = &spawnCircleTemplate(engine);

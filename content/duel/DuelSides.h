@@ -3,7 +3,7 @@
 // The duel's two sides as the scene data of its castles, units and interface
 // share them: the four side tags. The master's castle stands where the
 // campaign's enemy castle stands, the client's where the player's does; the
-// colours each screen shows them in are its player's (frontend SideColours).
+// colours they are drawn in are the duel's one rule (sideColourOf).
 namespace keepfall::duel::sides {
 
 inline constexpr const char* kMasterCastle = "Master Castle";

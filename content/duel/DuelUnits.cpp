@@ -142,7 +142,6 @@ DuelUnits registerDuelUnits(kf::Engine& engine) {
         const tuning::UnitValues& s = campaignValues(type.campaignUnit);
         const Links& links = UnitParts(s).tank() ? tankLinks : soldierLinks;
         units.troops.push_back({&unitTemplate(engine, type.templateName, s, type.unitType, links), s.price, s.name, {}});
-        units.ownPictures.push_back(s.name + " blue");
     }
     return units;
 }

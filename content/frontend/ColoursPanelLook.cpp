@@ -47,6 +47,9 @@ kf::Object& buildColoursPanel(kf::Object& content) {
     previewSide(panel, "Other side preview", "Opponent", 170, false);
     hud::label(panel, "Side colours note", "Each pair stays apart for players with any common colour blindness.",
                Placement::at({0.5f, 1}, {0, -360}, {760, 30}), 17, Alignment::MiddleCenter, hud::kQuiet);
+    // The preview is the campaign's; a duel draws its sides alike for both players, whatever each is.
+    hud::label(panel, "Side colours duel note", "In a duel one player is blue, the other the second colour, on both screens.",
+               Placement::at({0.5f, 1}, {0, -392}, {760, 30}), 17, Alignment::MiddleCenter, hud::kQuiet);
     return panel;
 }
 

@@ -8,7 +8,7 @@ namespace keepfall {
 
 namespace {
 // Red against blue, the game's own colours, where no palettes are provided.
-const SidePalette kFallback{"Blue and red", {0.24f, 0.43f, 0.9f, 1.0f}, {0.84f, 0.18f, 0.14f, 1.0f}};
+const SidePalette kFallback{"Blue and red", {0.24f, 0.43f, 0.9f, 1.0f}, {0.84f, 0.18f, 0.14f, 1.0f}, " blue", " red"};
 }  // namespace
 
 const SidePalette& chosenPalette(kf::Engine& engine) {
@@ -20,9 +20,9 @@ const SidePalette& chosenPalette(kf::Engine& engine) {
     return palettes->choices[std::size_t(known ? chosen : 0)];
 }
 
-glm::vec4 sideColour(kf::Engine& engine, bool ownSide) {
+glm::vec4 sideColour(kf::Engine& engine, bool first) {
     const SidePalette& palette = chosenPalette(engine);
-    return ownSide ? palette.own : palette.other;
+    return first ? palette.first : palette.second;
 }
 
 }  // namespace keepfall

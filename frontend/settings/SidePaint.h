@@ -28,7 +28,7 @@ public:
 
     std::vector<std::string> pieces;
     std::string tag = kTag;
-    bool ownSide = true;
+    bool ownSide = true;  // the player's side, in the first colour; the enemy's in the second
 
     void start() override { paint(); }
     void paint();

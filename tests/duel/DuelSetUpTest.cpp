@@ -43,7 +43,11 @@ TEST_F(DuelSetUp, OnlyThePlayersOwnCastleCameraIsOn) {
     }
 }
 
-TEST_F(DuelSetUp, FlagsOnEachHalfTakeTheColourThatSideIsSeenInOnBoth) {
+using DuelSideSetUp = ForSideChoices<DuelSetUp>;
+INSTANTIATE_TEST_SUITE_P(SideColours, DuelSideSetUp, ::testing::ValuesIn(kSideChoices), nameOf);
+
+// The master's half red (the second colour of the pair each player chose), the client's blue, on both screens.
+TEST_P(DuelSideSetUp, FlagsOnTheMastersHalfTurnRedAndOnTheClientsBlueOnBoth) {
     for (EngineSide* side : {&duel.master, &duel.client}) {
         const float masterX = castleOf(*side, true).transform().position().x;
         for (kf::Object* flag : side->scene().findWithTag("Flag")) {

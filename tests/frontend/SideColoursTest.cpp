@@ -76,7 +76,7 @@ TEST(SideColours, EveryPaletteStaysApartUnderEachCommonColourBlindness) {
     for (const SidePalette& palette : palettes.choices)
         for (const Viewer& viewer : viewers()) {
             SCOPED_TRACE(palette.name + " seen with " + viewer.name);
-            EXPECT_GE(seenApart(viewer, palette.own, palette.other), kApartAtAGlance);
+            EXPECT_GE(seenApart(viewer, palette.first, palette.second), kApartAtAGlance);
         }
 }
 
@@ -95,8 +95,9 @@ TEST(SideColours, TheMeasureFindsThePairsColourBlindPlayersConfuse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.viewer);
         for (const Viewer& viewer : viewers())
-            if (std::string(viewer.name) == c.viewer)
+            if (std::string(viewer.name) == c.viewer) {
                 EXPECT_EQ(seenApart(viewer, c.a, c.b) >= kApartAtAGlance, c.apart) << seenApart(viewer, c.a, c.b);
+            }
     }
 }
 
@@ -124,14 +125,14 @@ protected:
     }
     // Everything of both sides in the palette's colours.
     void expectPainted(const SidePalette& palette) {
-        EXPECT_EQ(imageColour("Player castle strength bar"), palette.own);
-        EXPECT_EQ(imageColour("Enemy castle strength bar"), palette.other);
-        for (const auto& [castle, colour] : {std::pair{"Player castle", palette.own}, std::pair{"Enemy castle", palette.other}}) {
+        EXPECT_EQ(imageColour("Player castle strength bar"), palette.first);
+        EXPECT_EQ(imageColour("Enemy castle strength bar"), palette.second);
+        for (const auto& [castle, colour] : {std::pair{"Player castle", palette.first}, std::pair{"Enemy castle", palette.second}}) {
             const std::vector<glm::vec4> pieces = castlePieces(castle);
             ASSERT_FALSE(pieces.empty()) << castle;
             for (const glm::vec4& c : pieces) EXPECT_EQ(c, colour) << castle;
         }
-        for (kf::Object* enemy : engine->scene().findWithTag("Enemy")) EXPECT_EQ(discOf(*enemy), palette.other);
+        for (kf::Object* enemy : engine->scene().findWithTag("Enemy")) EXPECT_EQ(discOf(*enemy), palette.second);
     }
 };
 
@@ -156,8 +157,8 @@ TEST_F(SideColoursInBattle, TheChosenColoursHoldAtOnceForBothSidesAndInTheNextBa
     frames(1);
     EXPECT_EQ(store->getInt(keys::kSideColours), 1);
     expectPainted(palettes.choices[1]);
-    EXPECT_EQ(imageColour("Own side preview disc"), palettes.choices[1].own);
-    EXPECT_EQ(imageColour("Other side preview bar"), palettes.choices[1].other);
+    EXPECT_EQ(imageColour("Own side preview disc"), palettes.choices[1].first);
+    EXPECT_EQ(imageColour("Other side preview bar"), palettes.choices[1].second);
 
     startBattle();
     expectPainted(palettes.choices[1]);

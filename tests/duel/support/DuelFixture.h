@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,11 +113,16 @@ protected:
     }
 
     static bool shown(const kf::ObjectRef& o) { return o && o->activeInHierarchy(); }
-    // The colour a side is drawn in on a player's screen: that player's own side in
-    // the own colour of the palette it chose, the other side in its other colour.
+    // The side colours a player chose in the settings (the first pair where none is stored).
+    static SidePalette paletteOn(const EngineSide& screen) {
+        return sidePaletteValues().choices.at(std::size_t(screen.store->getInt(keys::kSideColours)));
+    }
+    // The colour a side is drawn in on a player's screen, one rule on both: the
+    // master's side in the second colour of the pair that player chose, the
+    // client's side in the first.
     static glm::vec4 seenOn(const EngineSide& screen, bool mastersSide) {
-        const SidePalette p = sidePaletteValues().choices.at(std::size_t(screen.store->getInt(keys::kSideColours)));
-        return mastersSide == screen.client().isMasterClient() ? p.own : p.other;
+        const SidePalette p = paletteOn(screen);
+        return mastersSide ? p.second : p.first;
     }
     static std::string textOf(const kf::ObjectRef& o) {
         const auto* text = o ? o->getInChildren<kf::ui::Text>() : nullptr;
@@ -124,6 +130,26 @@ protected:
     }
 
     TwoEngines duel;
+};
+
+// The side colours each player chose in the settings, by their place in the settings' list.
+struct SideChoices {
+    const char* name;
+    int master, client;
+};
+inline constexpr SideChoices kSideChoices[] = {{"BothKeepTheDefault", 0, 0}, {"EachChoseAnotherPair", 1, 2}};
+inline std::string nameOf(const ::testing::TestParamInfo<SideChoices>& info) { return info.param.name; }
+inline void PrintTo(const SideChoices& choices, std::ostream* out) { *out << choices.name; }
+
+// A duel fixture played once for each case of kSideChoices, each player's
+// choice stored before its castles and units are made.
+template <class Fixture>
+class ForSideChoices : public Fixture, public ::testing::WithParamInterface<SideChoices> {
+protected:
+    ForSideChoices() {
+        this->duel.master.store->setInt(keys::kSideColours, this->GetParam().master);
+        this->duel.client.store->setInt(keys::kSideColours, this->GetParam().client);
+    }
 };
 
 }  // namespace keepfall::duel::test
