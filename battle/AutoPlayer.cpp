@@ -5,6 +5,7 @@
 #include "battle/CharacterManager.h"
 #include "battle/Manager.h"
 #include "battle/ScreenPoint.h"
+#include "frontend/settings/ControlKeys.h"
 #include "keys/StoredKeys.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -149,8 +150,9 @@ bool AutoPlayer::defendCastle() {
     const auto* events = engine_.service<kf::ui::EventSystem>();
     if (events && !events->raycastAll(from).empty()) return false;  // the box would press a button
     const std::uint64_t next = clock.frameCount + 1;
-    input_.at(next, kf::ScriptedInput::keyDown(kf::Key::Space));
-    input_.at(next + 1, kf::ScriptedInput::keyUp(kf::Key::Space));
+    const kf::Key selection = controlKey(engine_, kf::Control::SelectionMode);  // the player's own key for it
+    input_.at(next, kf::ScriptedInput::keyDown(selection));
+    input_.at(next + 1, kf::ScriptedInput::keyUp(selection));
     input_.at(next + 2, kf::ScriptedInput::mouseMove(from));
     input_.at(next + 2, kf::ScriptedInput::mouseDown(from));
     input_.at(next + 3, kf::ScriptedInput::mouseMove((from + to) * 0.5f));
@@ -159,8 +161,8 @@ bool AutoPlayer::defendCastle() {
     input_.at(next + 6, kf::ScriptedInput::mouseMove(*target));
     input_.at(next + 6, kf::ScriptedInput::mouseDown(*target, 1));
     input_.at(next + 7, kf::ScriptedInput::mouseUp(*target, 1));
-    input_.at(next + 8, kf::ScriptedInput::keyDown(kf::Key::Space));
-    input_.at(next + 9, kf::ScriptedInput::keyUp(kf::Key::Space));
+    input_.at(next + 8, kf::ScriptedInput::keyDown(selection));
+    input_.at(next + 9, kf::ScriptedInput::keyUp(selection));
     readyFrame_ = next + 10 + kFramesPerAction;
     nextOrderTicks_ = clock.scaledTicks + kf::Clock::toTicks(kOrderPause);
     return true;

@@ -3,6 +3,7 @@
 #include "battle/Character.h"
 #include "battle/FieldEntryPoint.h"
 #include "frontend/camera/MobileFlags.h"
+#include "frontend/settings/ControlKeys.h"
 #include "battle/UnitRoster.h"
 #include "battle/UnitText.h"
 #include "keys/StoredKeys.h"
@@ -178,7 +179,7 @@ void CharacterManager::update() {
         kf::hitThrough(engine(), UnitRoster::of(engine()).mainCamera(scene()), input.mousePosition());
     const bool overUI = kf::ui::isPointerOverUI(engine());
 
-    if (input.getMouseButtonDown(0)) handleClick(hit, overUI);
+    if (fieldTap_.update(input, overUI)) handleClick(hit, overUI);
     showRangeMarker(hit, overUI);
     if (input.getMouseButtonDown(0) && selectionMode(engine()) && !isPlacingBomb &&
         (!mobilePresent() || !MobileFlags::selectionModeMove(engine()))) {
@@ -187,8 +188,8 @@ void CharacterManager::update() {
     }
     trackSelectionBox();
     refreshKnights();
-    if (input.getKeyDown(deselectKey)) deselectAll();
-    if (input.getKeyDown(kf::Key::Space)) selectCharacters();
+    if (controlPressed(engine(), kf::Control::ClearSelection)) deselectAll();
+    if (controlPressed(engine(), kf::Control::SelectionMode)) selectCharacters();
     tintButtons();
     if (input.getMouseButtonUp(0) && mobileDragInput && canDrag) releaseDrag(hit);
     followDrag();

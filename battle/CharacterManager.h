@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "battle/Troop.h"
+#include "frontend/camera/FieldTap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
 #include "platform/core/ObjectRef.h"
@@ -53,7 +54,6 @@ public:
     const kf::Prefab* newUnitEffect = nullptr;
     std::string cursorTexture, cursorTexture1;  // cursors outside and inside selection mode
     kf::OverlayStyle rectangleStyle;
-    kf::Key deselectKey = kf::Key::Escape;
     float bombLoadingSpeed = 0.05f;
     float BombRange = 20.0f;  // diameter in world units; also the marker's cone angle in degrees
     const kf::Prefab* bombExplosion = nullptr;
@@ -92,6 +92,8 @@ public:
     glm::vec4 selectionRect() const;
 
 private:
+    FieldTap fieldTap_;  // by touch a deploy waits to see whether a pinch begins
+
     kf::Routine addedGoldRoutine();
     kf::Routine goldWarningRoutine();
     void chargeBomb();

@@ -1,4 +1,5 @@
 #include "content/GameEngine.h"
+#include "content/frontend/SidePaletteValues.h"
 
 #include "content/Content.h"
 #include "duel/DuelPractice.h"
@@ -39,6 +40,8 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     if (!options.device) options.device = std::make_shared<kf::RecordingDevice>();
     engine->provide<kf::DeviceService>(std::move(options.device));
     engine->provide<kf::GameSettings>(std::make_shared<kf::GameSettings>(std::move(options.settings)));
+    kf::applyPanKeys(engine->service<kf::GameSettings>()->keys, engine->input());
+    engine->provide<SidePalettes>(std::make_shared<SidePalettes>(sidePaletteValues()));
     // Systems run their hooks in this order: network delivery first, so that
     // this frame's calls and streams are in before physics and its trigger
     // contacts, then the pointer events of the interface; the crowd after the updates.

@@ -10,6 +10,7 @@
 #include "duel/GameUI.h"
 #include "duel/MobileMultiplayer.h"
 #include "duel/Unit.h"
+#include "frontend/settings/ControlKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Shown.h"
 #include "platform/netscene/NetworkView.h"
@@ -37,17 +38,18 @@ constexpr float kHintPress = 0.3f;  // a shorter tap in selection mode shows the
 void CastleControls::ownerFrame() const {
     const kf::Input& input = castle_.engine().input();
     const bool primary = input.getMouseButtonDown(0);
-    if (primary && !(touchControls() && DuelShared::of(castle_.engine()).selectionModeMove)) {
+    const bool tapMoves = touchControls() && DuelShared::of(castle_.engine()).selectionModeMove;
+    if (castle_.fieldTap.update(input, pointerOverInterface()) && !tapMoves) {
         if (!pointerOverInterface()) trySpawn();
-    } else if ((input.getMouseButtonDown(1) || primary) && castle_.selectionMode) {
+    } else if (castle_.selectionMode && (input.getMouseButtonDown(1) || (primary && tapMoves))) {
         moveOrder();
     }
     checkSelectionModeLabel();
     if (bombArmed()) updateBombRange();
     else chargeBomb();
     CastleInterface(castle_).showGold(*castle_.gameUI);
-    if (input.getKeyDown(castle_.toggleSelectionMode)) changeSelectionMode();
-    else if (input.getKeyDown(castle_.clearSelection)) clearSelection();
+    if (controlPressed(castle_.engine(), kf::Control::SelectionMode)) changeSelectionMode();
+    else if (controlPressed(castle_.engine(), kf::Control::ClearSelection)) clearSelection();
 }
 
 bool CastleControls::pointerOverInterface() const {

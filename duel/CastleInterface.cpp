@@ -65,7 +65,7 @@ void CastleInterface::showPartStrengths(GameUI& ui) const {
 void CastleInterface::colourFlags() const {
     const bool red = redSide(castle_.mastersCastle());
     const glm::vec4& colour = red ? castle_.masterClientColor : castle_.clientColor;
-    if (auto* look = castle_.object().get<SideLook>()) look->paint(red);
+    if (auto* look = castle_.object().get<SideLook>()) look->paint(colour);
     const float castleX = castle_.transform().position().x;
     // x / |x| alike for flag and castle; a flag or castle at x = 0 matches nothing.
     const float side = castleX / std::abs(castleX);
@@ -109,10 +109,9 @@ void CastleInterface::makeUnitButtons() const {
     updateUnitButtons();  // dimmed from the start: the purse opens empty
 }
 
-const std::string& CastleInterface::buttonImageOf(std::size_t type) const {
-    const std::vector<std::string>& pictures =
-        redSide(castle_.mastersCastle()) ? castle_.masterClientButtonImages : castle_.clientButtonImages;
-    return type < pictures.size() ? pictures[type] : castle_.troops[type].buttonImage;
+std::string CastleInterface::buttonImageOf(std::size_t type) const {
+    // The type's picture in this castle's side colour as this screen draws it.
+    return sidePictureOf(castle_.engine(), castle_.troops[type].buttonImage, redSide(castle_.mastersCastle()));
 }
 
 void CastleInterface::pressUnitButton(int type) const {

@@ -38,7 +38,7 @@ public:
 private:
     // Whether a side is painted in the master's colour: the side of the room's creator is.
     bool redSide(bool mastersSide) const;
-    const std::string& buttonImageOf(std::size_t type) const;
+    std::string buttonImageOf(std::size_t type) const;
     void pressUnitButton(int type) const;
     void showPartStrengths(GameUI& ui) const;
     void showStrengthValues(GameUI& ui, float own, float ownStart, float other, float otherStart) const;

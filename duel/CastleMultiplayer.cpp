@@ -16,6 +16,7 @@
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
 #include "duel/RefusalLog.h"
+#include "duel/SideLook.h"
 #include "duel/Unit.h"
 #include "frontend/camera/CamController.h"
 #include "platform/core/Camera.h"
@@ -45,6 +46,8 @@ void CastleMultiplayer::awake() {
     else hideRemoteCamera();
     const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     master = net && net->client().isMasterClient();
+    masterClientColor = sideColourOf(engine(), true);
+    clientColor = sideColourOf(engine(), false);
     tagParts();
     object().setPersistent(true);
 }

@@ -10,6 +10,7 @@
 #include "duel/CastlePart.h"
 #include "duel/RequestBudget.h"
 #include "duel/Troop.h"
+#include "frontend/camera/FieldTap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
 #include "platform/core/ObjectRef.h"
@@ -49,16 +50,13 @@ public:
     float bombRange = 20.0f;
     const kf::Prefab* bombExplosion = nullptr;
     std::string clientCastle, masterClientCastle, clientUnit, masterClientUnit;
-    glm::vec4 clientColor{0, 0, 1, 1}, masterClientColor{1, 0, 0, 1};
-    // Each side's unit-button pictures in its colour, by type index; a type without one keeps `buttonImage`.
-    std::vector<std::string> clientButtonImages, masterClientButtonImages;
     glm::vec4 loseColor{0.6f, 0.1f, 0.1f, 0.9f}, victoryColor{0.1f, 0.5f, 0.1f, 0.9f};
-    kf::Key toggleSelectionMode{};
-    kf::Key clearSelection{};
     const kf::Prefab* spawnCircle = nullptr;
 
     // Run-time state.
     bool master = false;
+    // The sides' colours on this screen (sideColourOf), from this player's choice as the castle wakes.
+    glm::vec4 clientColor{0, 0, 1, 1}, masterClientColor{1, 0, 0, 1};
     kf::Ref<GameUI> gameUI;
     kf::Ref<BoxSelectUnits> boxSelection;
     float masterCastleStrengthStart = 0.0f, clientCastleStrengthStart = 0.0f;
@@ -74,6 +72,7 @@ public:
     float bombProgress = 0.0f;
     bool battleEnded = false;
     bool selectionMode = false;
+    FieldTap fieldTap;  // by touch a deploy waits to see whether a pinch begins
 
     // Set-up and deploying.
     void Initialize();

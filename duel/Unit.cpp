@@ -51,6 +51,8 @@ void Unit::awake() {
     // reach the client's copy before its first frame.
     const kf::NetworkSystem* network = kf::NetworkSystem::of(engine());
     master = network && network->client().isMasterClient();
+    masterClientColor = sideColourOf(engine(), true);
+    clientColor = sideColourOf(engine(), false);
     archer = object().get<Archer>() != nullptr;
     anims = UnitAnimators::collect(object());
     agent = object().get<kf::NavAgent>();
@@ -95,9 +97,10 @@ void Unit::applySide() {
     attackTag = mastersSide ? clientUnit : masterClientUnit;
     castleAttackTag = mastersSide ? clientCastle : masterClientCastle;
     const bool red = mastersSide == MasterHandover::creatorIsMaster(engine());
+    const glm::vec4& colour = red ? masterClientColor : clientColor;
     if (kf::Object* bar = healthBar.get())
-        if (auto* image = bar->get<kf::ui::Image>()) image->colour = red ? masterClientColor : clientColor;
-    if (auto* look = object().get<SideLook>()) look->paint(red);
+        if (auto* image = bar->get<kf::ui::Image>()) image->colour = colour;
+    if (auto* look = object().get<SideLook>()) look->paint(colour);
     roster_->fieldChanged();
 }
 

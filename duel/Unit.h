@@ -43,7 +43,6 @@ public:
     // image "Health fill" (three levels below its canvas), "selected object"
     // and the raiser's "Spawn effect".
     kf::ObjectRef healthBar;                // the bar's image object (kf::ui::Image)
-    glm::vec4 masterClientColor{1, 0, 0, 1}, clientColor{0, 0, 1, 1};
     std::string clientCastle, masterClientCastle, clientUnit, masterClientUnit;
     std::string unitType;  // shown in kill notices
     kf::ObjectRef selectedObject;
@@ -53,6 +52,8 @@ public:
     float skeletonDelay = 5.0f;
 
     // Run-time state.
+    // The sides' health bar colours on this screen (sideColourOf), from this player's choice as the unit wakes.
+    glm::vec4 masterClientColor{1, 0, 0, 1}, clientColor{0, 0, 1, 1};
     std::string attackTag, castleAttackTag;
     float startHealth = 0.0f;
     float defaultStoppingDistance = 0.0f;

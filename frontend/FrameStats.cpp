@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frontend/settings/ControlKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Overlay.h"
 
@@ -14,7 +15,7 @@ const kf::OverlayStyle kBox{{0.0f, 0.0f, 0.0f, 0.6f}, {1.0f, 1.0f, 1.0f, 0.4f}, 
 }  // namespace
 
 void FrameStats::update() {
-    if (engine().input().getKeyDown(kf::Key::F3)) shown = !shown;
+    if (controlPressed(engine(), kf::Control::FrameStats)) shown = !shown;
     const double frame = engine().clock().toSeconds(engine().clock().unscaledDeltaTicks);
     if (frame <= 0.0) return;
     // An average over about a second of frames, whatever the frame rate.

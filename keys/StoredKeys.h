@@ -37,6 +37,8 @@ inline constexpr std::string_view kCamZoomSpeed = "camZoomSpeed";
 inline constexpr std::string_view kCamMouseSensitivity = "camMouseSensitivity";
 inline constexpr std::string_view kCamClampAngle = "camClampAngle";
 inline constexpr std::string_view kCameraShake = "cameraShake";  // int flag, a blast shakes the camera; on when missing
+// int: the chosen side colours, an index into the palettes; absent or unknown: the first.
+inline constexpr std::string_view kSideColours = "sideColours";
 
 // "SavedLevel1" ... "SavedLevel75".
 inline std::string savedLevel(int level) { return std::string(kSavedLevelPrefix) + std::to_string(level); }

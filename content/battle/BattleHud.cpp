@@ -11,6 +11,8 @@
 #include "battle/buttonStats.h"
 #include "frontend/menus/BackClosesPanel.h"
 #include "frontend/menus/ConfirmPanel.h"
+#include "frontend/settings/ControlKeys.h"
+#include "frontend/settings/SidePaint.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Shown.h"
 #include "platform/ui/Builder.h"
@@ -32,12 +34,15 @@ using kf::ui::Alignment;
 // Filling the parent less a margin on the left and right.
 Placement padded(float margin) { return {glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(0.0f), {-2 * margin, 0}}; }
 
-// A castle's strength: its bar in a box in a top corner, the caption at the left, the hit points at the right.
-void strengthBar(kf::Object& parent, const std::string& side, const std::string& caption, glm::vec2 corner, glm::vec4 colour) {
+// A castle's strength: its bar in a box in a top corner, the caption at the left, the hit points at the right;
+// the bar in its side's colour of the player's choice.
+void strengthBar(kf::Object& parent, const std::string& side, const std::string& caption, glm::vec2 corner, bool own) {
     const Placement at = Placement::at(corner, {corner.x > 0.5f ? -16.0f : 16.0f, -12.0f}, {340, 40});
     kf::Object& box = hud::panel(parent, side + " castle strength", at);
-    kf::ui::Image& bar = kf::ui::image(box, side + " castle strength bar", Placement::fill(4), colour);
+    kf::ui::Image& bar = kf::ui::image(box, side + " castle strength bar", Placement::fill(4));
     bar.type = kf::ui::Image::Type::Filled;
+    bar.object().setTag(SidePaint::kTag);
+    bar.object().add<SidePaint>().ownSide = own;
     hud::label(box, side + " castle caption", caption, padded(12), 18, Alignment::MiddleLeft);
     hud::label(box, side + " castle strength text", "0", padded(12), 18, Alignment::MiddleRight);
 }
@@ -78,8 +83,8 @@ void minimapBar(kf::Object& panel, Manager& manager) {
 // The game panel; its surrender button, which asks first, is returned to be bound to the question.
 kf::ui::Button& gamePanel(kf::Object& canvas, Manager& manager, CharacterManager& forces) {
     kf::Object& panel = kf::ui::element(canvas, "Game panel", Placement::fill());
-    strengthBar(panel, "Player", "Your castle", {0, 1}, {0.25f, 0.45f, 0.95f, 1.0f});
-    strengthBar(panel, "Enemy", "Enemy castle", {1, 1}, {0.9f, 0.2f, 0.15f, 1.0f});
+    strengthBar(panel, "Player", "Your castle", {0, 1}, true);
+    strengthBar(panel, "Enemy", "Enemy castle", {1, 1}, false);
     goldLine(panel);
     hud::label(panel, "gold warning", "Not enough gold!", Placement::centered({420, 50}, {0, 120}), 30,
                Alignment::MiddleCenter, {1.0f, 0.35f, 0.25f, 1.0f});
@@ -123,9 +128,12 @@ kf::ui::Button& gamePanel(kf::Object& canvas, Manager& manager, CharacterManager
 
 // The start panel's reminder of the controls, in the input kind's own ways:
 // on touch the buttons by their captions.
-std::string controlsHint(bool touch) {
-    if (!touch) return "Left click: deploy   Right click: send selected units   Space: select mode   X: deselect";
-    const hud::SelectionWays ways = hud::selectionWays(true);
+std::string controlsHint(kf::Engine& engine, bool touch) {
+    if (!touch)
+        return "Left click: deploy   Right click: send selected units   " +
+               kf::keyLabel(controlKey(engine, kf::Control::SelectionMode)) + ": select mode   " +
+               kf::keyLabel(controlKey(engine, kf::Control::ClearSelection)) + ": deselect";
+    const hud::SelectionWays ways = hud::selectionWays(engine, true);
     return std::string("Tap: deploy   ") + hud::kSelectCaption + ": select mode   " + ways.send + " to send   " +
            ways.deployAgain + " to deploy again";
 }
@@ -137,7 +145,7 @@ void startPanel(kf::Object& canvas, Manager& manager, bool touch) {
     hud::label(panel, "Title", "Keepfall", Placement::centered({600, 70}, {0, 175}), 50, Alignment::MiddleCenter,
                hud::kTitle);
     hud::label(panel, "Goal", "Destroy castle of the opponent", Placement::centered({760, 50}, {0, 100}), 30);
-    kf::ui::label(panel, "Hint", controlsHint(touch), Placement::centered({840, 40}, {0, 40}), 17, Alignment::MiddleCenter, hud::kQuiet);
+    kf::ui::label(panel, "Hint", controlsHint(canvas.engine(), touch), Placement::centered({840, 40}, {0, 40}), 17, Alignment::MiddleCenter, hud::kQuiet);
     hud::button(panel, "Start", "Start battle", Placement::centered({280, 68}, {0, -70}),
                 hud::bind(manager, &Manager::startGame), hud::kGo);
     // A level chosen by mistake is left here, by the button or the back key.

@@ -60,7 +60,6 @@ void addForces(kf::Object& managerObject, Manager& manager, CharacterManager& fo
     forces.cursorTexture = "cursor";
     forces.cursorTexture1 = "cursor select";
     forces.rectangleStyle = {{0.3f, 1.0f, 0.3f, 0.15f}, {0.3f, 1.0f, 0.3f, 1.0f}, 2.0f, {}};
-    forces.deselectKey = kf::Key::X;  // not Escape: that is the back key, which pauses the battle
     forces.mobileDragInput = true;     // with the touch layout a unit can be dragged from its button to the field
 }
 

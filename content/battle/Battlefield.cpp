@@ -8,6 +8,7 @@
 #include "content/battle/CastleLook.h"
 #include "content/battle/EffectTemplates.h"
 #include "content/battle/SceneryKinds.h"
+#include "frontend/settings/SidePaint.h"
 #include "frontend/camera/FitWidthToScreen.h"
 
 #include "platform/core/Camera.h"
@@ -98,9 +99,11 @@ void castle(kf::Engine& engine, const tuning::Battle& b, bool player) {
     kf::Scene& scene = engine.scene();
     const float side = player ? -1.0f : 1.0f;
     const std::string owner = player ? "Player" : "Enemy";
+    // Roofs and banner in the side's colour of the player's choice (the castle's SidePaint).
     const CastleColours colours{player ? b.playerCastleColour : b.enemyCastleColour,
-                                player ? b.playerSideColour : b.enemySideColour, {}};
+                                player ? b.playerSideColour : b.enemySideColour, SidePaint::kTag};
     kf::Object& root = scene.create(owner + " castle");
+    root.add<SidePaint>().ownSide = player;
     root.transform().setPosition({side * b.castleX, 0, 0});
     for (const tuning::CastlePartValues& plan : b.castle) {
         kf::Object& part = scene.create(plan.name, &root);

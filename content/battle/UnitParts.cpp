@@ -198,7 +198,7 @@ kf::MeshModel& UnitParts::addLook(kf::Object& root) const {
 void UnitParts::addSideMark(kf::MeshModel& look, const glm::vec4& colour) const {
     // Friend and foe apart at a glance, even in a crowd. It lies flat on the
     // ground and casts no shadow.
-    look.add("Team mark", Shape::Cylinder, glm::vec3(0, 0.015f, 0) / size_,
+    look.add(kSideMark, Shape::Cylinder, glm::vec3(0, 0.015f, 0) / size_,
              glm::vec3(ring_ * 0.85f, 0.01f, ring_ * 0.85f) / size_, colour)
         .castShadows = false;
 }

@@ -17,9 +17,7 @@ namespace keepfall {
 // and casters, all from the unit's tuning.
 class UnitParts {
 public:
-    // Health bar colours that tell the sides apart: the player's blue, the enemy's red.
-    static constexpr glm::vec4 kPlayerHealth{0.3f, 0.8f, 1.0f, 1.0f};
-    static constexpr glm::vec4 kEnemyHealth{1.0f, 0.3f, 0.2f, 1.0f};
+    static constexpr const char* kSideMark = "Team mark";  // the disc's piece
 
     explicit UnitParts(const tuning::UnitValues& values);
 

@@ -5,6 +5,7 @@
 
 #include "battle/Character.h"
 #include "battle/archer.h"
+#include "frontend/settings/SidePaint.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshModel.h"
@@ -17,16 +18,13 @@
 namespace keepfall {
 
 namespace {
-const glm::vec4 kPlayerMark{0.2f, 0.45f, 1.0f, 1.0f};
-const glm::vec4 kEnemyMark{0.9f, 0.15f, 0.1f, 1.0f};
-
-// Health bars in the side's colour tell friend from foe across the field.
-void healthBar(kf::Object& root, const UnitParts& parts, float lives, bool player) {
+// Health bars in the side's colour tell friend from foe across the field (the unit's SidePaint).
+void healthBar(kf::Object& root, const UnitParts& parts, float lives) {
     kf::ui::Canvas& canvas = kf::ui::worldCanvas(root, "Health", {parts.healthBarWidth(), 0.3f});
     canvas.object().transform().setLocalPosition({0, parts.healthBarHeight(), 0});
     kf::Object& bar = kf::ui::element(canvas.object(), "Healthbar", kf::ui::Placement::fill());
     bar.add<kf::ui::Image>().colour = {0.1f, 0.1f, 0.1f, 0.8f};
-    kf::ui::image(bar, "Fill", kf::ui::Placement::fill(), player ? UnitParts::kPlayerHealth : UnitParts::kEnemyHealth);
+    kf::ui::image(bar, "Fill", kf::ui::Placement::fill()).object().setTag(SidePaint::kTag);
     auto& slider = bar.add<kf::ui::Slider>();
     slider.interactable = false;
     slider.setRange(0.0f, lives);
@@ -62,9 +60,13 @@ const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitValues&
     parts.addAnimator(root);
     root.add<kf::AudioSource>().volume = 0.4f;
     parts.addBody(root);
-    parts.addSideMark(parts.addLook(root), player ? kPlayerMark : kEnemyMark);
+    // The disc and the health bar in the side's colour of the player's choice, painted as the unit starts.
+    parts.addSideMark(parts.addLook(root), glm::vec4(1.0f));
+    auto& side = root.add<SidePaint>();
+    side.pieces = {UnitParts::kSideMark};
+    side.ownSide = player;
 
-    healthBar(root, parts, s.lives, player);
+    healthBar(root, parts, s.lives);
     parts.addSelectionMarker(root);
     auto& dust = root.createChild("dust").add<kf::ParticleEffect>();
     dust.kind = "dust";

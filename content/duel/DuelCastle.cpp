@@ -10,6 +10,7 @@
 #include "content/battle/EffectTemplates.h"
 #include "content/duel/DuelSides.h"
 #include "content/duel/DuelUnits.h"
+#include "content/frontend/BattleFrontEnd.h"
 #include "duel/BattleSummary.h"
 #include "duel/BoxSelectUnits.h"
 #include "duel/CastleMultiplayer.h"
@@ -74,7 +75,8 @@ void camera(kf::Object& root, const glm::vec3& masterPosition) {
     root.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
     kf::Object& view = root.createChild("Castle camera");
     addBattleCamera(view);
-    view.add<CamController>();
+    view.add<CamController>().defaults = kCameraDefaults;
+    addCameraZoom(view);
     // The template keeps only its position; each player's copy is turned as it is created.
     root.transform().setEulerAngles({0.0f, 0.0f, 0.0f});
 }
@@ -97,18 +99,9 @@ void values(kf::Engine& engine, CastleMultiplayer& castle) {
     castle.masterClientCastle = sides::kMasterCastle;
     castle.clientUnit = sides::kClientUnit;
     castle.masterClientUnit = sides::kMasterUnit;
-    castle.clientColor = sides::clientColour();
-    castle.masterClientColor = sides::masterColour();
-    auto& side = castle.object().add<SideLook>();
-    side.tag = kSidePieceTag;
-    side.masterColour = sides::masterColour();
-    side.clientColour = sides::clientColour();
-    castle.masterClientButtonImages = units.masterPictures;
-    castle.clientButtonImages = units.clientPictures;
+    castle.object().add<SideLook>().tag = kSidePieceTag;
     castle.loseColor = {0.45f, 0.10f, 0.08f, 0.92f};
     castle.victoryColor = {0.10f, 0.36f, 0.14f, 0.92f};
-    castle.toggleSelectionMode = kf::Key::Space;
-    castle.clearSelection = kf::Key::X;  // not Escape: the back key
     castle.spawnCircle = &spawnCircleTemplate(engine);
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include "duel/InitializeGame.h"
 #include "duel/KillListLimit.h"
 #include "frontend/behaviours/DeleteParticles.h"
+#include "frontend/behaviours/PanelPressDelay.h"
 #include "frontend/menus/ConfirmPanel.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -124,7 +125,7 @@ void popUps(kf::Object& canvas, GameUI& ui, bool touch) {
                                                    Placement::centered({620, 50}, {0, 70}), 28,
                                                    Alignment::MiddleCenter, kWarning)
                                             .object());
-    ui.selectionModeLabel = &hud::label(canvas, "Selection mode label", hud::selectionModeHint(touch),
+    ui.selectionModeLabel = &hud::label(canvas, "Selection mode label", hud::selectionModeHint(canvas.engine(), touch),
                                         Placement::centered({900, 40}, {0, 20}), 20)
                                  .object();
 }
@@ -132,6 +133,9 @@ void popUps(kf::Object& canvas, GameUI& ui, bool touch) {
 void resultPanel(kf::Object& canvas, GameUI& ui, InitializeGame& game) {
     kf::Object& panel = hud::panel(canvas, "Battle result panel", Placement::centered({560, 380}), hud::kModal);
     ui.battleResultPanel = &panel;
+    // The player was deploying as the castle fell: presses already under way or
+    // coming at once are not meant for its buttons.
+    panel.add<PanelPressDelay>();
     ui.battleResultTitle = &hud::label(panel, "Battle result title", "", Placement::at({0.5f, 1}, {0, -30}, {480, 80}),
                                        58, Alignment::MiddleCenter, hud::kTitle)
                                 .object();

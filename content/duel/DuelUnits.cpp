@@ -100,8 +100,6 @@ const kf::Prefab& unitTemplate(kf::Engine& engine, const std::string& name, cons
     unit.minAttackDistance = s.reach;
     unit.castleStoppingDistance = s.castleReach + kPartReach;
     unit.dieEffect = links.death;
-    unit.masterClientColor = UnitParts::kEnemyHealth;
-    unit.clientColor = UnitParts::kPlayerHealth;
     unit.clientCastle = sides::kClientCastle;
     unit.masterClientCastle = sides::kMasterCastle;
     unit.clientUnit = sides::kClientUnit;
@@ -119,8 +117,6 @@ const kf::Prefab& unitTemplate(kf::Engine& engine, const std::string& name, cons
     parts.addSideMark(parts.addLook(root), glm::vec4(1.0f));
     auto& side = root.add<SideLook>();
     side.pieces = sidePieces(unitType);
-    side.masterColour = sides::masterColour();
-    side.clientColour = sides::clientColour();
     healthBar(root, parts);
     parts.addSelectionMarker(root);
     root.findChild("selected object")->setActive(false);
@@ -148,8 +144,6 @@ DuelUnits registerDuelUnits(kf::Engine& engine) {
         const tuning::UnitValues& s = campaignValues(type.campaignUnit);
         const Links& links = UnitParts(s).tank() ? tankLinks : soldierLinks;
         units.troops.push_back({&unitTemplate(engine, type.templateName, s, type.unitType, links), s.price, s.name, {}});
-        units.masterPictures.push_back(s.name + " red");
-        units.clientPictures.push_back(s.name + " blue");
     }
     return units;
 }

@@ -18,9 +18,9 @@ namespace keepfall::duel {
 // deployable types, in button order), "Duel Skeleton", "Duel Spawn Effect",
 // "Duel Bomb Explosion", and the deaths "Duel Death" and "Duel Tank Death".
 struct DuelUnits {
-    std::vector<Troop> troops;  // the deployable types with their prices and button pictures
-    // The same pictures in each side's colour (the master's red, the client's blue), by type.
-    std::vector<std::string> masterPictures, clientPictures;
+    // The deployable types with their prices and button pictures (the castle's buttons show
+    // each picture in its side's colour: sidePictureOf).
+    std::vector<Troop> troops;
     const kf::Prefab* skeleton = nullptr;
     const kf::Prefab* spawnEffect = nullptr;
     const kf::Prefab* bombExplosion = nullptr;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "battle/Manager.h"
+#include "content/frontend/ColoursPanelLook.h"
 #include "content/frontend/HudLook.h"
+#include "content/frontend/KeysPanelLook.h"
 #include "content/frontend/SelectionControls.h"
 #include "frontend/FrameStats.h"
 #include "frontend/behaviours/ShownWith.h"
@@ -172,12 +174,15 @@ void cameraShakeRow(Row& row, Settings& s) {
 void cameraPanel(kf::Object& content, Settings& s) {
     Row row{subPanel(content, "Camera panel")};
     // The move speed never reaches 0: a stored 0 means no settings were ever stored.
-    s.camMoveSpeedSlider = sliderRow(row, "Camera move speed slider", "Move speed", 5.0f, 80.0f, 30.0f, s, &Settings::SetCamMoveSpeed);
-    s.camZoomSpeedSlider = sliderRow(row, "Camera zoom speed slider", "Zoom speed", 1.0f, 20.0f, 5.0f, s, &Settings::SetCamZoomSpeed);
-    s.camMouseSensitivitySlider = sliderRow(row, "Camera sensitivity slider", "Mouse sensitivity", 0.1f, 10.0f, 2.0f, s,
-                                            &Settings::SetCamMouseSensitivity);
+    const CamController::ClassWide& d = kCameraDefaults;
+    s.camMoveSpeedSlider =
+        sliderRow(row, "Camera move speed slider", "Move speed", 5.0f, 80.0f, d.movespeed, s, &Settings::SetCamMoveSpeed);
+    s.camZoomSpeedSlider =
+        sliderRow(row, "Camera zoom speed slider", "Zoom speed", 1.0f, 20.0f, d.zoomSpeed, s, &Settings::SetCamZoomSpeed);
+    s.camMouseSensitivitySlider = sliderRow(row, "Camera sensitivity slider", "Mouse sensitivity", 0.1f, 10.0f,
+                                            d.mouseSensitivity, s, &Settings::SetCamMouseSensitivity);
     s.camClampAngleSlider =
-        sliderRow(row, "Camera clamp angle slider", "Clamp angle", 10.0f, 90.0f, 80.0f, s, &Settings::SetCamClampAngle);
+        sliderRow(row, "Camera clamp angle slider", "Clamp angle", 10.0f, 90.0f, d.clampAngle, s, &Settings::SetCamClampAngle);
     cameraShakeRow(row, s);
 }
 
@@ -188,18 +193,20 @@ void tabs(kf::Object& content, Settings& s) {
     } entries[] = {{"General", &Settings::GeneralPanelActive},
                    {"Music", &Settings::MusicPanelActive},
                    {"Lighting", &Settings::LightningPanelActive},
-                   {"Camera", &Settings::CameraPanelActive}};
-    float x = -240.0f;
+                   {"Camera", &Settings::CameraPanelActive},
+                   {"Keys", &Settings::KeysPanelActive},
+                   {"Colours", &Settings::ColoursPanelActive}};
+    float x = -360.0f;
     for (const auto& e : entries) {
         kf::ui::Button& tab = hud::button(content, std::string(e.name) + "Tab", e.name,
-                                          Placement::at({0.5f, 1}, {x, -28}, {150, 36}), hud::bind(s, e.op), hud::kQuiet);
+                                          Placement::at({0.5f, 1}, {x, -28}, {136, 36}), hud::bind(s, e.op), hud::kQuiet);
         // A gold bar under the tab whose sub-panel shows.
-        kf::ui::Image& bar = kf::ui::image(tab.object(), "Tab mark", Placement::at({0.5f, 0}, {0, -8}, {130, 5}), hud::kGold);
+        kf::ui::Image& bar = kf::ui::image(tab.object(), "Tab mark", Placement::at({0.5f, 0}, {0, -8}, {120, 5}), hud::kGold);
         bar.raycastTarget = false;
         auto& mark = tab.object().add<ShownWith>();
         mark.marker = &bar.object();
         mark.watched = content.findDescendant(std::string(e.name) + " panel");
-        x += 160.0f;
+        x += 144.0f;
     }
 }
 
@@ -216,6 +223,8 @@ void settingsPanel(kf::Engine& engine) {
     musicPanel(content, s);
     lightingPanel(content, s);
     cameraPanel(content, s);
+    buildKeysPanel(content);
+    buildColoursPanel(content);
     tabs(content, s);
     // Closing from the start panel keeps the battle waiting; during the battle it resumes.
     kf::ui::Button& close = hud::button(content, "CloseSettings", "Close", Placement::at({0.5f, 0}, {0, 34}, {180, 44}), [ref = kf::Ref<Settings>(&s)] {
@@ -246,7 +255,7 @@ void cameraController(kf::Scene& scene) {
     kf::Camera* camera = kf::Camera::main(scene);
     if (!camera) return;
     kf::Object& o = camera->object();
-    o.add<CamController>();
+    o.add<CamController>().defaults = kCameraDefaults;
     auto& border = o.add<CameraBorderRestrict>();
     border.X1 = &borderMarker(scene, "Camera border X1", {kCameraLeft, 0.0f, 0.0f});
     border.X2 = &borderMarker(scene, "Camera border X2", {kCameraRight, 0.0f, 0.0f});
@@ -258,10 +267,7 @@ void cameraController(kf::Scene& scene) {
     pan.BoundRight = kCameraRight;
     pan.BoundTop = kCameraNear;
     pan.BoundBottom = kCameraFar;
-    // From where the battle starts, the whole field in view, down to a few ranks of units.
-    auto& zoom = o.add<CameraZoom>();
-    zoom.farthest = zoom.distance().value_or(zoom.farthest);
-    zoom.nearest = kZoomNearest;
+    addCameraZoom(o);
 }
 
 // ---- Touch layout ----
@@ -318,6 +324,12 @@ void touchLayout(kf::Scene& scene) {
 }
 
 }  // namespace
+
+void addCameraZoom(kf::Object& view) {
+    auto& zoom = view.add<CameraZoom>();
+    zoom.farthest = zoom.distance().value_or(zoom.farthest);
+    zoom.nearest = kZoomNearest;
+}
 
 void buildBattleFrontEnd(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();

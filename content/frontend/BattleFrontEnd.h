@@ -1,8 +1,11 @@
 #pragma once
 
+#include "frontend/camera/CamController.h"
+
 namespace kf {
 class Engine;
-}
+class Object;
+}  // namespace kf
 
 namespace keepfall {
 
@@ -13,5 +16,12 @@ namespace keepfall {
 // scene's builder, once the battle's own objects ("Start panel", "Unit shop",
 // the main camera) exist.
 void buildBattleFrontEnd(kf::Engine& engine);
+
+// The settings panel's camera values before the player has stored any: its sliders' scene values.
+inline constexpr CamController::ClassWide kCameraDefaults{30.0f, 5.0f, 2.0f, 80.0f};
+
+// The wheel and pinch zoom on a battle camera: from where it stands now (the
+// whole field in view) down to a few ranks of units.
+void addCameraZoom(kf::Object& view);
 
 }  // namespace keepfall

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "content/frontend/HudLook.h"
+#include "frontend/settings/ControlKeys.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -11,13 +12,13 @@ namespace keepfall::hud {
 
 std::string tapCaption(bool moveSwitch) { return moveSwitch ? "Tap: move" : "Tap: select"; }
 
-SelectionWays selectionWays(bool touch) {
+SelectionWays selectionWays(kf::Engine& engine, bool touch) {
     if (touch) return {tapCaption(true), kDeployCaption};
-    return {"right click", "Space"};
+    return {"right click", kf::keyLabel(controlKey(engine, kf::Control::SelectionMode))};
 }
 
-std::string selectionModeHint(bool touch) {
-    const SelectionWays ways = selectionWays(touch);
+std::string selectionModeHint(kf::Engine& engine, bool touch) {
+    const SelectionWays ways = selectionWays(engine, touch);
     return "Selection mode: drag to select, " + ways.send + " to send. " + ways.deployAgain + " to deploy again";
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Placement.h"
 
 namespace kf {
+class Engine;
 class Object;
 namespace ui {
 class Button;
@@ -28,10 +29,11 @@ struct SelectionWays {
     std::string send;
     std::string deployAgain;
 };
-SelectionWays selectionWays(bool touch);
+// With a mouse the keys are the player's own (as bound when the scene is built).
+SelectionWays selectionWays(kf::Engine& engine, bool touch);
 
 // The reminder shown on a short tap in selection mode.
-std::string selectionModeHint(bool touch);
+std::string selectionModeHint(kf::Engine& engine, bool touch);
 
 // The tap switch: a button whose caption follows `moveSwitch` from the
 // battle's start (the switch outlives a battle) and after each press, which

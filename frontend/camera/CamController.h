@@ -8,6 +8,11 @@ namespace keepfall {
 // buttons pan at `movespeed` world units per second of game time; the wheel
 // and pinch zoom (CameraZoom) move `zoomSpeed` world units a notch; the other
 // two are kept for the settings panel, no camera motion reads them.
+//
+// A scene without the settings panel (the duel) still needs them: when the
+// component starts and nothing has loaded them yet in this run, it takes the
+// values the panel last stored, or `defaults` (the panel's own scene values)
+// where the store holds none yet.
 class CamController : public kf::ComponentOf<CamController> {
 public:
     struct ClassWide {
@@ -21,6 +26,10 @@ public:
     static float& zoomSpeed(kf::Engine& engine) { return classWide(engine).zoomSpeed; }
     static float& mouseSensitivity(kf::Engine& engine) { return classWide(engine).mouseSensitivity; }
     static float& clampAngle(kf::Engine& engine) { return classWide(engine).clampAngle; }
+
+    ClassWide defaults;
+
+    void start() override;
 };
 
 }  // namespace keepfall

@@ -97,9 +97,9 @@ void Settings::findPanels() {
     musicPanel = scene().find("Music panel");
     lightingPanel = scene().find("Lighting panel");
     cameraPanel = scene().find("Camera panel");
-    kf::setShown(musicPanel, false);
-    kf::setShown(lightingPanel, false);
-    kf::setShown(cameraPanel, false);
+    keysPanel = scene().find("Keys panel");
+    coloursPanel = scene().find("Colours panel");
+    for (const kf::ObjectRef* p : {&musicPanel, &lightingPanel, &cameraPanel, &keysPanel, &coloursPanel}) kf::setShown(*p, false);
     settingsMenu(engine()) = scene().find("Settings menu content");
     kf::setShown(settingsMenu(engine()), false);
 }
@@ -335,13 +335,16 @@ void Settings::SetCameraShake(bool on) {
 }
 
 void Settings::showOnly(const kf::ObjectRef& panel) {
-    for (const kf::ObjectRef* p : {&generalPanel, &musicPanel, &lightingPanel, &cameraPanel}) kf::setShown(*p, *p == panel);
+    for (const kf::ObjectRef* p : {&generalPanel, &musicPanel, &lightingPanel, &cameraPanel, &keysPanel, &coloursPanel})
+        kf::setShown(*p, *p == panel);
 }
 
 void Settings::GeneralPanelActive() { showOnly(generalPanel); }
 void Settings::MusicPanelActive() { showOnly(musicPanel); }
 void Settings::LightningPanelActive() { showOnly(lightingPanel); }
 void Settings::CameraPanelActive() { showOnly(cameraPanel); }
+void Settings::KeysPanelActive() { showOnly(keysPanel); }
+void Settings::ColoursPanelActive() { showOnly(coloursPanel); }
 
 void Settings::setOpen(bool open, float timeScale) {
     if (!multiplayer) engine().setTimeScale(timeScale);

@@ -39,6 +39,8 @@ public:
     kf::Ref<kf::ui::Toggle> cameraShakeToggle;
     // Found by name when the scene starts.
     kf::ObjectRef generalPanel, musicPanel, lightingPanel, cameraPanel;
+    // The pages beyond the four: the desktop keys and the side colours.
+    kf::ObjectRef keysPanel, coloursPanel;
 
     void awake() override;
     void start() override;
@@ -66,6 +68,8 @@ public:
     void MusicPanelActive();
     void LightningPanelActive();
     void CameraPanelActive();
+    void KeysPanelActive();
+    void ColoursPanelActive();
     void openSettingsMenu();
     void closeSettingsMenu();
     void closeSettingsStartMenu();

@@ -1,38 +1,23 @@
 #include "platform/config/GameSettings.h"
 
+#include "platform/config/SettingsFile.h"
 #include "platform/config/SettingsTable.h"
 
 #include <spdlog/spdlog.h>
 
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace kf {
 
 namespace {
 
-// Written through a temporary file, so a killed first run never leaves half a settings file.
 void writeDefaults(const GameSettings& settings)
 {
     const std::filesystem::path file = settings.file();
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    std::error_code error;
-    std::filesystem::create_directories(settings.dataDir, error);
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << "# Keepfall settings. Delete this file to get the defaults back.\n\n"
-            << settingsToToml(settings) << '\n';
-        out.close();
-        if (!out) {
-            error = std::make_error_code(std::errc::io_error);
-        }
-    }
-    if (!error) {
-        std::filesystem::rename(partial, file, error);
-    }
-    if (error) {
-        std::filesystem::remove(partial, error);
+    std::ostringstream text;
+    text << "# Keepfall settings. Delete this file to get the defaults back.\n\n" << settingsToToml(settings) << '\n';
+    if (writeWholeFile(file, text.str())) {
         spdlog::warn("settings: cannot write the defaults to {}; using them for this run", file.string());
         return;
     }
@@ -60,6 +45,25 @@ GameSettings GameSettings::load(const std::filesystem::path& dataDir)
                       file.string(), failure.source().begin.line, failure.description());
     }
     return settings;
+}
+
+std::optional<std::string> GameSettings::saveKeys() const
+{
+    // Settings made in the program (tests, a bot with its store in memory) come from no file.
+    if (dataDir.empty()) {
+        return "Settings are kept for this run only.";
+    }
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const ControlInfo& c : controls()) {
+        std::string quoted(1, '"');
+        quoted.append(keyName(keys.key(c.control))).push_back('"');
+        values.emplace_back(c.name, std::move(quoted));
+    }
+    auto failed = setTomlValues(file(), "keys", values);
+    if (failed) {
+        spdlog::warn("settings: the keys were not saved: {}", *failed);
+    }
+    return failed;
 }
 
 } // namespace kf

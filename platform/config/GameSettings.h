@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "platform/config/KeyBindings.h"
 #include "protocol/ProtocolLimits.h"
 
 namespace kf {
@@ -11,8 +13,8 @@ namespace kf {
 inline constexpr const char* kDefaultStorePageUrl = "https://example.com/keepfall";
 
 // What the player's machine may change without a rebuild: link addresses, the share text,
-// the advertising ids and the room service. Kept in keepfall.toml beside the store; the
-// command line overrides fields directly after loading.
+// the advertising ids, the room service and the keys of the desktop controls. Kept in
+// keepfall.toml beside the store; the command line overrides fields directly after loading.
 struct GameSettings {
     static constexpr const char* kFileName = "keepfall.toml";
 
@@ -38,6 +40,9 @@ struct GameSettings {
     std::string region = "local";
     std::string gameVersion = "1";
 
+    // The desktop controls' keys, [keys]; the settings panel changes them.
+    KeyBindings keys;
+
     // Where the store and the settings file live. It locates the file, so it is not in it.
     std::filesystem::path dataDir;
 
@@ -48,6 +53,10 @@ struct GameSettings {
     // Unknown keys and bad values are logged and skipped; a file that cannot be parsed is
     // reported, left untouched, and the defaults are used.
     static GameSettings load(const std::filesystem::path& dataDir);
+
+    // Writes `keys` into the file's [keys], changing nothing else in it (comments, other
+    // values, even ones it refused). Why it could not, in the player's words; nothing when saved.
+    std::optional<std::string> saveKeys() const;
 };
 
 } // namespace kf

@@ -106,9 +106,14 @@ float Input::getAxis(std::string_view name) const {
         if (getKey(pos1) || getKey(pos2)) v += 1.0f;
         return std::clamp(v, -1.0f, 1.0f);
     };
-    if (name == "Horizontal") return axis(Key::A, Key::Left, Key::D, Key::Right, extraHorizontal_);
-    if (name == "Vertical") return axis(Key::S, Key::Down, Key::W, Key::Up, extraVertical_);
+    if (name == "Horizontal") return axis(horizontalKeys_[0], Key::Left, horizontalKeys_[1], Key::Right, extraHorizontal_);
+    if (name == "Vertical") return axis(verticalKeys_[0], Key::Down, verticalKeys_[1], Key::Up, extraVertical_);
     return 0.0f;
+}
+
+void Input::setAxisKeys(std::string_view name, Key negative, Key positive) {
+    if (name == "Horizontal") horizontalKeys_ = {negative, positive};
+    if (name == "Vertical") verticalKeys_ = {negative, positive};
 }
 
 void Input::setAxisExtra(std::string_view name, float value) {

@@ -83,6 +83,8 @@ public:
     // plus whatever a game controller adds through setAxisExtra.
     float getAxis(std::string_view name) const;
     void setAxisExtra(std::string_view name, float value);
+    // The keys of an axis beside its arrows (a player's own bindings).
+    void setAxisKeys(std::string_view name, Key negative, Key positive);
 
     const std::u32string& textThisFrame() const { return text_; }
 
@@ -98,6 +100,7 @@ private:
     std::vector<Touch> touches_;
     std::u32string text_;
     float extraHorizontal_ = 0.0f, extraVertical_ = 0.0f;
+    std::array<Key, 2> horizontalKeys_{Key::A, Key::D}, verticalKeys_{Key::S, Key::W};  // negative, positive
     std::optional<int> primaryFinger_;  // the touch that acts as the primary button
 
     // A button's held state, with its edge this frame.

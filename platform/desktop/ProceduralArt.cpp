@@ -345,15 +345,18 @@ PixelImage selectCursor() {
 
 using Painters = std::map<std::string, Painter, std::less<>>;
 
-// The same unit pictures in a side's colour ("swordsman red", "light tank
+// The same unit pictures in each side colour ("swordsman red", "light tank
 // blue"): in a duel one set of unit types serves both players, each side's
-// buttons in its own colour.
+// buttons in the colour its units wear: blue, or the second colour of the
+// side colours the player chose (red, orange or yellow).
 void addSidePictures(Painters& painters) {
     struct Side {
         const char* suffix;
         glm::vec4 badge, cloth;
     };
     const Side sides[] = {{" red", {0.95f, 0.64f, 0.60f, 1}, {0.84f, 0.18f, 0.14f, 1}},
+                          {" orange", {0.98f, 0.82f, 0.55f, 1}, {0.90f, 0.62f, 0.0f, 1}},
+                          {" yellow", {0.70f, 0.64f, 0.34f, 1}, {0.94f, 0.86f, 0.31f, 1}},
                           {" blue", {0.62f, 0.72f, 0.95f, 1}, {0.24f, 0.43f, 0.90f, 1}}};
     const struct {
         const char* name;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/Character.h"
+#include "frontend/settings/ControlKeys.h"
 #include "platform/nav/NavAgent.h"
 #include "tests/battle/BattleFixture.h"
 
@@ -91,7 +92,7 @@ TEST_F(SelectionTest, TheDeselectKeyAndLeavingSelectionModeClearTheSelection) {
     drag(low, high);
     ASSERT_TRUE(a.selected && b.selected);
 
-    tap(forces().deselectKey);
+    tap(controlKey(*engine, kf::Control::ClearSelection));
     EXPECT_FALSE(a.selected || markerShown(a));
     EXPECT_FALSE(b.selected || markerShown(b));
     // The key only deselects: the battle goes on.

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "frontend/settings/ControlKeys.h"
 #include "platform/ui/Button.h"
 #include "tests/duel/support/DuelFixture.h"
 #include "tests/platform/store/LogCapture.h"
@@ -50,7 +51,7 @@ TEST_F(CastleOrders, TheClientSelectsItsOwnUnitsWithTheBoxAndTheMasterMovesThem)
         const Unit* b = copyOn(duel.client, theirs);
         return a && b && a->object().tag() == clientsOwn().clientUnit && b->object().tag() == clientsOwn().masterClientUnit;
     }));
-    pressKey(duel.client, clientsOwn().toggleSelectionMode);
+    pressKey(duel.client, controlKey(*duel.client.engine, kf::Control::SelectionMode));
     ASSERT_TRUE(clientsOwn().selectionMode);
     EXPECT_EQ(ui(duel.client).selectionButton->colour, glm::vec4(1, 0, 0, 1));
     const glm::vec3 at = copyOn(duel.client, mine)->transform().position();
@@ -67,7 +68,7 @@ TEST_F(CastleOrders, TheClientSelectsItsOwnUnitsWithTheBoxAndTheMasterMovesThem)
 
     // Turning selection mode off clears every unit's mark on this player, both sides.
     copyOn(duel.client, theirs)->selected = true;
-    pressKey(duel.client, clientsOwn().toggleSelectionMode);
+    pressKey(duel.client, controlKey(*duel.client.engine, kf::Control::SelectionMode));
     EXPECT_FALSE(copyOn(duel.client, mine)->selected);
     EXPECT_FALSE(copyOn(duel.client, theirs)->selected);
     EXPECT_FALSE(shown(ui(duel.client).boxSelectTarget));
@@ -76,7 +77,7 @@ TEST_F(CastleOrders, TheClientSelectsItsOwnUnitsWithTheBoxAndTheMasterMovesThem)
 TEST_F(CastleOrders, AMoveOrderWithNothingSelectedMovesTheMarkerAndNoUnit) {
     Unit& mine = spawnUnit(false, kSoldier, {30.0f, 0.25f, -20.0f});
     ASSERT_TRUE(duel.stepUntil([&] { return copyOn(duel.client, mine) != nullptr; }));
-    pressKey(duel.client, clientsOwn().toggleSelectionMode);
+    pressKey(duel.client, controlKey(*duel.client.engine, kf::Control::SelectionMode));
     const glm::vec3 target{12.0f, 0.0f, -4.0f};
     clickWorld(duel.client, target, 1);
     EXPECT_TRUE(shown(ui(duel.client).boxSelectTarget));
@@ -158,7 +159,7 @@ TEST_F(CastleOrders, ABombThatIsNotChargedDoesNotArmAndABombPointThatIsNotFinite
 }
 
 TEST_F(CastleOrders, AShortTapInSelectionModeShowsTheHintOnce) {
-    pressKey(duel.client, clientsOwn().toggleSelectionMode);
+    pressKey(duel.client, controlKey(*duel.client.engine, kf::Control::SelectionMode));
     const kf::ObjectRef hint = ui(duel.client).selectionModeLabel;
     clickWorld(duel.client, {20.0f, 0.0f, 0.0f});
     EXPECT_TRUE(shown(hint));

@@ -171,7 +171,7 @@ TEST_F(DuelHudFromTheFirstFrame, TheStrengthsAndGoldAreTrueFromTheFirstFrame) {
         EXPECT_FLOAT_EQ(hud->rightCastleStrengthBar->fillAmount(), 1.0f) << when;
         EXPECT_EQ(hud->goldText->text, "0 / 2000") << when;
         const bool isMaster = &side == &duel.master;
-        EXPECT_EQ(hud->leftCastleStrengthBar->colour, isMaster ? sides::masterColour() : sides::clientColour()) << when;
+        EXPECT_EQ(hud->leftCastleStrengthBar->colour, seenOn(side, isMaster)) << when;
     };
     ASSERT_TRUE(duel.loadScene(kDuelBattleScene));
     check(duel.master, "first frame");

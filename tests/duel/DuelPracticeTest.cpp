@@ -108,7 +108,7 @@ TEST_F(Practice, AChosenLevelPlaysADuelToItsResultWithoutTheServiceAndReturnsToT
     // Nobody defends: the built-in player's units take the castle.
     ASSERT_TRUE(stepUntil([&] { return ownCastle()->battleEnded; }, kBattleFrames));
     const GameUI& ui = *ownCastle()->gameUI;
-    frames(2);
+    frames(int(0.7 / kStep));  // the panel's buttons take presses after their first moment
     ASSERT_TRUE(ui.battleResultPanel->activeInHierarchy());
     EXPECT_EQ(ui.battleResultTitle->get<kf::ui::Text>()->text, "DEFEAT");
     click(ui.battleResultPanel->getInChildren<kf::ui::Button>() ? &ui.battleResultPanel->getInChildren<kf::ui::Button>()->object()

@@ -1,6 +1,6 @@
 // The duel's field in the campaign's look, as each player's screen draws it:
 // the same country around the field on both screens, and each castle's roofs
-// and banner in its side's colour on both.
+// and banner in its side's colour on both, whatever colours each player chose.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -57,13 +57,16 @@ TEST_F(DuelScenery, BothScreensDrawTheSameCountryAllAroundTheField) {
     for (int side = 0; side < 4; ++side) EXPECT_GE(beyond[side], 10) << "side " << side;
 }
 
+using DuelSideScenery = ForSideChoices<DuelScenery>;
+INSTANTIATE_TEST_SUITE_P(SideColours, DuelSideScenery, ::testing::ValuesIn(kSideChoices), nameOf);
+
 // Each castle's roofs and banner take its side's colour on both screens (the
 // one template serves both castles), as do the flags on its half.
-TEST_F(DuelScenery, EachCastlesRoofsAndBannerAreInItsSidesColourOnBothScreens) {
+TEST_P(DuelSideScenery, EachCastlesRoofsAndBannerAreInItsSidesColourOnBothScreens) {
     for (EngineSide* side : {&duel.master, &duel.client}) {
         SCOPED_TRACE(side == &duel.master ? "master's screen" : "client's screen");
         for (const bool mastersCastle : {true, false}) {
-            const glm::vec4 colour = mastersCastle ? sides::masterColour() : sides::clientColour();
+            const glm::vec4 colour = seenOn(*side, mastersCastle);
             const kf::Object& castle = castleOf(*side, mastersCastle).object();
             std::set<std::string> painted;
             side->scene().forEachWithTag("Castle side colour", [&](kf::Object& piece) {

@@ -43,12 +43,16 @@ TEST_F(DuelSetUp, OnlyThePlayersOwnCastleCameraIsOn) {
     }
 }
 
-TEST_F(DuelSetUp, FlagsOnTheMastersHalfTurnRedAndOnTheClientsBlueOnBoth) {
+using DuelSideSetUp = ForSideChoices<DuelSetUp>;
+INSTANTIATE_TEST_SUITE_P(SideColours, DuelSideSetUp, ::testing::ValuesIn(kSideChoices), nameOf);
+
+// The master's half red (the second colour of the pair each player chose), the client's blue, on both screens.
+TEST_P(DuelSideSetUp, FlagsOnTheMastersHalfTurnRedAndOnTheClientsBlueOnBoth) {
     for (EngineSide* side : {&duel.master, &duel.client}) {
         const float masterX = castleOf(*side, true).transform().position().x;
         for (kf::Object* flag : side->scene().findWithTag("Flag")) {
             const bool mastersHalf = (flag->transform().position().x < 0) == (masterX < 0);
-            const glm::vec4 expected = mastersHalf ? sides::masterColour() : sides::clientColour();
+            const glm::vec4 expected = seenOn(*side, mastersHalf);
             EXPECT_EQ(flag->get<kf::MeshRenderer>()->material().colour, expected);
         }
         EXPECT_EQ(side->scene().findWithTag("Flag").size(), 4u);

@@ -27,7 +27,7 @@ protected:
     void endTheBattle() {
         for (CastlePart& part : castleOf(duel.master, false).castleParts) part.strength = 0.0f;
         ASSERT_TRUE(duel.stepUntil([&] { return resultUp(duel.master) && resultUp(duel.client); }));
-        duel.frames(2);
+        duel.frames(int(0.7 / TwoEngines::kStep));  // the panel's buttons take presses after their first moment
     }
 };
 

@@ -32,7 +32,10 @@ protected:
     }
 };
 
-TEST_F(UnitMirror, EachSideTakesItsTagsAndColourOnBothPlayersTheClientFromSetLocalState) {
+using UnitSideMirror = ForSideChoices<UnitMirror>;
+INSTANTIATE_TEST_SUITE_P(SideColours, UnitSideMirror, ::testing::ValuesIn(kSideChoices), nameOf);
+
+TEST_P(UnitSideMirror, EachSideTakesItsTagsAndColourOnBothPlayersTheClientFromSetLocalState) {
     for (const bool mastersSide : {true, false}) {
         SCOPED_TRACE(mastersSide ? "master side" : "client side");
         Unit& unit = standing(mastersSide, kSoldier, {-20.0f, 0.0f, mastersSide ? 5.0f : -5.0f});
@@ -49,7 +52,7 @@ TEST_F(UnitMirror, EachSideTakesItsTagsAndColourOnBothPlayersTheClientFromSetLoc
             EXPECT_EQ(u->object().tag(), own);
             EXPECT_EQ(u->attackTag, mastersSide ? sides::kClientUnit : sides::kMasterUnit);
             EXPECT_EQ(u->castleAttackTag, mastersSide ? sides::kClientCastle : sides::kMasterCastle);
-            EXPECT_EQ(barColour(*u), mastersSide ? u->masterClientColor : u->clientColor);
+            EXPECT_EQ(barColour(*u), seenOn(u == &unit ? duel.master : duel.client, mastersSide));
         }
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,13 @@
 
 #include "content/duel/DuelBattleScene.h"
 #include "content/duel/DuelCastle.h"
+#include "content/frontend/SidePaletteValues.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelRematch.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
 #include "duel/Unit.h"
+#include "keys/StoredKeys.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
@@ -110,12 +113,43 @@ protected:
     }
 
     static bool shown(const kf::ObjectRef& o) { return o && o->activeInHierarchy(); }
+    // The side colours a player chose in the settings (the first pair where none is stored).
+    static SidePalette paletteOn(const EngineSide& screen) {
+        return sidePaletteValues().choices.at(std::size_t(screen.store->getInt(keys::kSideColours)));
+    }
+    // The colour a side is drawn in on a player's screen, one rule on both: the
+    // master's side in the second colour of the pair that player chose, the
+    // client's side in the first.
+    static glm::vec4 seenOn(const EngineSide& screen, bool mastersSide) {
+        const SidePalette p = paletteOn(screen);
+        return mastersSide ? p.second : p.first;
+    }
     static std::string textOf(const kf::ObjectRef& o) {
         const auto* text = o ? o->getInChildren<kf::ui::Text>() : nullptr;
         return text ? text->text : "";
     }
 
     TwoEngines duel;
+};
+
+// The side colours each player chose in the settings, by their place in the settings' list.
+struct SideChoices {
+    const char* name;
+    int master, client;
+};
+inline constexpr SideChoices kSideChoices[] = {{"BothKeepTheDefault", 0, 0}, {"EachChoseAnotherPair", 1, 2}};
+inline std::string nameOf(const ::testing::TestParamInfo<SideChoices>& info) { return info.param.name; }
+inline void PrintTo(const SideChoices& choices, std::ostream* out) { *out << choices.name; }
+
+// A duel fixture played once for each case of kSideChoices, each player's
+// choice stored before its castles and units are made.
+template <class Fixture>
+class ForSideChoices : public Fixture, public ::testing::WithParamInterface<SideChoices> {
+protected:
+    ForSideChoices() {
+        this->duel.master.store->setInt(keys::kSideColours, this->GetParam().master);
+        this->duel.client.store->setInt(keys::kSideColours, this->GetParam().client);
+    }
 };
 
 }  // namespace keepfall::duel::test
