@@ -34,6 +34,8 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     engine->random().reseed(options.seed);
     if (options.threads != engine->workers().threads()) engine->setWorkerThreads(options.threads);
     engine->screen().touchScreen = options.touchScreen;
+    engine->screen().width = options.width;
+    engine->screen().height = options.height;
     engine->provide<kf::KeyValueStore>(std::move(options.store));
     if (!options.device) options.device = std::make_shared<kf::RecordingDevice>();
     engine->provide<kf::DeviceService>(std::move(options.device));

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -74,6 +75,41 @@ TEST(HeadlessOutput, AutoplayPlaysTheBattleWithoutBeingToldItsScene) {
     EXPECT_EQ(report["level"], 1);
     EXPECT_GE(report["battleTime"].get<double>(), 20.0) << report;
     EXPECT_GT(report["playerUnits"].get<int>() + report["enemyUnits"].get<int>(), 0) << report;
+}
+
+// A headless run lays its interface out for the window it is told of, and
+// the console reports each element's rectangle there: a screen element and
+// a menu's flat button, in landscape and in portrait.
+TEST(HeadlessOutput, TheConsoleReportsWhereElementsShowAtTheWindowSizeGiven) {
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-window-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root);
+    const auto script = root / "get.txt";
+    std::ofstream(script) << "frames 3\nget Start\nload menu\nget MenuButton_01\n";
+    struct Window {
+        const char* size;
+        float width, height;
+    };
+    std::vector<nlohmann::json> startRects;
+    for (const Window w : {Window{"1280x720", 1280, 720}, Window{"720x1280", 720, 1280}}) {
+        const GameRun run = runGame(std::string("--scene scene1 --window ") + w.size + " --script " + script.string(), root / w.size);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::istringstream lines(run.out);
+        int rects = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json answer = nlohmann::json::parse(line, nullptr, false);
+            if (!answer.contains("screenRect")) continue;
+            const auto r = answer["screenRect"].get<std::vector<float>>();
+            ASSERT_EQ(r.size(), 4u) << line;
+            EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[2] > 0 && r[3] > 0 && r[0] + r[2] <= w.width && r[1] + r[3] <= w.height)
+                << w.size << ": " << line;
+            if (answer["name"] == "Start") startRects.push_back(answer["screenRect"]);
+            ++rects;
+        }
+        EXPECT_EQ(rects, 2) << w.size << "\n" << run.out;
+    }
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(startRects.size(), 2u);
+    EXPECT_NE(startRects[0], startRects[1]) << "the start button is placed for each window";
 }
 
 }  // namespace
