@@ -102,11 +102,11 @@ glm::vec3 levelPosition(int indexOnPage) {
     return {(float(column) - float(kColumns - 1) / 2.0f) * kColumnStep, kButtonHeight, kTopRow - float(row) * kRowStep};
 }
 
-// A dark cover with a padlock over a locked level's button. Its name matches
-// no tap, so a tap on it does nothing.
-kf::Object& lockCover(kf::Scene& scene, kf::Object& page, int level, glm::vec3 buttonPosition) {
-    kf::Object& cover = scene.create("Lock " + std::to_string(level), &page);
-    cover.transform().setLocalPosition({buttonPosition.x, kCoverHeight, buttonPosition.z});
+// A dark cover with a padlock over a locked level's button, part of the
+// button's holder. Its name matches no tap, so a tap on it does nothing.
+kf::Object& lockCover(kf::Scene& scene, kf::Object& holder, int level) {
+    kf::Object& cover = scene.create("Lock " + std::to_string(level), &holder);
+    cover.transform().setLocalPosition({0.0f, kCoverHeight - kButtonHeight, 0.0f});
     kf::Object& slab = scene.create("Cover", &cover);
     slab.transform().setLocalScale(kCoverScale);
     paintMesh(slab, kf::MeshRenderer::Shape::Box, kCoverColour, "stone");
@@ -182,7 +182,7 @@ void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks
             kf::Object& button = tapButton(scene, &page, levelselectmanager::buttonName(level), at, kLevelButtonScale,
                                            kButtonColour, std::to_string(level), 36, kDarkText);
             won.marks.push_back(&wonMark(scene, *button.transform().parent()));
-            if (level > 1) locks.cover(level) = &lockCover(scene, page, level, at);
+            if (level > 1) locks.cover(level) = &lockCover(scene, *button.transform().parent(), level);
         }
         // The page's own heading shows and hides with it.
         kf::Object& heading = scene.create("Heading", &page);

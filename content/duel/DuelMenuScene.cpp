@@ -71,7 +71,7 @@ void buildDuelMenu(kf::Engine& engine) {
     kf::Object& o = scene.create("Main menu");
     MainMenu& menu = o.add<MainMenu>();
     menu.inbetweenScene = kDuelLobbyScene;
-    kf::Object& canvas = kf::ui::canvas(scene, "Duel menu canvas");
+    kf::Object& canvas = hud::canvas(scene, "Duel menu canvas");
     menu.statusLabel = &hud::label(canvas, "Status", "", Placement::at({0.5f, 0.0f}, {0, 170}, {1000, 48}), 30,
                                    kf::ui::Alignment::MiddleCenter, hud::kTitle);
     buildMainUI(canvas, menu);

@@ -1,0 +1,162 @@
+// Every screen of the game at every window size it supports, landscape and
+// portrait: what shows lies inside the window and on its own panel, nothing
+// overlaps what it is not part of, and every text fits its box. The check
+// works on the elements' rectangles (tests/frontend/LayoutCheck.h), so it
+// runs headless; its own cases below show it catching each kind of fault.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/Castle.h"
+#include "duel/PracticeMenu.h"
+#include "keys/StoredKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Builder.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "tests/frontend/FrontEndFixture.h"
+#include "tests/frontend/LayoutCheck.h"
+
+namespace keepfall::test {
+namespace {
+
+struct Size {
+    int width, height;
+};
+const Size kSizes[] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}, {2560, 1440}, {720, 1280}, {1080, 1920}};
+
+std::string sizeName(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+class LayoutTest : public GameTest {
+protected:
+    void resize(Size s) {
+        engine->screen().width = s.width;
+        engine->screen().height = s.height;
+    }
+    bool shown(const std::string& name) {
+        const kf::Object* o = find(name);
+        return o && o->activeInHierarchy();
+    }
+    void battle() {
+        load("scene1");
+        frames(2);
+    }
+    void runningBattle() {
+        battle();
+        click("Start");
+        simulate(2.0);  // the start panel fades out
+    }
+    void endBattle(const char* enemyOrPlayer) {
+        runningBattle();
+        for (kf::Object* part : engine->scene().findWithTag(enemyOrPlayer)) part->get<Castle>()->lives = 0.0f;
+        frames(2);
+    }
+    void duelMenu(bool named) {
+        if (named) store->setString(keys::kUsername, "Commander Bram");
+        load("Start Menu");
+        frames(3);
+    }
+
+    struct Screen {
+        const char* name;
+        std::function<void()> show;
+        bool sceneElements;
+        const char* expectShown;  // an object the screen must show, so a broken way there fails loudly
+    };
+    std::vector<Screen> screens() {
+        return {
+            {"splash", [&] { load("splash"); frames(2); }, true, "Title"},
+            {"menu", [&] { load("menu"); frames(2); }, true, "MenuButton_01"},
+            {"quit", [&] { load("quit"); frames(2); }, true, "MenuButton_01"},
+            {"modeselect", [&] { load("modeselect"); frames(2); }, true, "MenuButton_01"},
+            {"levelselect", [&] { load("levelselect"); frames(2); }, true, "MenuButton_01"},
+            {"start panel", [&] { battle(); }, false, "Start"},
+            {"unit shop", [&] { battle(); click("Units button"); frames(2); }, false, "Unit shop"},
+            {"settings", [&] { battle(); click("StartSettingsButton"); frames(2); }, false, "Settings menu content"},
+            {"battle", [&] { runningBattle(); }, false, "Game panel"},
+            {"pause", [&] { runningBattle(); pressKey(kf::Key::Escape); frames(2); }, false, "Pause panel"},
+            {"victory", [&] { endBattle("Enemy Castle"); }, false, "Victory panel"},
+            {"defeat", [&] { endBattle("Player Castle"); }, false, "Game over panel"},
+            {"duel name screen", [&] { duelMenu(false); }, true, "Name screen"},
+            {"duel menu", [&] { duelMenu(true); }, true, "Main UI"},
+            {"practice levels", [&] { duelMenu(true); click(duel::PracticeMenu::kPracticeButton); frames(2); }, true,
+             duel::PracticeMenu::kLevelPanel},
+        };
+    }
+};
+
+TEST_F(LayoutTest, EveryScreenFitsEveryWindow) {
+    for (const Screen& screen : screens())
+        for (const Size s : kSizes) {
+            const std::string what = std::string(screen.name) + " at " + sizeName(s);
+            store->deleteAll();
+            resize(s);
+            screen.show();
+            ASSERT_TRUE(shown(screen.expectShown)) << what;
+            for (const std::string& fault : layoutFaults(*engine, {screen.sceneElements})) ADD_FAILURE() << what << ": " << fault;
+        }
+}
+
+// The check itself, on small screens built for it at 1280x720: each kind of
+// fault is found, and what is laid out well (labels and buttons on a panel,
+// a button's caption, what a backdrop hides) is not taken for one.
+TEST(LayoutCheckTest, FindsEachKindOfFaultAndNothingElse) {
+    using kf::ui::Placement;
+    const struct {
+        const char* name;
+        std::function<void(kf::Object& canvas)> build;
+        const char* fault;  // found in the only fault line; empty: none
+    } cases[] = {
+        {"a label past the right edge",
+         [](kf::Object& c) { kf::ui::label(c, "Far label", "Gold", Placement::at({1, 0.5f}, {200, 0}, {200, 40}), 30); },
+         "leaves the window"},
+        {"a label over another",
+         [](kf::Object& c) {
+             kf::ui::label(c, "Speed", "Speed 3.6", Placement::centered({300, 40}, {-40, 0}), 30);
+             kf::ui::label(c, "Price", "Needs 20 gems", Placement::centered({300, 40}, {40, 10}), 30);
+         },
+         "overlaps"},
+        {"a long text in a small box",
+         [](kf::Object& c) { kf::ui::label(c, "Goal", "Destroy castle of the opponent", Placement::centered({120, 30}), 24); },
+         "does not fit its box"},
+        {"a button hanging off its panel",
+         [](kf::Object& c) {
+             kf::Object& panel = kf::ui::panel(c, "Room panel", Placement::centered({400, 300}));
+             kf::ui::button(panel, "Leave", "", Placement::at({0.5f, 0}, {0, -20}, {200, 60}));
+         },
+         "leaves its panel"},
+        {"a panel with a title, a button and its caption, and a slider",
+         [](kf::Object& c) {
+             kf::Object& panel = kf::ui::panel(c, "Pause panel", Placement::centered({500, 400}));
+             kf::ui::label(panel, "Title", "Paused", Placement::at({0.5f, 1}, {0, -20}, {400, 60}), 40);
+             kf::ui::button(panel, "Continue", "Continue", Placement::centered({240, 60}), {});
+             kf::ui::slider(panel, "Volume", Placement::at({0.5f, 0}, {0, 40}, {300, 24}), 0, 1, 0.5f);
+         },
+         ""},
+        {"a label hidden beneath a backdrop, a card over it",
+         [](kf::Object& c) {
+             kf::ui::label(c, "Mission", "Kill 60 enemies", Placement::centered({300, 40}), 30);
+             kf::Object& backdrop = kf::ui::panel(c, "Backdrop", Placement::fill());
+             kf::ui::panel(backdrop, "Card", Placement::centered({400, 200}));
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kf::Engine engine;
+        kf::Object& canvas = kf::ui::canvas(engine.scene(), "Canvas");
+        c.build(canvas);
+        const std::vector<std::string> faults = layoutFaults(engine);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? std::string("no fault") : faults.back());
+        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+    }
+}
+
+}  // namespace
+}  // namespace keepfall::test
