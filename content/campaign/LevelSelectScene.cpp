@@ -10,6 +10,7 @@
 #include "content/frontend/HudLook.h"
 #include "frontend/behaviours/ShownWith.h"
 #include "frontend/camera/FitWidthToScreen.h"
+#include "frontend/behaviours/FadesUnderOverlay.h"
 #include "frontend/menus/TileHover.h"
 #include "frontend/nowLoading.h"
 #include "platform/audio/AudioSource.h"
@@ -20,6 +21,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -212,9 +214,14 @@ void addTitle(kf::Scene& scene) {
                   {1.0f, 1.0f, 1.0f, 0.75f});
 }
 
-// Fades in over the whole view while the next scene is loading.
-void addLoadingOverlay(kf::Scene& scene) {
+// Fades in over the whole view while the next scene is loading; the pages'
+// locks, numbers and captions fade out under it.
+void addLoadingOverlay(kf::Scene& scene, kf::Object* const (&pages)[kPages]) {
     kf::Object& o = scene.create("Loading");
+    for (kf::Object* page : pages) {
+        page->add<kf::ui::CanvasGroup>();
+        page->add<FadesUnderOverlay>().overlay = &o;
+    }
     o.transform().setLocalScale({60.0f, 0.01f, 40.0f});
     paintMesh(o, kf::MeshRenderer::Shape::Box, {0.04f, 0.04f, 0.06f, 0.0f}).castShadows = false;
     o.add<nowLoading>();
@@ -233,7 +240,8 @@ void buildLevelSelect(kf::Engine& engine) {
     auto& locks = scene.create("Level locks").add<MenuLevelLock>();
     addPages(scene, select, locks, scene.create("Won levels").add<WonLevelMarks>());
     addTitle(scene);
-    addLoadingOverlay(scene);
+    kf::Object* const pages[kPages] = {select.Buttons1.get(), select.Buttons2.get(), select.Buttons3.get()};
+    addLoadingOverlay(scene, pages);
 }
 
 void registerLevelSelectScene(kf::Engine& engine) { engine.scenes().add("levelselect", buildLevelSelect); }

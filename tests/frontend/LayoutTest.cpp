@@ -3,6 +3,7 @@
 // overlaps what it is not part of, and every text fits its box. The check
 // works on the elements' rectangles (tests/frontend/LayoutCheck.h), so it
 // runs headless; its own cases below show it catching each kind of fault.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "duel/PracticeMenu.h"
 #include "keys/StoredKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DrawOrder.h"
 #include "platform/ui/Text.h"
 #include "tests/frontend/FrontEndFixture.h"
 #include "tests/frontend/LayoutCheck.h"
@@ -74,6 +77,8 @@ protected:
             {"levelselect", [&] { load("levelselect"); frames(2); }, true, "MenuButton_01"},
             {"start panel", [&] { battle(); }, false, "Start"},
             {"unit shop", [&] { battle(); click("Units button"); frames(2); }, false, "Unit shop"},
+            {"unit shop, a locked type chosen", [&] { battle(); click("Units button"); frames(2); click("2"); frames(2); }, false,
+             "Locked hint"},
             {"settings", [&] { battle(); click("StartSettingsButton"); frames(2); }, false, "Settings menu content"},
             {"battle", [&] { runningBattle(); }, false, "Game panel"},
             {"pause", [&] { runningBattle(); pressKey(kf::Key::Escape); frames(2); }, false, "Pause panel"},
@@ -156,6 +161,30 @@ TEST(LayoutCheckTest, FindsEachKindOfFaultAndNothingElse) {
         ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? std::string("no fault") : faults.back());
         EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
     }
+}
+
+// Level select's boards (locks, numbers) are drawn after its meshes: they
+// fade out as the loading overlay fades in, instead of showing through it.
+TEST_F(LayoutTest, TheLevelLocksFadeOutUnderTheLoadingOverlay) {
+    load("levelselect");
+    frames(2);
+    const auto lockAlpha = [&] {
+        float most = 0.0f;
+        for (const kf::ui::DrawItem& item : kf::ui::drawOrder(engine->scene()))
+            for (const kf::Object* o = item.object; o; o = o->transform().parent())
+                if (o->name() == "Lock 2") most = std::max(most, item.alpha);
+        return most;
+    };
+    const auto overlayAlpha = [&] { return find("Loading")->get<kf::MeshRenderer>()->material().colour.a; };
+    EXPECT_FLOAT_EQ(lockAlpha(), 1.0f);
+    click("MenuButton_01");
+    // The level's scene comes 0.5 s after the tap; the overlay is nearly opaque by then.
+    for (int frame = 0; frame < 22; ++frame) {
+        frames(1);
+        EXPECT_NEAR(lockAlpha(), 1.0f - overlayAlpha(), 1e-4f) << "frame " << frame;
+    }
+    EXPECT_GT(overlayAlpha(), 0.8f);
+    EXPECT_EQ(engine->activeSceneName(), "levelselect");
 }
 
 }  // namespace
