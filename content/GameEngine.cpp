@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "duel/DuelPractice.h"
 #include "frontend/ads/AdvertisingHookup.h"
+#include "frontend/settings/InterfaceScale.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/device/RecordingDevice.h"
@@ -54,6 +55,7 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     kf::AudioSystem::install(*engine);
     engine->addSystem(std::make_shared<kf::StoreWriter>());
     engine->addSystem(std::make_shared<kf::StoreNotice>());
+    engine->addSystem(std::make_shared<InterfaceScale>());
     engine->service<kf::ClipLibrary>()->audible = !options.headless;
     // Plain values the renderer honours as far as it can and the settings panel writes.
     engine->provide<kf::QualitySettings>(std::make_shared<kf::QualitySettings>());

@@ -36,6 +36,7 @@ inline constexpr std::string_view kCamMoveSpeed = "camMoveSpeed";
 inline constexpr std::string_view kCamZoomSpeed = "camZoomSpeed";
 inline constexpr std::string_view kCamMouseSensitivity = "camMouseSensitivity";
 inline constexpr std::string_view kCamClampAngle = "camClampAngle";
+inline constexpr std::string_view kInterfaceScale = "interfaceScale";  // float, 0.75 to 1.5; absent: 1
 
 // "SavedLevel1" ... "SavedLevel75".
 inline std::string savedLevel(int level) { return std::string(kSavedLevelPrefix) + std::to_string(level); }

@@ -92,16 +92,22 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, EveryScreenFitsEveryWindow) {
-    for (const Screen& screen : screens())
-        for (const Size s : kSizes) {
-            const std::string what = std::string(screen.name) + " at " + sizeName(s);
-            store->deleteAll();
-            resize(s);
-            screen.show();
-            ASSERT_TRUE(shown(screen.expectShown)) << what;
-            for (const std::string& fault : layoutFaults(*engine, {screen.sceneElements})) ADD_FAILURE() << what << ": " << fault;
-        }
+// At the player's smallest interface scale, the usual one and the largest
+// (which grows a layout only as far as it still fits the window).
+TEST_F(LayoutTest, EveryScreenFitsEveryWindowAtEveryInterfaceScale) {
+    for (const float scale : {1.0f, 0.75f, 1.5f})
+        for (const Screen& screen : screens())
+            for (const Size s : kSizes) {
+                const std::string what = std::string(screen.name) + " at " + sizeName(s) + ", scale " + std::to_string(scale);
+                store->deleteAll();
+                store->setFloat(keys::kInterfaceScale, scale);
+                resize(s);
+                screen.show();
+                ASSERT_TRUE(shown(screen.expectShown)) << what;
+                ASSERT_FLOAT_EQ(engine->screen().interfaceScale, scale) << what;
+                for (const std::string& fault : layoutFaults(*engine, {screen.sceneElements}))
+                    ADD_FAILURE() << what << ": " << fault;
+            }
 }
 
 // The check itself, on small screens built for it at 1280x720: each kind of
