@@ -209,6 +209,8 @@ void addTitle(kf::Scene& scene) {
     title.transform().setPosition(kTitlePosition);
     caption(title, "SELECT LEVEL", {16.0f, 1.6f}, 32, kLightText, 0.0f);
     kf::Object& canvas = hud::canvas(scene, "Canvas");
+    // It lies under the board, which keeps its width: on a tall screen too.
+    canvas.get<kf::ui::Canvas>()->portraitReference = {};
     kf::ui::label(canvas, "Hint", "Win a level to open the next one.   Esc: main menu",
                   Placement::at({0.0f, 0.0f}, {330.0f, 22.0f}, {640.0f, 30.0f}), 16, kf::ui::Alignment::MiddleLeft,
                   {1.0f, 1.0f, 1.0f, 0.75f});

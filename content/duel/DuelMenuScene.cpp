@@ -9,6 +9,7 @@
 #include "duel/RejoinOffer.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -72,6 +73,8 @@ void buildDuelMenu(kf::Engine& engine) {
     MainMenu& menu = o.add<MainMenu>();
     menu.inbetweenScene = kDuelLobbyScene;
     kf::Object& canvas = hud::canvas(scene, "Duel menu canvas");
+    // It lies over the board and its title, which keep the board's width: on a tall screen too.
+    canvas.get<kf::ui::Canvas>()->portraitReference = {};
     menu.statusLabel = &hud::label(canvas, "Status", "", Placement::at({0.5f, 0.0f}, {0, 170}, {1000, 48}), 30,
                                    kf::ui::Alignment::MiddleCenter, hud::kTitle);
     buildMainUI(canvas, menu);

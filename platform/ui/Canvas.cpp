@@ -40,12 +40,13 @@ float Canvas::interfaceScale() const {
 }
 
 float Canvas::fitScale(glm::vec2 screen) const {
-    if (screenMatch == ScreenMatch::Expand)
-        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    const bool portrait = screen.y > screen.x && portraitReference.x > 0.0f && portraitReference.y > 0.0f;
+    const glm::vec2 reference = portrait ? portraitReference : referenceResolution;
+    if (screenMatch == ScreenMatch::Expand) return std::min(screen.x / reference.x, screen.y / reference.y);
     // Blend the two ratios in log space, so that a screen twice as wide and
     // half as tall as the reference keeps a scale of 1 at an even match.
-    const float byWidth = std::log2(screen.x / referenceResolution.x);
-    const float byHeight = std::log2(screen.y / referenceResolution.y);
+    const float byWidth = std::log2(screen.x / reference.x);
+    const float byHeight = std::log2(screen.y / reference.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }

@@ -25,6 +25,9 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpace;
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1280.0f, 720.0f};
+    // The reference on a screen taller than wide, where the layout needs less
+    // width than its landscape reference gives it (0: the same reference).
+    glm::vec2 portraitReference{0.0f};
     ScreenMatch screenMatch = ScreenMatch::WidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
     float constantScale = 1.0f;
