@@ -6,6 +6,7 @@
 #include "content/frontend/ConfirmPanelLook.h"
 #include "content/frontend/HudLook.h"
 #include "frontend/behaviours/PortraitPlacement.h"
+#include "frontend/camera/ViewportOnElement.h"
 #include "content/frontend/SelectionControls.h"
 #include "frontend/behaviours/EmptyRowHint.h"
 #include "frontend/behaviours/PanelPressDelay.h"
@@ -61,9 +62,11 @@ kf::Object& unitRow(kf::Object& parent, const std::string& name) {
     return row;
 }
 
-// The minimap's camera draws in the bottom right corner (its viewport is set
-// with the camera); its zoom and its switch sit on a bar above it.
+// The minimap's camera draws in the bottom right corner, into the place kept
+// for it here; its zoom and its switch sit on a bar above it.
 void minimapBar(kf::Object& panel, Manager& manager) {
+    kf::Object& place = kf::ui::element(panel, "Minimap place", Placement::at({1, 0}, {-16, 12}, {234, 117}));
+    if (kf::Object* camera = panel.engine().scene().find("Minimap camera")) camera->add<ViewportOnElement>().element = &place;
     kf::Object& bar = hud::panel(panel, "Minimap bar", Placement::at({1, 0}, {-16, 133}, {234, 30}));
     hud::label(bar, "Minimap caption", "Map", Placement::at({0, 0.5f}, {10, 0}, {44, 24}), 14, Alignment::MiddleLeft,
                hud::kQuiet);

@@ -204,6 +204,11 @@ std::vector<LayoutElement> visibleElements(kf::Engine& engine, const LayoutOptio
             if (const auto r = kf::screenRectOf(box->object())) add(box->object(), *r);
         }
     }
+    // A view drawn into a corner of the screen (the minimap) is an element too.
+    for (const kf::Camera* camera : engine.scene().findObjectsOfType<kf::Camera>()) {
+        const glm::vec4 r = camera->pixelRect();
+        if (camera->viewport != glm::vec4(0, 0, 1, 1)) add(camera->object(), {{r.x, r.y}, {r.z, r.w}});
+    }
     for (const kf::ui::DrawItem& item : kf::ui::drawOrder(engine.scene())) {
         const bool world = item.canvas->worldSpace();
         if (world && !options.sceneElements) continue;

@@ -12,7 +12,8 @@ class Object;
 namespace keepfall::test {
 
 // What the player sees of a screen, element by element, as rectangles of the
-// window (pixels from the bottom left): the screen interface's graphics, and
+// window (pixels from the bottom left): views drawn into a part of the screen
+// (the minimap), the screen interface's graphics, and
 // on the flat screens (menus, level select, the waiting room) the tap buttons
 // and the boards lying in the scene, as the main camera shows them. A text's
 // rectangle is where its letters fall (an estimate of the default face's

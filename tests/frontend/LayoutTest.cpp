@@ -13,11 +13,13 @@
 #include "battle/Castle.h"
 #include "duel/PracticeMenu.h"
 #include "keys/StoredKeys.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawOrder.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/frontend/FrontEndFixture.h"
 #include "tests/frontend/LayoutCheck.h"
@@ -191,6 +193,26 @@ TEST_F(LayoutTest, TheLevelLocksFadeOutUnderTheLoadingOverlay) {
     }
     EXPECT_GT(overlayAlpha(), 0.8f);
     EXPECT_EQ(engine->activeSceneName(), "levelselect");
+}
+
+// The minimap draws into its place in the battle interface's corner: the
+// same shape on every window (it was a fixed share of the screen, so stretched
+// tall on a tall one, under the bomb button and the map's slider), and the
+// layout check counts it among what the player sees.
+TEST_F(LayoutTest, TheMinimapKeepsItsShapeInItsCornerOnEveryWindow) {
+    for (const Size s : kSizes) {
+        SCOPED_TRACE(sizeName(s));
+        resize(s);
+        runningBattle();
+        const kf::Object* minimap = find("Minimap camera");
+        ASSERT_TRUE(minimap && minimap->activeInHierarchy());
+        const glm::vec4 r = minimap->get<kf::Camera>()->pixelRect();
+        EXPECT_NEAR(r.z / r.w, 2.0f, 0.02f) << "234 by 117 of the interface";
+        EXPECT_NEAR(r.x + r.z, float(s.width) - 16.0f * find("Minimap place")->get<kf::ui::RectTransform>()->scaleFactor(), 1.0f);
+        bool seen = false;
+        for (const LayoutElement& e : visibleElements(*engine)) seen = seen || e.object == minimap;
+        EXPECT_TRUE(seen);
+    }
 }
 
 }  // namespace
