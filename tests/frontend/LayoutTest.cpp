@@ -215,5 +215,36 @@ TEST_F(LayoutTest, TheMinimapKeepsItsShapeInItsCornerOnEveryWindow) {
     }
 }
 
+// The duel menu's BACK lies on its board, clear of the battlements along the
+// board's edges, on every window (it sat on them at 800x600, and far below the
+// board on a tall window).
+TEST_F(LayoutTest, TheDuelMenusBackStaysOnItsBoardClearOfItsBattlements) {
+    for (const Size s : kSizes) {
+        SCOPED_TRACE(sizeName(s));
+        resize(s);
+        duelMenu(true);
+        const kf::Camera& camera = *kf::Camera::main(engine->scene());
+        const kf::ui::Rect back = find("Back button")->get<kf::ui::RectTransform>()->screenRect();
+        const auto onScreen = [&](const kf::Object& o) {
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (float x : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) {
+                    const glm::vec2 p(camera.worldToScreenPoint(o.transform().transformPoint({x, 0.0f, z})));
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+            return kf::ui::Rect{lo, hi - lo};
+        };
+        const kf::ui::Rect board = onScreen(*find("Board"));
+        EXPECT_TRUE(board.contains(back.min) && board.contains(back.max())) << "on the board";
+        for (const kf::Object* o : engine->scene().objects()) {
+            if (o->name() != "Battlement") continue;
+            const kf::ui::Rect b = onScreen(*o);
+            EXPECT_FALSE(b.min.x < back.max().x && back.min.x < b.max().x && b.min.y < back.max().y && back.min.y < b.max().y)
+                << "on a battlement";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace keepfall::test
