@@ -1,6 +1,7 @@
 #include "tests/frontend/LayoutCheck.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "platform/console/InterfaceProbe.h"
@@ -245,5 +246,21 @@ std::vector<std::string> layoutFaults(kf::Engine& engine, const LayoutOptions& o
     const kf::ui::Rect window{{0.0f, 0.0f}, {float(engine.screen().width), float(engine.screen().height)}};
     return layoutFaults(visibleElements(engine, options), window);
 }
+
+kf::ui::Rect boardOnScreen(kf::Engine& engine) {
+    const kf::Camera* camera = kf::Camera::main(engine.scene());
+    const kf::Object* board = engine.scene().find("Board");
+    if (!camera || !board) return {};
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (float x : {-0.5f, 0.5f})
+        for (float z : {-0.5f, 0.5f}) {
+            const glm::vec2 p(camera->worldToScreenPoint(board->transform().transformPoint({x, 0.5f, z})));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    return {lo, hi - lo};
+}
+
+bool inside(const kf::ui::Rect& r, const kf::ui::Rect& outer) { return inside(r, outer, kSlack); }
 
 }  // namespace keepfall::test

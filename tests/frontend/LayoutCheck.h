@@ -43,4 +43,9 @@ std::vector<LayoutElement> visibleElements(kf::Engine& engine, const LayoutOptio
 std::vector<std::string> layoutFaults(const std::vector<LayoutElement>& elements, kf::ui::Rect window);
 std::vector<std::string> layoutFaults(kf::Engine& engine, const LayoutOptions& options = {});
 
+// Where a flat screen's board (the object named "Board", a scaled block
+// lying under the main camera) shows, for what must lie on it.
+kf::ui::Rect boardOnScreen(kf::Engine& engine);
+bool inside(const kf::ui::Rect& r, const kf::ui::Rect& outer);
+
 }  // namespace keepfall::test
