@@ -14,6 +14,7 @@
 #include "duel/PracticeMenu.h"
 #include "keys/StoredKeys.h"
 #include "platform/core/Camera.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
@@ -244,6 +245,43 @@ TEST_F(LayoutTest, TheDuelMenusBackStaysOnItsBoardClearOfItsBattlements) {
                 << "on a battlement";
         }
     }
+}
+
+// On a tall screen the menus stand in a column on a board as tall as most of
+// the screen (they sat in a thin strip across its middle), every button on
+// the board; on a wide one the board fills the height as before.
+TEST_F(LayoutTest, OnATallScreenTheMenusStandInAColumnOnATallBoard) {
+    for (const Size s : kSizes)
+        for (const char* scene : {"splash", "menu", "quit", "modeselect"}) {
+            const std::string what = std::string(scene) + " at " + sizeName(s);
+            resize(s);
+            load(scene);
+            frames(2);
+            const kf::ui::Rect board = boardOnScreen(*engine);
+            const bool tall = s.height > s.width;
+            EXPECT_GT(board.size.y, float(s.height) * (tall ? 0.4f : 0.75f)) << what;
+            for (const LayoutElement& e : visibleElements(*engine, {true}))
+                if (e.object->get<kf::BoxCollider>()) EXPECT_TRUE(inside(e.rect, board)) << what << ": " << e.object->name();
+        }
+}
+
+// A window turned while the menu shows takes the other layout at once, and
+// turned back the first one again, its board and frame of tiles with it.
+TEST_F(LayoutTest, TheMenuTakesTheLayoutOfAWindowTurnedWhileItShows) {
+    resize({1280, 720});
+    load("menu");
+    frames(2);
+    const glm::vec3 wide = find("MenuButton_02")->transform().position();
+    resize({720, 1280});
+    frames(1);
+    EXPECT_NE(find("MenuButton_02")->transform().position(), wide);
+    EXPECT_TRUE(shown("Battlements tall"));
+    EXPECT_FALSE(shown("Battlements"));
+    resize({1280, 720});
+    frames(1);
+    EXPECT_EQ(find("MenuButton_02")->transform().position(), wide);
+    EXPECT_TRUE(shown("Battlements"));
+    EXPECT_FALSE(shown("Battlements tall"));
 }
 
 }  // namespace
