@@ -216,15 +216,16 @@ void addTitle(kf::Scene& scene) {
                   {1.0f, 1.0f, 1.0f, 0.75f});
 }
 
-// Fades in over the whole view while the next scene is loading; the pages'
-// locks, numbers and captions fade out under it.
-void addLoadingOverlay(kf::Scene& scene, kf::Object* const (&pages)[kPages]) {
+// Fades in over the whole view while the next scene is loading; every board
+// lying in the scene (locks, numbers, captions, the title) fades out under it.
+void addLoadingOverlay(kf::Scene& scene) {
     kf::Object& o = scene.create("Loading");
-    for (kf::Object* page : pages) {
-        page->add<kf::ui::CanvasGroup>();
-        page->add<FadesUnderOverlay>().overlay = &o;
+    for (kf::Object* root : scene.objects()) {
+        const kf::ui::Canvas* board = root->transform().parent() ? nullptr : root->getInChildren<kf::ui::Canvas>();
+        if (!board || !board->worldSpace()) continue;
+        root->add<kf::ui::CanvasGroup>();
+        root->add<FadesUnderOverlay>().overlay = &o;
     }
-    o.transform().setLocalScale({60.0f, 0.01f, 40.0f});
     paintMesh(o, kf::MeshRenderer::Shape::Box, {0.04f, 0.04f, 0.06f, 0.0f}).castShadows = false;
     o.add<nowLoading>();
     hud::loadingIndicator(scene);
@@ -242,8 +243,7 @@ void buildLevelSelect(kf::Engine& engine) {
     auto& locks = scene.create("Level locks").add<MenuLevelLock>();
     addPages(scene, select, locks, scene.create("Won levels").add<WonLevelMarks>());
     addTitle(scene);
-    kf::Object* const pages[kPages] = {select.Buttons1.get(), select.Buttons2.get(), select.Buttons3.get()};
-    addLoadingOverlay(scene, pages);
+    addLoadingOverlay(scene);
 }
 
 void registerLevelSelectScene(kf::Engine& engine) { engine.scenes().add("levelselect", buildLevelSelect); }

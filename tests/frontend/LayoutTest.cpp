@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -172,16 +173,17 @@ TEST(LayoutCheckTest, FindsEachKindOfFaultAndNothingElse) {
     }
 }
 
-// Level select's boards (locks, numbers) are drawn after its meshes: they
-// fade out as the loading overlay fades in, instead of showing through it.
+// Level select's boards (locks, numbers, captions, its title) are drawn after
+// its meshes: they fade out as the loading overlay fades in, instead of
+// showing through it; "Loading" on the screen stays.
 TEST_F(LayoutTest, TheLevelLocksFadeOutUnderTheLoadingOverlay) {
     load("levelselect");
     frames(2);
+    // The most opaque board in the scene: a lock, a number, a caption, the title.
     const auto lockAlpha = [&] {
         float most = 0.0f;
         for (const kf::ui::DrawItem& item : kf::ui::drawOrder(engine->scene()))
-            for (const kf::Object* o = item.object; o; o = o->transform().parent())
-                if (o->name() == "Lock 2") most = std::max(most, item.alpha);
+            if (item.canvas->worldSpace()) most = std::max(most, item.alpha);
         return most;
     };
     const auto overlayAlpha = [&] { return find("Loading")->get<kf::MeshRenderer>()->material().colour.a; };
@@ -193,6 +195,8 @@ TEST_F(LayoutTest, TheLevelLocksFadeOutUnderTheLoadingOverlay) {
         EXPECT_NEAR(lockAlpha(), 1.0f - overlayAlpha(), 1e-4f) << "frame " << frame;
     }
     EXPECT_GT(overlayAlpha(), 0.8f);
+    EXPECT_TRUE(shown("Loading text"));
+    EXPECT_FLOAT_EQ(kf::ui::CanvasGroup::alphaAt(*find("Loading text")), 1.0f);
     EXPECT_EQ(engine->activeSceneName(), "levelselect");
 }
 
