@@ -176,6 +176,8 @@ int main(int argc, char** argv) {
     }
     if (options.netFaults.any()) game.networkClient = kf::net::makeOnlineClient({}, options.netFaults);
     game.touchScreen = options.touch;
+    game.width = options.width;
+    game.height = options.height;
     game.threads = options.threads;
     game.headless = options.headless;
     // A headless run records link and share requests instead of acting on the desktop;

@@ -4,8 +4,9 @@
 #include "content/Content.h"
 #include "duel/DuelPractice.h"
 #include "frontend/ads/AdvertisingHookup.h"
-#include "platform/audio/AudioSystem.h"
 #include "frontend/ScreenFade.h"
+#include "frontend/settings/InterfaceScale.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/nav/NavWorld.h"
@@ -36,6 +37,8 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     engine->random().reseed(options.seed);
     if (options.threads != engine->workers().threads()) engine->setWorkerThreads(options.threads);
     engine->screen().touchScreen = options.touchScreen;
+    engine->screen().width = options.width;
+    engine->screen().height = options.height;
     engine->provide<kf::KeyValueStore>(std::move(options.store));
     if (!options.device) options.device = std::make_shared<kf::RecordingDevice>();
     engine->provide<kf::DeviceService>(std::move(options.device));
@@ -57,6 +60,7 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     engine->addSystem(std::make_shared<kf::StoreWriter>());
     engine->addSystem(std::make_shared<kf::StoreNotice>());
     engine->addSystem(std::make_shared<ScreenFade>());
+    engine->addSystem(std::make_shared<InterfaceScale>());
     engine->service<kf::ClipLibrary>()->audible = !options.headless;
     // Plain values the renderer honours as far as it can and the settings panel writes.
     engine->provide<kf::QualitySettings>(std::make_shared<kf::QualitySettings>());

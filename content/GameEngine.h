@@ -17,6 +17,9 @@ struct GameOptions {
     std::uint64_t seed = 1;
     kf::GameSettings settings;
     bool touchScreen = false;
+    // The screen the interface is laid out for until a window reports its own
+    // (a headless run lays out as a window of this size would).
+    int width = 1280, height = 720;
     // The room service client; empty: the online one (ENet to the room server of
     // `settings`, or one started inside the game). Tests pass loopback clients.
     std::unique_ptr<kf::net::NetworkClient> networkClient;

@@ -39,6 +39,7 @@ inline constexpr std::string_view kCamClampAngle = "camClampAngle";
 inline constexpr std::string_view kCameraShake = "cameraShake";  // int flag, a blast shakes the camera; on when missing
 // int: the chosen side colours, an index into the palettes; absent or unknown: the first.
 inline constexpr std::string_view kSideColours = "sideColours";
+inline constexpr std::string_view kInterfaceScale = "interfaceScale";  // float, 0.75 to 1.5; absent: 1
 
 // "SavedLevel1" ... "SavedLevel75".
 inline std::string savedLevel(int level) { return std::string(kSavedLevelPrefix) + std::to_string(level); }

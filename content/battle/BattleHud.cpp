@@ -5,6 +5,8 @@
 #include "battle/MissionProgress.h"
 #include "content/frontend/ConfirmPanelLook.h"
 #include "content/frontend/HudLook.h"
+#include "frontend/behaviours/PortraitPlacement.h"
+#include "frontend/camera/ViewportOnElement.h"
 #include "content/frontend/SelectionControls.h"
 #include "frontend/behaviours/EmptyRowHint.h"
 #include "frontend/behaviours/PanelPressDelay.h"
@@ -59,15 +61,18 @@ void goldLine(kf::Object& panel) {
 // The unit buttons sit in a row at the bottom left, above their captions.
 kf::Object& unitRow(kf::Object& parent, const std::string& name) {
     kf::Object& row = kf::ui::element(parent, name, Placement::at({0, 0}, {24, 58}, {960, 72}));
+    row.add<PortraitPlacement>().portrait = Placement::at({0, 0}, {24, 58}, {912, 72});  // inside a tall screen's width
     auto& layout = row.add<kf::ui::HorizontalLayoutGroup>();
     layout.spacing = 16.0f;
     layout.childAlignment = Alignment::MiddleLeft;
     return row;
 }
 
-// The minimap's camera draws in the bottom right corner (its viewport is set
-// with the camera); its zoom and its switch sit on a bar above it.
+// The minimap's camera draws in the bottom right corner, into the place kept
+// for it here; its zoom and its switch sit on a bar above it.
 void minimapBar(kf::Object& panel, Manager& manager) {
+    kf::Object& place = kf::ui::element(panel, "Minimap place", Placement::at({1, 0}, {-16, 12}, {234, 117}));
+    if (kf::Object* camera = panel.engine().scene().find("Minimap camera")) camera->add<ViewportOnElement>().element = &place;
     kf::Object& bar = hud::panel(panel, "Minimap bar", Placement::at({1, 0}, {-16, 133}, {234, 30}));
     hud::label(bar, "Minimap caption", "Map", Placement::at({0, 0.5f}, {10, 0}, {44, 24}), 14, Alignment::MiddleLeft,
                hud::kQuiet);
@@ -88,11 +93,15 @@ kf::ui::Button& gamePanel(kf::Object& canvas, Manager& manager, CharacterManager
     goldLine(panel);
     hud::label(panel, "gold warning", "Not enough gold!", Placement::centered({420, 50}, {0, 120}), 30,
                Alignment::MiddleCenter, {1.0f, 0.35f, 0.25f, 1.0f});
+    // On a tall screen the top corners' boxes leave no room between them: the
+    // counts and the goal's progress go under them.
     kf::Object& units = hud::panel(panel, "Units label", Placement::at({0.5f, 1}, {0, -14}, {470, 36}));
+    units.add<PortraitPlacement>().portrait = Placement::at({0.5f, 1}, {0, -142}, {470, 36});
     hud::label(units, "Units text", "", Placement::fill(), 17);
     manager.unitsLabel = &units;
     // A kill or time goal's progress, under the unit counts.
     kf::Object& progress = hud::panel(panel, "Mission progress", Placement::at({0.5f, 1}, {0, -56}, {330, 32}));
+    progress.add<PortraitPlacement>().portrait = Placement::at({0.5f, 1}, {0, -184}, {330, 32});
     hud::label(progress, "Mission progress text", "", Placement::fill(), 17, Alignment::MiddleCenter, hud::kGold);
     manager.object().get<MissionProgress>()->box = &progress;
 

@@ -25,9 +25,6 @@ namespace {
 using Shape = kf::MeshRenderer::Shape;
 
 constexpr float kGrassTile = 8.0f;  // metres of ground one repeat of the grass texture covers
-// x, y, width, height as shares of the screen from its bottom left: 234 by 117
-// of the interface's 1280 by 720, 16 from the right and 12 from the bottom.
-constexpr glm::vec4 kMinimapViewport{1030.0f / 1280.0f, 12.0f / 720.0f, 234.0f / 1280.0f, 117.0f / 720.0f};
 
 constexpr int kPathPatches = 15;
 constexpr int kStones = 28;
@@ -154,8 +151,7 @@ void cameras(kf::Scene& scene, const tuning::Battle& b) {
     auto& view = top.add<kf::Camera>();
     view.orthographic = true;
     view.orthographicSize = b.minimapSize;
-    // The bottom right corner, under its bar on the battle interface.
-    view.viewport = kMinimapViewport;
+    // Drawn into its place on the battle interface (`ViewportOnElement`, set with the HUD).
     view.depth = 1;
 }
 }  // namespace

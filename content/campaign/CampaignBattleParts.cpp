@@ -8,6 +8,7 @@
 #include "content/campaign/LevelScenery.h"
 #include "content/campaign/UnitShopPanel.h"
 #include "content/frontend/HudLook.h"
+#include "frontend/behaviours/PortraitPlacement.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Shown.h"
 #include "platform/ui/Builder.h"
@@ -59,6 +60,7 @@ void firstBattleHint(kf::Engine& engine) {
     using kf::ui::Placement;
     kf::Object& panel = hud::panel(*gamePanel, "First battle hint panel", Placement::at({0.5f, 1}, {0, -96}, {740, 70}));
     panel.get<kf::ui::Image>()->raycastTarget = false;
+    panel.add<PortraitPlacement>().portrait = Placement::at({0.5f, 1}, {0, -226}, {740, 70});  // under the moved counts
     const std::string press = engine.screen().touchScreen ? "tap" : "click";
     kf::ui::Text& text = hud::label(panel, "First battle hint text",
                                     "Deploy: " + press + " the field just in front of your castle, on the left.\n"

@@ -84,7 +84,10 @@ void waters(kf::Scene& scene) {
     kf::Object& sea = root.createChild("Sea");
     water(sea, "Water", {0.0f, y, 150.0f}, {400.0f, 110.0f}, rgb(40, 80, 150));
     kf::Object& ice = root.createChild("Frozen lake");
-    addMeshPart(ice, "Ice", Shape::Plane, {30.0f, y, 95.0f}, {9.0f, 1.0f, 3.0f}, rgb(205, 225, 240));
+    // Water's ripples, pale and still: a plain plane read as a grey board.
+    addMeshPart(ice, "Ice", Shape::Plane, {30.0f, y, 95.0f}, {9.0f, 1.0f, 3.0f}, rgb(205, 225, 240), "water")
+        .get<kf::MeshRenderer>()
+        ->castShadows = false;
     kf::Object& marsh = root.createChild("Marsh");
     for (int i = 0; i < 6; ++i)
         water(marsh, "Pool " + std::to_string(i), {-75.0f + 30.0f * float(i), y, 82.0f + 10.0f * scenerySpread(i, 7)},

@@ -12,6 +12,7 @@
 #include "content/frontend/MenuBackdrop.h"
 #include "content/frontend/MenuLook.h"
 #include "frontend/camera/FitWidthToScreen.h"
+#include "frontend/behaviours/FadesUnderOverlay.h"
 #include "frontend/menus/TileHover.h"
 #include "frontend/nowLoading.h"
 #include "platform/audio/AudioSource.h"
@@ -22,6 +23,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -106,11 +108,11 @@ glm::vec3 levelPosition(int indexOnPage) {
     return {(float(column) - float(kColumns - 1) / 2.0f) * kColumnStep, kButtonHeight, kTopRow - float(row) * kRowStep};
 }
 
-// A dark cover with a padlock over a locked level's button. Its name matches
-// no tap, so a tap on it does nothing.
-kf::Object& lockCover(kf::Scene& scene, kf::Object& page, int level, glm::vec3 buttonPosition) {
-    kf::Object& cover = scene.create("Lock " + std::to_string(level), &page);
-    cover.transform().setLocalPosition({buttonPosition.x, kCoverHeight, buttonPosition.z});
+// A dark cover with a padlock over a locked level's button, part of the
+// button's holder. Its name matches no tap, so a tap on it does nothing.
+kf::Object& lockCover(kf::Scene& scene, kf::Object& holder, int level) {
+    kf::Object& cover = scene.create("Lock " + std::to_string(level), &holder);
+    cover.transform().setLocalPosition({0.0f, kCoverHeight - kButtonHeight, 0.0f});
     kf::Object& slab = scene.create("Cover", &cover);
     slab.transform().setLocalScale(kCoverScale);
     paintMesh(slab, kf::MeshRenderer::Shape::Box, kCoverColour, "stone");
@@ -187,7 +189,7 @@ void addPages(kf::Scene& scene, levelselectmanager& select, MenuLevelLock& locks
             kf::Object& button = tapButton(scene, &page, levelselectmanager::buttonName(level), at, kLevelButtonScale,
                                            kButtonColour, std::to_string(level), 36, kDarkText);
             won.marks.push_back(&wonMark(scene, *button.transform().parent()));
-            if (level > 1) locks.cover(level) = &lockCover(scene, page, level, at);
+            if (level > 1) locks.cover(level) = &lockCover(scene, *button.transform().parent(), level);
         }
         // The page's own heading shows and hides with it.
         kf::Object& heading = scene.create("Heading", &page);
@@ -212,15 +214,23 @@ void addTitle(kf::Scene& scene) {
     title.transform().setPosition(kTitlePosition);
     caption(title, "SELECT LEVEL", {16.0f, 1.6f}, 32, kLightText, 0.0f);
     kf::Object& canvas = hud::canvas(scene, "Canvas");
+    // It lies under the board, which keeps its width: on a tall screen too.
+    canvas.get<kf::ui::Canvas>()->portraitReference = {};
     kf::ui::label(canvas, "Hint", "Win a level to open the next one.   Esc: main menu",
                   Placement::at({0.0f, 0.0f}, {330.0f, 22.0f}, {640.0f, 30.0f}), 16, kf::ui::Alignment::MiddleLeft,
                   {1.0f, 1.0f, 1.0f, 0.75f});
 }
 
-// Fades in over the whole view while the next scene is loading.
+// Fades in over the whole view while the next scene is loading; every board
+// lying in the scene (locks, numbers, captions, the title) fades out under it.
 void addLoadingOverlay(kf::Scene& scene) {
     kf::Object& o = scene.create("Loading");
-    o.transform().setLocalScale({60.0f, 0.01f, 40.0f});
+    for (kf::Object* root : scene.objects()) {
+        const kf::ui::Canvas* board = root->transform().parent() ? nullptr : root->getInChildren<kf::ui::Canvas>();
+        if (!board || !board->worldSpace()) continue;
+        root->add<kf::ui::CanvasGroup>();
+        root->add<FadesUnderOverlay>().overlay = &o;
+    }
     paintMesh(o, kf::MeshRenderer::Shape::Box, {0.04f, 0.04f, 0.06f, 0.0f}).castShadows = false;
     o.add<nowLoading>();
     hud::loadingIndicator(scene);

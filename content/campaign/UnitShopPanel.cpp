@@ -81,11 +81,12 @@ kf::ui::Text& gemCount(kf::Object& o, int fontSize, float numberLeft = kGemPaddi
 
 void details(kf::Object& panel, Shop& shop) {
     kf::Object& box = kf::ui::panel(panel, "Details", Placement::at({1, 1}, {-30, -90}, {310, 420}), kBox);
+    // The stats stand clear of the locked hint above the price.
     shop.unitNameLabel = &kf::ui::label(box, "Unit name", "", Placement::at({0.5f, 1}, {0, -30}, {280, 40}), 26);
-    shop.damageLabel = &stat(box, "Damage", -85);
-    shop.healthLabel = &stat(box, "Health", -120);
-    shop.rangeLabel = &stat(box, "Range", -155);
-    shop.speedLabel = &stat(box, "Speed", -190);
+    shop.damageLabel = &stat(box, "Damage", -75);
+    shop.healthLabel = &stat(box, "Health", -110);
+    shop.rangeLabel = &stat(box, "Range", -145);
+    shop.speedLabel = &stat(box, "Speed", -180);
     kf::Object& price = kf::ui::panel(box, "Unit price", Placement::at({0.5f, 0}, {0, 110}, {120, 44}), kPanel);
     gemCount(price, 22);
     shop.unitPrice = &price;

@@ -63,10 +63,10 @@ StrengthBox strengthBox(kf::Object& parent, const std::string& side, const std::
     bar.raycastTarget = false;
     hud::label(box, side + " castle caption", caption, padded(12), 18, Alignment::MiddleLeft);
     kf::ui::Text& strength = hud::label(box, side + " castle strength text", "0", padded(12), 18, Alignment::MiddleRight);
-    const Placement below = Placement::at({corner.x, 0}, {0, -4}, {360, 22});
-    kf::ui::Text& player = hud::label(box, side + " player name", "", below, 15,
+    // Under the box, beside it in the interface: the box frames only what lies on it.
+    const Placement below = Placement::at(corner, {at.position.x, at.position.y - at.size.y - 4.0f}, {360, 22});
+    kf::ui::Text& player = hud::label(parent, side + " player name", "", below, 15,
                                       corner.x > 0.5f ? Alignment::UpperRight : Alignment::UpperLeft, hud::kQuiet);
-    player.object().get<kf::ui::RectTransform>()->pivot = {corner.x, 1.0f};
     return {&bar, &strength, &player};
 }
 
@@ -263,7 +263,9 @@ const kf::Prefab& makeKillNoticeTemplate(kf::Engine& engine) {
 }
 
 GameUI& buildDuelHud(kf::Engine& engine, InitializeGame& game) {
-    kf::Object& canvas = kf::ui::canvas(engine.scene(), "Duel canvas");
+    // The campaign battle's canvas: the whole layout stays on any window, so
+    // the two castles' boxes keep apart on a tall one.
+    kf::Object& canvas = hud::canvas(engine.scene(), "Duel canvas");
     GameUI& ui = canvas.add<GameUI>();
     kf::Object& panel = kf::ui::element(canvas, "Game panel", Placement::fill());
     ui.gamePanel = &panel;

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Builder.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
 namespace keepfall::duel {
@@ -42,12 +43,15 @@ void buildDuelLobby(kf::Engine& engine) {
     lobby.menuScene = kDuelMenuScene;
     lobby.gameScene = kDuelBattleScene;
     lobby.castlePrefab = engine.templates().find(kDuelCastleTemplate);
-    kf::Object& canvas = kf::ui::canvas(scene, "Lobby canvas");
-    lobby.playerName = &hud::label(canvas, "Player name", "", Placement::at({0.5f, 1.0f}, {0, -90}, {700, 60}), 44,
+    // Over the board, placed from its middle as the board is, so the name and
+    // Leave stay on it on a square or tall window too.
+    kf::Object& canvas = hud::canvas(scene, "Lobby canvas");
+    canvas.get<kf::ui::Canvas>()->portraitReference = {};
+    lobby.playerName = &hud::label(canvas, "Player name", "", Placement::at({0.5f, 0.5f}, {0, 240}, {700, 60}), 44,
                                    kf::ui::Alignment::MiddleCenter, hud::kTitle);
-    lobby.roomCode = &hud::label(canvas, "Room code", "", Placement::at({0.5f, 1.0f}, {0, -160}, {900, 56}), 40,
+    lobby.roomCode = &hud::label(canvas, "Room code", "", Placement::at({0.5f, 0.5f}, {0, 180}, {900, 56}), 40,
                                  kf::ui::Alignment::MiddleCenter, hud::kTitle);
-    hud::button(canvas, "Leave button", "Leave", Placement::at({0.5f, 0.0f}, {0, 120}, {220, 56}),
+    hud::button(canvas, "Leave button", "Leave", Placement::at({0.5f, 0.5f}, {0, -220}, {220, 56}),
                 [ref = kf::Ref<Lobby>(&lobby)] {
                     if (Lobby* l = ref.get()) l->LeaveRoom();
                 },

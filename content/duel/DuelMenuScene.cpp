@@ -9,6 +9,7 @@
 #include "duel/RejoinOffer.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Builder.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -29,7 +30,9 @@ void buildMainUI(kf::Object& canvas, MainMenu& menu) {
                 hud::bind(menu, &MainMenu::ChangeName), hud::kQuiet);
     hud::button(main, MainMenu::kBattleButton, "BATTLE", Placement::at({0.5f, 0.5f}, {0, 0}, {320, 84}),
                 hud::bind(menu, &MainMenu::Battle), hud::kGo);
-    hud::button(main, "Back button", "BACK", Placement::at({0.0f, 0.0f}, {150, 70}, {220, 64}),
+    // On the board, near its bottom left corner: placed from the middle, as the
+    // board is, so it stays there on a square or tall window too.
+    hud::button(main, "Back button", "BACK", Placement::at({0.5f, 0.5f}, {-490, -270}, {220, 64}),
                 hud::bind(menu, &MainMenu::BacktoOnoff), hud::kQuiet);
     menu.mainUI = &main;
 }
@@ -71,8 +74,10 @@ void buildDuelMenu(kf::Engine& engine) {
     kf::Object& o = scene.create("Main menu");
     MainMenu& menu = o.add<MainMenu>();
     menu.inbetweenScene = kDuelLobbyScene;
-    kf::Object& canvas = kf::ui::canvas(scene, "Duel menu canvas");
-    menu.statusLabel = &hud::label(canvas, "Status", "", Placement::at({0.5f, 0.0f}, {0, 170}, {1000, 48}), 30,
+    kf::Object& canvas = hud::canvas(scene, "Duel menu canvas");
+    // It lies over the board and its title, which keep the board's width: on a tall screen too.
+    canvas.get<kf::ui::Canvas>()->portraitReference = {};
+    menu.statusLabel = &hud::label(canvas, "Status", "", Placement::at({0.5f, 0.5f}, {0, -190}, {1000, 48}), 30,
                                    kf::ui::Alignment::MiddleCenter, hud::kTitle);
     buildMainUI(canvas, menu);
     buildRejoinOffer(o, canvas, menu);

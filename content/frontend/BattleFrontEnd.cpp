@@ -7,6 +7,7 @@
 #include "battle/Manager.h"
 #include "content/frontend/ColoursPanelLook.h"
 #include "content/frontend/HudLook.h"
+#include "content/frontend/InterfaceScaleControl.h"
 #include "content/frontend/KeysPanelLook.h"
 #include "content/frontend/SelectionControls.h"
 #include "frontend/FrameStats.h"
@@ -156,6 +157,9 @@ void musicPanel(kf::Object& content, Settings& s) {
 void lightingPanel(kf::Object& content, Settings& s) {
     Row row{subPanel(content, "Lighting panel")};
     s.brightnessSlider = sliderRow(row, "Brightness slider", "Brightness", 0.1f, 1.0f, 0.4f, s, &Settings::SetAmbientLight);
+    row.caption("Interface scale");
+    interfaceScaleControl(s.object(), row.panel, row.widget());
+    ++row.index;
 }
 
 // Whether a blast shakes the camera.

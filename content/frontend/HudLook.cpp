@@ -23,6 +23,9 @@ const glm::vec4 kEdge{0.0f, 0.0f, 0.0f, 0.75f};
 kf::Object& canvas(kf::Scene& scene, const std::string& name, int sortOrder) {
     kf::Object& o = kf::ui::canvas(scene, name, {1280.0f, 720.0f}, sortOrder);
     o.get<kf::ui::Canvas>()->screenMatch = kf::ui::Canvas::ScreenMatch::Expand;
+    // On a tall screen the layouts need no more width than a 4:3 one gives
+    // them: drawn a third larger than the whole landscape area would allow.
+    o.get<kf::ui::Canvas>()->portraitReference = {960.0f, 1280.0f};
     return o;
 }
 

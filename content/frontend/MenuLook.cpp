@@ -10,6 +10,7 @@
 #include "content/frontend/HudLook.h"
 #include "content/frontend/MenuBackdrop.h"
 #include "frontend/camera/FitWidthToScreen.h"
+#include "frontend/behaviours/TallScreenPlace.h"
 #include "frontend/menus/TileHover.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -62,21 +63,46 @@ kf::Object& camera(kf::Scene& scene, float halfHeight, int depth) {
     return o;
 }
 
-void board(kf::Scene& scene, glm::vec2 size) {
-    kf::Object& b = scene.create("Board");
-    b.transform().setPosition({0.0f, -0.3f, 0.0f});
-    b.transform().setLocalScale({size.x, 0.2f, size.y});
-    tile(b, kBoard);
-    // Battlements along the top and bottom edges.
+namespace {
+// Castle-wall tiles along a board's top and bottom edges.
+void battlements(kf::Scene& scene, kf::Object& group, glm::vec2 size) {
     const int merlons = int(size.x / 2.0f);
     for (int i = 0; i < merlons; ++i) {
         for (float side : {-1.0f, 1.0f}) {
-            kf::Object& m = scene.create("Battlement");
+            kf::Object& m = scene.create("Battlement", &group);
             m.transform().setPosition({-size.x / 2 + 1.0f + 2.0f * float(i), -0.1f, side * (size.y / 2 - 0.4f)});
             m.transform().setLocalScale({1.2f, 0.2f, 0.6f});
             tile(m, kStone);
         }
     }
+}
+}  // namespace
+
+void board(kf::Scene& scene, glm::vec2 size, std::optional<glm::vec2> tallSize) {
+    kf::Object& b = scene.create("Board");
+    b.transform().setPosition({0.0f, -0.3f, 0.0f});
+    b.transform().setLocalScale({size.x, 0.2f, size.y});
+    tile(b, kBoard);
+    kf::Object& wide = scene.create("Battlements");
+    battlements(scene, wide, size);
+    if (!tallSize) return;
+    kf::Object& tall = scene.create("Battlements tall");
+    battlements(scene, tall, *tallSize);
+    tall.setActive(false);
+    auto& place = b.add<TallScreenPlace>();
+    place.tallPosition = b.transform().position();
+    place.tallScale = glm::vec3(tallSize->x, 0.2f, tallSize->y);
+    place.wideOnly = &wide;
+    place.tallOnly = &tall;
+}
+
+void onTallScreen(kf::Scene& scene, const std::string& name, glm::vec3 tallPosition) {
+    const kf::Object* anchor = scene.find(name);
+    if (!anchor) return;
+    const glm::vec3 shift = tallPosition - anchor->transform().position();
+    for (kf::Object* o : scene.objects())
+        if (!o->transform().parent() && (o->name() == name || o->name().starts_with(name + " ")))
+            o->add<TallScreenPlace>().tallPosition = o->transform().position() + shift;
 }
 
 kf::Object& caption(kf::Scene& scene, const std::string& name, const std::string& text, glm::vec3 position,

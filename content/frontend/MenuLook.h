@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -27,8 +28,13 @@ inline const glm::vec4 kTitle{0.98f, 0.88f, 0.55f, 1.0f};
 // The main camera over the board; `halfHeight` world units show above and below the centre.
 // It draws at `depth` over the battlefield behind the menus (MenuBackdrop), which comes with it.
 kf::Object& camera(kf::Scene& scene, float halfHeight, int depth = 0);
-// The board under the buttons, dark glass over the battlefield behind, with a frame of castle-wall tiles.
-void board(kf::Scene& scene, glm::vec2 size);
+// The board under the buttons, dark glass over the battlefield behind, with a frame of castle-wall tiles;
+// with `tallSize`, of that size on a screen taller than wide.
+void board(kf::Scene& scene, glm::vec2 size, std::optional<glm::vec2> tallSize = std::nullopt);
+// On a screen taller than wide, the objects named `name` (a button, a title)
+// and those named after it (its caption and rim, the title's depth copies)
+// move together to put `name` at `tallPosition`.
+void onTallScreen(kf::Scene& scene, const std::string& name, glm::vec3 tallPosition);
 // A text lying on the board.
 kf::Object& caption(kf::Scene& scene, const std::string& name, const std::string& text, glm::vec3 position,
                     glm::vec2 size, int fontSize, glm::vec4 colour = kTitle);

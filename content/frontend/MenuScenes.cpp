@@ -2,6 +2,7 @@
 
 #include "content/frontend/HudLook.h"
 #include "content/frontend/MenuLook.h"
+#include "frontend/camera/FitWidthToScreen.h"
 #include "frontend/menus/BACKTOMENU.h"
 #include "frontend/menus/ONOFFSELECT.h"
 #include "frontend/menus/QuitOnEscapeOrBack.h"
@@ -53,8 +54,9 @@ Menu& menuObject(kf::Engine& engine, const char* name) {
 
 void buildSplash(kf::Engine& engine, const kf::Prefab& music) {
     kf::Scene& scene = engine.scene();
-    look::camera(scene, 6.0f);
-    look::board(scene, {24.0f, 13.0f});
+    // On a tall screen a narrower board, as wide as the title.
+    look::camera(scene, 6.0f).get<FitWidthToScreen>()->tallHalfWidth = 7.0f;
+    look::board(scene, {24.0f, 13.0f}, glm::vec2(14.0f, 12.0f));
     look::title(scene, "KEEPFALL", {0.0f, 0.0f, 2.0f}, {16.0f, 3.0f}, 190);
     look::caption(scene, "Subtitle", "hold the castle", {0.0f, 0.0f, -0.2f}, {10.0f, 1.0f}, 56, look::kStone);
     kf::Object& spinner = scene.create("Loading spinner");
@@ -74,8 +76,10 @@ void buildSplash(kf::Engine& engine, const kf::Prefab& music) {
 
 void buildMainMenu(kf::Engine& engine, const kf::Prefab& music) {
     kf::Scene& scene = engine.scene();
-    look::camera(scene, 6.0f);
-    look::board(scene, {24.0f, 13.0f});
+    // On a tall screen the board stands in a column, 13 wide: drawn half as
+    // large again as the landscape row of buttons would allow.
+    look::camera(scene, 6.0f).get<FitWidthToScreen>()->tallHalfWidth = 7.0f;
+    look::board(scene, {24.0f, 13.0f}, glm::vec2(13.0f, 15.0f));
     look::title(scene, "KEEPFALL", {0.0f, 0.0f, 4.2f}, {14.0f, 2.2f}, 150);
     flatButton(scene, "MenuButton_01", "PLAY", {0.0f, 0.0f, 1.2f}, kWideButton, look::kPlay);
     flatButton(scene, "MenuButton_02", "Rate", {-7.2f, 0.0f, -2.4f}, kSmallButton, look::kGold);
@@ -84,6 +88,14 @@ void buildMainMenu(kf::Engine& engine, const kf::Prefab& music) {
     flatButton(scene, "MenuButton_06", "Share", {7.2f, 0.0f, -2.4f}, kSmallButton, look::kGold);
     // Above the notice line, so a refused link or share leaves the hint readable.
     look::caption(scene, "Hint", "hold Back to leave", {0.0f, 0.0f, -4.1f}, {8.0f, 0.8f}, 40, look::kStone);
+    const struct {
+        const char* name;
+        glm::vec3 at;
+    } column[] = {{"Title", {0.0f, 0.0f, 5.6f}},          {"MenuButton_01", {0.0f, 0.0f, 2.6f}},
+                  {"MenuButton_02", {-2.4f, 0.0f, -0.4f}}, {"MenuButton_03", {2.4f, 0.0f, -0.4f}},
+                  {"MenuButton_05", {-2.4f, 0.0f, -2.8f}}, {"MenuButton_06", {2.4f, 0.0f, -2.8f}},
+                  {"Hint", {0.0f, 0.0f, -5.2f}}};
+    for (const auto& c : column) look::onTallScreen(scene, c.name, c.at);
     menuManager& menu = menuObject<menuManager>(engine, "Menu manager");
     menu.notice = &noticeLabel(scene, "Share notice");
     look::loadingOverlay(scene);
@@ -93,13 +105,21 @@ void buildMainMenu(kf::Engine& engine, const kf::Prefab& music) {
 
 void buildQuitPanel(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
-    look::camera(scene, 9.0f);
-    look::board(scene, {34.0f, 19.0f});
+    // On a tall screen the two columns stand one above the other.
+    look::camera(scene, 9.0f).get<FitWidthToScreen>()->tallHalfWidth = 10.0f;
+    look::board(scene, {34.0f, 19.0f}, glm::vec2(19.0f, 27.0f));
     look::title(scene, "Leave the castle?", {-8.5f, 0.0f, 6.6f}, {14.0f, 2.0f}, 110);
     flatButton(scene, "MenuButton_01", "Quit", {-8.5f, 0.0f, 2.8f}, kWideButton, look::kDanger);
     flatButton(scene, "MenuButton_02", "Back to menu", {-8.5f, 0.0f, -0.2f}, kWideButton, look::kPlay);
     flatButton(scene, "MenuButton_03", "Rate the game", {-8.5f, 0.0f, -3.2f}, kRateButton, look::kGold);
     flatButton(scene, "moregames", "More games", {7.0f, 0.0f, 0.0f}, kMoreGamesButton, look::kStone);
+    const struct {
+        const char* name;
+        glm::vec3 at;
+    } column[] = {{"Title", {0.0f, 0.0f, 11.0f}},        {"MenuButton_01", {0.0f, 0.0f, 7.4f}},
+                  {"MenuButton_02", {0.0f, 0.0f, 4.4f}}, {"MenuButton_03", {0.0f, 0.0f, 1.4f}},
+                  {"moregames", {0.0f, 0.0f, -6.0f}}};
+    for (const auto& c : column) look::onTallScreen(scene, c.name, c.at);
     menuObject<quitmenu>(engine, "Quit menu").notice = &noticeLabel(scene, "Link notice");
     // Back pressed again on this panel quits.
     scene.create("Quit on back").add<QuitOnEscapeOrBack>();
@@ -108,11 +128,15 @@ void buildQuitPanel(kf::Engine& engine) {
 
 void buildModeChoice(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
-    look::camera(scene, 6.0f);
-    look::board(scene, {24.0f, 13.0f});
+    // On a tall screen the two choices stand one above the other.
+    look::camera(scene, 6.0f).get<FitWidthToScreen>()->tallHalfWidth = 7.0f;
+    look::board(scene, {24.0f, 13.0f}, glm::vec2(13.0f, 11.0f));
     look::title(scene, "Choose your war", {0.0f, 0.0f, 3.8f}, {14.0f, 2.0f}, 110);
     flatButton(scene, "MenuButton_02", "Campaign", {-4.0f, 0.0f, 0.0f}, kWideButton, look::kPlay);
     flatButton(scene, "MenuButton_01", "Online duel", {4.0f, 0.0f, 0.0f}, kWideButton, look::kGold);
+    look::onTallScreen(scene, "Title", {0.0f, 0.0f, 3.4f});
+    look::onTallScreen(scene, "MenuButton_02", {0.0f, 0.0f, 0.4f});
+    look::onTallScreen(scene, "MenuButton_01", {0.0f, 0.0f, -2.6f});
     menuObject<ONOFFSELECT>(engine, "Mode choice");
     look::loadingOverlay(scene);
 }

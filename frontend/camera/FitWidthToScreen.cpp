@@ -24,11 +24,12 @@ void FitWidthToScreen::lateUpdate() {
     if (!camera) return;
     const float aspect = camera->aspect();
     if (aspect <= 0.0f) return;
+    const float width = aspect < 1.0f && tallHalfWidth > 0.0f ? tallHalfWidth : halfWidth;
     if (camera->orthographic) {
-        camera->orthographicSize = std::max(sceneSize_, halfWidth / aspect);
+        camera->orthographicSize = std::max(sceneSize_, width / aspect);
         return;
     }
-    const float needed = glm::degrees(2.0f * std::atan(halfWidth / (distance * aspect)));
+    const float needed = glm::degrees(2.0f * std::atan(width / (distance * aspect)));
     camera->fieldOfView = std::max(sceneFieldOfView_, needed);
 }
 

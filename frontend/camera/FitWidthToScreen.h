@@ -11,6 +11,7 @@ namespace keepfall {
 class FitWidthToScreen : public kf::ComponentOf<FitWidthToScreen> {
 public:
     float halfWidth = 10.0f;
+    float tallHalfWidth = 0.0f;  // on a screen taller than wide, the width kept there (0: halfWidth)
     float distance = 10.0f;  // perspective cameras: how far ahead the width must show
 
     void start() override;

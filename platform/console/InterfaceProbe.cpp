@@ -1,6 +1,12 @@
 #include "platform/console/InterfaceProbe.h"
 
+#include <limits>
+#include <vector>
+
 #include "platform/console/Console.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -20,7 +26,46 @@ const ui::Text* captionOf(const Object& o) {
     const Object* child = o.transform().findChild("Text");
     return child ? child->get<ui::Text>() : nullptr;
 }
+
+nlohmann::json rectJson(const ui::Rect& r) { return nlohmann::json::array({r.min.x, r.min.y, r.size.x, r.size.y}); }
+
+// The smallest screen rectangle around points of the world as the main camera shows them.
+template <typename Points>
+std::optional<ui::Rect> projected(const Camera& camera, const Points& points) {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& world : points) {
+        const glm::vec3 p = camera.worldToScreenPoint(world);
+        if (p.z <= 0.0f) return std::nullopt;  // behind the camera: no rectangle
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+    }
+    return ui::Rect{lo, hi - lo};
+}
 }  // namespace
+
+std::optional<ui::Rect> screenRectOf(const Object& o) {
+    const ui::Canvas* canvas = ui::Canvas::of(o);
+    const auto* rect = o.get<ui::RectTransform>();
+    if (rect && canvas && !canvas->worldSpace()) return rect->screenRect();
+    const Camera* camera = Camera::main(o.engine().scene());
+    if (!camera || &camera->object() == &o) return std::nullopt;
+    std::vector<glm::vec3> corners;
+    if (rect && canvas) {
+        // A board in the scene: its rectangle's corners in its local plane.
+        const ui::Rect r = rect->rect();
+        for (glm::vec2 c : {r.min, r.max(), glm::vec2(r.min.x, r.max().y), glm::vec2(r.max().x, r.min.y)})
+            corners.push_back(o.transform().transformPoint({c, 0.0f}));
+    } else if (const auto* box = o.get<BoxCollider>()) {
+        // A tap button of the menus: its collider's block.
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f})
+                    corners.push_back(o.transform().transformPoint(glm::vec3(x, y, z) * box->size + box->center));
+    } else {
+        return std::nullopt;
+    }
+    return projected(*camera, corners);
+}
 
 nlohmann::json readText(Console& console, const Console::Args& args) {
     const Object& o = console.objectNamed(args, 1);
@@ -39,10 +84,7 @@ void describeInterface(Object& o, nlohmann::json& out) {
     if (auto* slider = o.get<ui::Slider>()) out["sliderValue"] = slider->value();
     if (auto* selectable = o.get<ui::Selectable>()) out["interactable"] = selectable->isInteractable();
     if (o.get<ui::CanvasGroup>()) out["opacity"] = ui::CanvasGroup::alphaAt(o);
-    if (auto* rect = o.get<ui::RectTransform>(); rect && ui::Canvas::of(o) && !ui::Canvas::of(o)->worldSpace()) {
-        const ui::Rect r = rect->screenRect();
-        out["screenRect"] = nlohmann::json::array({r.min.x, r.min.y, r.size.x, r.size.y});
-    }
+    if (const auto r = screenRectOf(o)) out["screenRect"] = rectJson(*r);
 }
 
 std::optional<glm::vec2> interfacePoint(Object& o) {

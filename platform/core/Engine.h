@@ -27,6 +27,9 @@ struct Screen {
     int height = 720;
     float dpi = 96.0f;
     bool touchScreen = false;
+    // The player's interface scale: screen canvases that scale with the
+    // screen draw this much larger (the settings panel's, 0.75 to 1.5).
+    float interfaceScale = 1.0f;
     // The named image the mouse pointer shows (its hot spot at the image's
     // top-left corner); empty for the system's own pointer.
     std::string cursor;

@@ -28,13 +28,26 @@ float Canvas::scaleFactor() const {
     const glm::vec2 screen = r.screenPixels();
     if (r.referenceResolution.x <= 0.0f || r.referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
         return 1.0f;
-    if (r.screenMatch == ScreenMatch::Expand)
-        return std::min(screen.x / r.referenceResolution.x, screen.y / r.referenceResolution.y);
+    // The interface scale makes the interface smaller at once; larger only as
+    // far as the whole reference area stays on the screen, which a canvas
+    // scaled to the screen already fills: a layout made for the whole of it
+    // is never pushed out of the window.
+    return r.fitScale(screen) * std::min(r.interfaceScale(), 1.0f);
+}
+
+float Canvas::interfaceScale() const {
+    return object().inScene() ? engine().screen().interfaceScale : 1.0f;
+}
+
+float Canvas::fitScale(glm::vec2 screen) const {
+    const bool portrait = screen.y > screen.x && portraitReference.x > 0.0f && portraitReference.y > 0.0f;
+    const glm::vec2 reference = portrait ? portraitReference : referenceResolution;
+    if (screenMatch == ScreenMatch::Expand) return std::min(screen.x / reference.x, screen.y / reference.y);
     // Blend the two ratios in log space, so that a screen twice as wide and
     // half as tall as the reference keeps a scale of 1 at an even match.
-    const float byWidth = std::log2(screen.x / r.referenceResolution.x);
-    const float byHeight = std::log2(screen.y / r.referenceResolution.y);
-    const float match = std::clamp(r.matchWidthOrHeight, 0.0f, 1.0f);
+    const float byWidth = std::log2(screen.x / reference.x);
+    const float byHeight = std::log2(screen.y / reference.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 

@@ -25,6 +25,9 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpace;
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1280.0f, 720.0f};
+    // The reference on a screen taller than wide, where the layout needs less
+    // width than its landscape reference gives it (0: the same reference).
+    glm::vec2 portraitReference{0.0f};
     ScreenMatch screenMatch = ScreenMatch::WidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
     float constantScale = 1.0f;
@@ -38,6 +41,10 @@ public:
     const Canvas& root() const;
     bool isRoot() const { return &root() == this; }
     // Screen pixels per canvas unit (1 in world space); taken from the root.
+    // A canvas that scales with the screen is drawn the player's interface
+    // scale larger (kf::Screen::interfaceScale): smaller at once, larger only
+    // as far as the whole reference area stays on the screen (which the
+    // screen's fit already fills, so not beyond 1 today).
     float scaleFactor() const;
     // A root canvas's own area in canvas units: the whole screen from (0, 0) in
     // screen space; in world space its RectTransform's size around its pivot.
@@ -50,6 +57,10 @@ public:
     static const Canvas* of(const Object& object);
 
 private:
+    // Screen pixels per canvas unit that the scale mode gives a screen, before the interface scale.
+    float fitScale(glm::vec2 screen) const;
+    // The player's interface scale in a scene (kf::Screen::interfaceScale); 1 for a template's canvas.
+    float interfaceScale() const;
     // The screen size in pixels (the reference resolution for a template's canvas).
     glm::vec2 screenPixels() const;
 };

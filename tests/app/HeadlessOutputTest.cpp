@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -147,6 +148,41 @@ TEST(Windowless, NoSoundDeviceIsOneLine) {
         if (line.find("sound") != std::string::npos) ++soundLines;
     EXPECT_EQ(soundLines, 1) << run.err;
     EXPECT_NE(run.err.find("sound is off"), std::string::npos) << run.err;
+}
+
+// A headless run lays its interface out for the window it is told of, and
+// the console reports each element's rectangle there: a screen element and
+// a menu's flat button, in landscape and in portrait.
+TEST(HeadlessOutput, TheConsoleReportsWhereElementsShowAtTheWindowSizeGiven) {
+    const auto root = std::filesystem::temp_directory_path() / ("keepfall-window-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root);
+    const auto script = root / "get.txt";
+    std::ofstream(script) << "frames 3\nget Start\nload menu\nget MenuButton_01\n";
+    struct Window {
+        const char* size;
+        float width, height;
+    };
+    std::vector<nlohmann::json> startRects;
+    for (const Window w : {Window{"1280x720", 1280, 720}, Window{"720x1280", 720, 1280}}) {
+        const GameRun run = runGame(std::string("--scene scene1 --window ") + w.size + " --script " + script.string(), root / w.size);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::istringstream lines(run.out);
+        int rects = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json answer = nlohmann::json::parse(line, nullptr, false);
+            if (!answer.contains("screenRect")) continue;
+            const auto r = answer["screenRect"].get<std::vector<float>>();
+            ASSERT_EQ(r.size(), 4u) << line;
+            EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[2] > 0 && r[3] > 0 && r[0] + r[2] <= w.width && r[1] + r[3] <= w.height)
+                << w.size << ": " << line;
+            if (answer["name"] == "Start") startRects.push_back(answer["screenRect"]);
+            ++rects;
+        }
+        EXPECT_EQ(rects, 2) << w.size << "\n" << run.out;
+    }
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(startRects.size(), 2u);
+    EXPECT_NE(startRects[0], startRects[1]) << "the start button is placed for each window";
 }
 
 }  // namespace

@@ -47,10 +47,15 @@ protected:
 
     // Runs the game for a few frames in a scene and reads the last frame back.
     Picture shoot(const std::string& scene, const std::string& window = "1280x720") {
-        const std::string png = (dir / (scene + "-" + window + ".png")).string();
+        return shootWith({"--scene", scene}, scene + "-" + window, window, 10);
+    }
+    // The same with other arguments of the game's (a local duel), after `frames` frames.
+    Picture shootWith(const std::vector<std::string>& game, const std::string& name, const std::string& window, int frames) {
+        const std::string png = (dir / (name + ".png")).string();
         const std::string store = (dir / "store").string();
-        std::vector<std::string> args = {KEEPFALL_EXE, "--store", store, "--scene", scene,
-                                         "--screenshot", png, "--frames", "10", "--window", window};
+        std::vector<std::string> args = {KEEPFALL_EXE, "--store", store, "--screenshot", png,
+                                         "--frames", std::to_string(frames), "--window", window};
+        args.insert(args.end(), game.begin(), game.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -147,6 +152,26 @@ TEST_F(SceneScreenshotTest, EveryMenuShowsTheBattlefieldBehindIt) {
         ASSERT_EQ(p.width, 1280);
         EXPECT_GT(p.count(0, 0, 1280, 720, green), 1280 * 720 / 4);
         EXPECT_GT(p.count(0, 0, 640, 720, blue), 100);
+    }
+}
+
+// The duel battle on a tall and a small window: both castles' strength
+// boxes in the top corners, each in its side's colour and apart, the
+// player's red at the left and the opponent's blue at the right.
+TEST_F(SceneScreenshotTest, TheDuelBattleKeepsBothCastleBoxesApartOnATallAndASmallWindow) {
+    const auto blue = [](glm::ivec3 c) { return c.b > c.r + 60 && c.b > c.g + 30; };
+    const auto red = [](glm::ivec3 c) { return c.r > c.b + 60 && c.r > c.g + 60; };
+    for (const auto& [w, h] : {std::pair{720, 1280}, {800, 600}}) {
+        const std::string window = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(window);
+        const Picture p = shootWith({"--duel-local"}, "duel-" + window, window, 60);
+        ASSERT_EQ(p.width, w);
+        ASSERT_EQ(p.height, h);
+        const int top = h / 12;  // the boxes' row
+        EXPECT_GT(p.count(0, 0, w / 2, top, red), 400);
+        EXPECT_LT(p.count(0, 0, w / 2, top, blue), 20) << "the opponent's box reaches into the player's";
+        EXPECT_GT(p.count(w / 2, 0, w, top, blue), 400);
+        EXPECT_LT(p.count(w / 2, 0, w, top, red), 20) << "the player's box reaches into the opponent's";
     }
 }
 

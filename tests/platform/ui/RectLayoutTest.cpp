@@ -44,6 +44,36 @@ TEST_F(RectLayout, CanvasScaleFollowsTheScreenAgainstTheReferenceResolution) {
     }
 }
 
+// A canvas that keeps its whole reference area on screen, with a reference
+// of its own for tall screens and the player's interface scale: smaller at
+// once, never larger than keeps the area on the screen.
+TEST_F(RectLayout, AnExpandingCanvasTakesItsTallReferenceAndTheInterfaceScale) {
+    const struct {
+        int width, height;
+        bool tallReference;
+        float interfaceScale;
+        float expected;
+    } cases[] = {
+        {1280, 720, false, 1.0f, 1.0f},    {800, 600, false, 1.0f, 0.625f},   {720, 1280, false, 1.0f, 0.5625f},
+        {720, 1280, true, 1.0f, 0.75f},    {1080, 1920, true, 1.0f, 1.125f},  {800, 600, true, 1.0f, 0.625f},
+        {1280, 720, false, 0.75f, 0.75f},  {720, 1280, true, 0.75f, 0.5625f}, {1280, 720, false, 1.5f, 1.0f},
+        {1920, 1080, false, 1.25f, 1.5f},  {720, 1280, true, 1.5f, 0.75f},
+    };
+    Canvas& c = *root->get<Canvas>();
+    c.screenMatch = Canvas::ScreenMatch::Expand;
+    for (const auto& k : cases) {
+        engine.screen().width = k.width;
+        engine.screen().height = k.height;
+        engine.screen().interfaceScale = k.interfaceScale;
+        c.portraitReference = k.tallReference ? glm::vec2(960.0f, 1280.0f) : glm::vec2(0.0f);
+        EXPECT_NEAR(c.scaleFactor(), k.expected, 1e-4f)
+            << k.width << "x" << k.height << (k.tallReference ? ", tall reference" : "") << ", scale " << k.interfaceScale;
+        const Rect area = c.rootRect();
+        const glm::vec2 reference = k.tallReference && k.height > k.width ? glm::vec2(960, 1280) : glm::vec2(1280, 720);
+        EXPECT_TRUE(area.size.x >= reference.x - 0.01f && area.size.y >= reference.y - 0.01f) << "the whole area on screen";
+    }
+}
+
 TEST_F(RectLayout, AnchoredElementKeepsItsCornerAtTwoResolutions) {
     // 10 units in from the top-right corner, 200 by 50.
     Object& panel = ui::panel(*root, "Corner", Placement::at({1, 1}, {-10, -10}, {200, 50}));
