@@ -201,6 +201,8 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
         PrivateJoinFailed{PrivateJoinRefusal::NoSuchRoom},
         PrivateJoinFailed{PrivateJoinRefusal::TooManyGuesses},
         PrivateRoomExpired{},
+        Redirect{"10.1.2.3", 29070},
+        Redirect{"rooms-7.example.org", 1},
     };
     // Calls and streams go out only as relays, tested above and below.
     const auto encodeAny = [](const auto& m) -> Bytes {

@@ -107,15 +107,44 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Hello& m) {
 }
 
 bool RoomCore::searchElsewhere(PeerId peer, const PeerSession& s, const auto& request) {
-    if (!elsewhere_ || !elsewhere_->moveSearch(peer, s, proto::encode(request))) return false;
-    serverLog().info("peer {}: search moved to another shard", peer);
-    sessions_.erase(peer);  // s dies here: the caller returns at once
+    if (elsewhere_ && elsewhere_->moveSearch(peer, s, proto::encode(request))) {
+        serverLog().info("peer {}: search moved to another shard", peer);
+        sessions_.erase(peer);  // s dies here: the caller returns at once
+        return true;
+    }
+    const auto there = config_.otherServers ? config_.otherServers->withOpenRoom(s.lobby) : std::nullopt;
+    if (!there) return false;
+    redirect(peer, *there);
     return true;
+}
+
+void RoomCore::redirect(PeerId peer, const ServerAddress& to) {
+    serverLog().info("peer {}: sent to {}:{}, where its search is answered", peer, to.host, to.port);
+    sendTo(peer, Channel::Reliable, proto::encode(proto::Redirect{to.host, to.port}));
+}
+
+std::vector<LobbyKey> RoomCore::openLobbies() const {
+    if (draining_) return {};
+    return rooms_.openLobbies();
+}
+
+void RoomCore::drain() {
+    if (draining_) return;
+    draining_ = true;
+    std::vector<PeerId> idle;
+    for (const auto& [peer, session] : sessions_) {
+        if (!session.room || session.room->seats().size() < 2) idle.push_back(peer);
+    }
+    serverLog().info("draining: no new rooms; {} players not in a match let go", idle.size());
+    for (const PeerId peer : idle) {
+        disconnect(peer);
+        outbox_.disconnect(peer, DisconnectCode::ServerShutdown);
+    }
 }
 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::JoinRandomRoom& m) {
     if (s.room) return drop(peer, s, "JoinRandomRoom", "already in a room");
-    Room* room = rooms_.findOpen(s.lobby);
+    Room* room = draining_ ? nullptr : rooms_.findOpen(s.lobby);
     if (!room && searchElsewhere(peer, s, m)) return;
     if (!room) return sendTo(peer, Channel::Reliable, proto::encode(proto::JoinRandomFailed{}));
     seatInRoom(peer, s, *room);
@@ -133,10 +162,10 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreateRoom& m) {
         if (m.maxPlayers != proto::kMaxSeats) return refuse(proto::RoomRefusal::InvalidSeatCount);
         // Messages are handled one at a time: a room opened since this peer's random
         // join failed is found here, and the later of two such peers joins the earlier.
-        if (Room* open = rooms_.findOpen(s.lobby)) return seatInRoom(peer, s, *open);
+        if (Room* open = draining_ ? nullptr : rooms_.findOpen(s.lobby)) return seatInRoom(peer, s, *open);
         if (searchElsewhere(peer, s, m)) return;
     }
-    if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
+    if (draining_ || rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
     seatInRoom(peer, s, rooms_.create(s.lobby, m.maxPlayers, CreationAllowances(m.othersMayCreate)));
 }
 
@@ -313,7 +342,7 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoo
         sendTo(peer, Channel::Reliable, proto::encode(proto::CreateRoomFailed{reason}));
     };
     if (s.room) return refuse(proto::RoomRefusal::AlreadyInRoom);
-    if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
+    if (draining_ || rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
     const std::string code = privateRooms_.freshCode();
     Room& room = rooms_.createUnlisted(s.lobby, code, CreationAllowances(m.othersMayCreate));
     privateRooms_.add(code, room.id(), nowMs_);
@@ -338,7 +367,14 @@ Room* RoomCore::privateRoomFor(PeerId peer, const PeerSession& s, std::string_vi
         return refuse(proto::PrivateJoinRefusal::TooManyGuesses);
     }
     const auto found = privateRooms_.find(code);
-    if (const auto* reason = std::get_if<proto::PrivateJoinRefusal>(&found)) {
+    const auto* reason = std::get_if<proto::PrivateJoinRefusal>(&found);
+    if (reason && *reason == proto::PrivateJoinRefusal::NoSuchRoom && config_.otherServers) {
+        if (const auto there = config_.otherServers->withPrivateRoom(code)) {
+            redirect(peer, *there);
+            return nullptr;
+        }
+    }
+    if (reason) {
         serverLog().info("peer {}: room code refused: {}", peer, proto::privateJoinRefusalName(*reason));
         return refuse(*reason);
     }

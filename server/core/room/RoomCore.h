@@ -56,8 +56,15 @@ public:
     const CoreStats& stats() const { return stats_; }
     // Messages dropped so far by kind ("Instantiate: network id already in use", ...).
     std::map<std::string, std::int64_t> dropsByKind() const { return drops_.counts(); }
-    // The lobbies with a room a random join can fill.
-    std::vector<LobbyKey> openLobbies() const { return rooms_.openLobbies(); }
+    // The lobbies with a room a random join can fill (none while draining).
+    std::vector<LobbyKey> openLobbies() const;
+    // The codes of the private rooms still waiting for their second player.
+    std::vector<std::string> waitingPrivateCodes() const { return privateRooms_.waitingCodes(); }
+    // No new matches from now on: the players not in one are let go (as at a
+    // shutdown, so that they search again elsewhere), searches go elsewhere or
+    // fail, and no room is made. The running matches play on to their end.
+    void drain();
+    bool draining() const { return draining_; }
 
 private:
     void handle(PeerId peer, PeerSession& s, const proto::Hello& m);
@@ -91,8 +98,11 @@ private:
 
     // Tells the sender its object was refused under the room's creation policy; nobody else hears of it.
     void refuseCreation(PeerId peer, const PeerSession& s, const proto::Instantiate& m, proto::CreationRefusal reason);
-    // True when the search went to another shard; the core then forgets the peer.
+    // True when the search went to another shard (the core then forgets the peer)
+    // or the player was sent to another server of the fleet.
     bool searchElsewhere(PeerId peer, const PeerSession& s, const auto& request);
+    // Tells the player to take its search to that server of the fleet.
+    void redirect(PeerId peer, const ServerAddress& to);
     bool admit(PeerId peer, PeerSession& s, std::size_t bytes, std::uint64_t nowMs);
     // The sender's room, or null after logging that the message needs one.
     Room* roomOf(PeerId peer, const PeerSession& s, std::string_view message);
@@ -121,6 +131,7 @@ private:
     KeptSeats kept_;
     PrivateRooms privateRooms_;
     GuessGate guesses_;
+    bool draining_ = false;
 };
 
 }  // namespace kf::server

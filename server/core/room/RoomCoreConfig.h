@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "server/core/room/FloodGuard.h"
+#include "server/core/room/OtherServers.h"
 #include "server/core/room/PrivateRoomLimits.h"
 
 namespace kf::server {
@@ -20,6 +21,8 @@ struct RoomCoreConfig {
     // How long the seat of a player whose connection dropped is kept for its return.
     std::uint64_t rejoinGraceMs = 30000;
     PrivateRoomLimits privateRooms;
+    // The fleet this server belongs to, if any: searches that find nothing here look there.
+    const OtherServers* otherServers = nullptr;
 };
 
 }  // namespace kf::server
