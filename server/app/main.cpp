@@ -121,7 +121,10 @@ int main(int argc, char** argv) {
     if (const auto endpoint = operatorOptions.metricsEndpoint()) {
         metrics.emplace([&] {
             std::optional<kf::server::FleetFigures> figures;
-            if (fleet) figures = {fleet->reachable(), fleet->otherServers(), fleet->recordsRefused()};
+            if (fleet) {
+                figures = {fleet->reachable(), fleet->otherServers(), fleet->recordsRefused(),
+                           fleet->serversWithWaitingRooms()};
+            }
             return kf::server::metricsPage(server.shardStatuses(), server.shardDetails(), figures);
         });
         if (!metrics->start(endpoint->first, endpoint->second)) return 1;

@@ -198,6 +198,13 @@ std::size_t FleetDirectory::otherServers() const {
     return others_.size();
 }
 
+std::size_t FleetDirectory::serversWithWaitingRooms() const {
+    const std::lock_guard lock(othersMutex_);
+    return static_cast<std::size_t>(std::count_if(others_.begin(), others_.end(), [](const FleetRecord& other) {
+        return !other.draining && !other.openLobbies.empty();
+    }));
+}
+
 std::optional<ServerAddress> FleetDirectory::withOpenRoom(const LobbyKey& lobby) const {
     const std::lock_guard lock(othersMutex_);
     const FleetRecord* best = nullptr;

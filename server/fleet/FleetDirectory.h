@@ -52,6 +52,8 @@ public:
 
     bool reachable() const { return reachable_.load(std::memory_order_relaxed); }
     std::size_t otherServers() const;
+    // Of those, the ones this server would send a searching player to.
+    std::size_t serversWithWaitingRooms() const;
     std::uint64_t recordsRefused() const { return recordsRefused_.load(std::memory_order_relaxed); }
 
 private:

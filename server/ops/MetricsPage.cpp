@@ -117,6 +117,9 @@ std::string metricsPage(const std::vector<ServerStatus>& shards, const std::vect
         page.sample("keepfall_fleet_reachable", fleet->reachable ? 1 : 0);
         page.family("keepfall_fleet_servers", "gauge", "Other servers of the fleet, as the directory last listed them");
         page.sample("keepfall_fleet_servers", double(fleet->otherServers));
+        page.family("keepfall_fleet_waiting_servers", "gauge",
+                    "Other servers of the fleet with a room waiting for its second player");
+        page.sample("keepfall_fleet_waiting_servers", double(fleet->waitingServers));
         page.family("keepfall_fleet_records_refused_total", "counter", "Directory records refused as malformed");
         page.sample("keepfall_fleet_records_refused_total", double(fleet->recordsRefused));
     }

@@ -14,6 +14,7 @@ struct FleetFigures {
     bool reachable = false;
     std::size_t otherServers = 0;
     std::uint64_t recordsRefused = 0;
+    std::size_t waitingServers = 0;  // other servers with a room waiting for its second player
 };
 
 // The server's figures in the Prometheus text format, each labelled with its

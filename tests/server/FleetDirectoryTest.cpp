@@ -114,6 +114,7 @@ TEST_F(FleetDirectoryTest, EachServerSeesTheOthersOffersAndAStoppedOneDropsOutWi
     ASSERT_TRUE(eventually([&] { return second.withOpenRoom(kLobby).has_value(); }));
     EXPECT_EQ(*second.withOpenRoom(kLobby), (ServerAddress{"127.0.0.1", 40001}));
     EXPECT_EQ(*second.withPrivateRoom("ABC234"), (ServerAddress{"127.0.0.1", 40001}));
+    EXPECT_EQ(second.serversWithWaitingRooms(), 1u);
     EXPECT_FALSE(second.withOpenRoom({"keepfall", "2"}));
     EXPECT_FALSE(second.withPrivateRoom("ZZZ234"));
     EXPECT_FALSE(first.withOpenRoom(kLobby)) << "a server never sends players to itself";
@@ -122,6 +123,7 @@ TEST_F(FleetDirectoryTest, EachServerSeesTheOthersOffersAndAStoppedOneDropsOutWi
     waiting.draining = true;
     a.set(waiting);
     ASSERT_TRUE(eventually([&] { return !second.withOpenRoom(kLobby); }));
+    EXPECT_EQ(second.serversWithWaitingRooms(), 0u);
 
     // Stopped cleanly, it leaves at once; the set of servers forgets it too.
     first.stop();

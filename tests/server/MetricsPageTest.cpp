@@ -54,7 +54,7 @@ TEST(MetricsPage, EachShardsFiguresRefusalsAndRelayTimesAreLabelledWithTheShard)
     std::vector<ShardDetail> details(2);
     details[0].dropsByKind["Stream: entries for \"objects\" of other players"] = 4;
 
-    const std::string page = metricsPage(shards, details, FleetFigures{true, 2, 1});
+    const std::string page = metricsPage(shards, details, FleetFigures{true, 2, 1, 1});
     EXPECT_EQ(sampleValue(page, R"(keepfall_rooms{shard="0"})"), 3);
     EXPECT_EQ(sampleValue(page, R"(keepfall_rooms{shard="1"})"), 7);
     EXPECT_EQ(sampleValue(page, R"(keepfall_players{shard="0"})"), 5);
@@ -74,6 +74,7 @@ TEST(MetricsPage, EachShardsFiguresRefusalsAndRelayTimesAreLabelledWithTheShard)
     EXPECT_EQ(sampleValue(page, R"(keepfall_draining{shard="1"})"), 1);
     EXPECT_EQ(sampleValue(page, "keepfall_fleet_reachable"), 1);
     EXPECT_EQ(sampleValue(page, "keepfall_fleet_servers"), 2);
+    EXPECT_EQ(sampleValue(page, "keepfall_fleet_waiting_servers"), 1);
     // Every family is declared once, before its samples.
     EXPECT_EQ(page.find("# TYPE keepfall_rooms gauge"), page.rfind("# TYPE keepfall_rooms gauge"));
     EXPECT_LT(page.find("# TYPE keepfall_rooms gauge"), page.find("keepfall_rooms{"));
