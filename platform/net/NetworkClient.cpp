@@ -400,7 +400,11 @@ void NetworkClient::handle(const proto::Welcome&) {
 void NetworkClient::handle(const proto::Redirect& m) {
     if (state_ != ConnectionState::Joining || redirect_.step()) return;
     if (m.port == 0 || !redirect_.follow(m)) {
-        netLog().warn("search sent on to {}:{} once too often: it failed", m.host, m.port);
+        if (const auto here = redirect_.askedHere()) {
+            netLog().info("search sent on again (to {}:{}): making the room here", m.host, m.port);
+            return queue(Channel::Reliable, *here);
+        }
+        netLog().info("search sent on again (to {}:{}): it failed", m.host, m.port);
         return failSearch();
     }
     netLog().info("search sent on to {}:{}", m.host, m.port);

@@ -19,7 +19,9 @@ public:
         Arriving,   // connecting to and greeting the server it was sent to
         Returning,  // that one did not answer: back to the first to search again
     };
-    static constexpr int kMaxHops = 3;  // a search sent on more often than this fails
+    // A search is sent on once: the room it was sent to may have filled meanwhile,
+    // and a second hop would chase rooms that fill faster than the directory tells.
+    static constexpr int kMaxHops = 1;
 
     // A new search from the game: earlier hops are forgotten.
     void searched(proto::Bytes request) {
@@ -39,6 +41,9 @@ public:
     // Greeted where it went: the search is asked again there.
     void arrived() { step_.reset(); }
     const proto::Redirect& target() const { return target_; }
+    // What to ask instead where the search may go no further: a create-or-join
+    // makes its room here; a random join or a code has nothing to fall back on.
+    std::optional<proto::Bytes> askedHere() const;
     const proto::Bytes& request() const { return request_; }
 
 private:
