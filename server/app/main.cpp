@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
     kf::server::ServerConfig config;
     const kf::server::ShardedServer* running = nullptr;  // for the fleet's record, once it runs
     double statusSeconds = 10.0;
-    // One shard unless asked: a dropped player's seat is kept by the shard it sat on,
-    // and a returning connection reaches another shard as often as not.
-    std::size_t shards = 1;
+    // A shard a core: a player whose search, rejoin or room code lands on one shard
+    // is moved to the shard that has its room, so players never see the shards.
+    std::size_t shards = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 256);
     CLI::App app{"Keepfall room server: two-seat duel rooms over UDP"};
     app.add_option("--port", config.port, "UDP port; 0 picks a free one")->capture_default_str();
     app.add_option("--bind", config.bindAddress, "IPv4 address to listen on")->capture_default_str();
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(100u, 30000u));
     app.add_option("--batch", config.batchMicros, "microseconds a busy server gathers traffic between turns")
         ->capture_default_str()->check(CLI::Range(0u, 10000u));
-    app.add_option("--shards", shards, "room hosts, each on its own thread, sharing the port; a dropped player can rejoin only through its own shard")
+    app.add_option("--shards", shards, "room hosts, each on its own thread, sharing the port (default: the machine's cores)")
         ->capture_default_str()->check(CLI::Range(std::size_t{1}, std::size_t{256}));
     app.add_option("--status-interval", statusSeconds, "seconds between status lines")->capture_default_str()
         ->check(CLI::PositiveNumber);
@@ -87,10 +87,6 @@ int main(int argc, char** argv) {
     // Every line in one form, from the first: each log made from now on takes it too.
     if (operatorOptions.logFormat == "json") spdlog::set_formatter(std::make_unique<kf::server::JsonLogFormatter>());
     config.core.rejoinGraceMs = rejoinGraceSeconds * 1000;
-    if (shards > 1)
-        spdlog::warn("{} shards: a dropped player's seat is kept on its own shard, so a rejoin that reaches another "
-                     "shard is refused and the match breaks off after the grace",
-                     shards);
 
     // The standalone server's log is its output; inside the game it goes to standard error.
     spdlog::stdout_color_mt("room-server");

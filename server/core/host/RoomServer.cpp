@@ -142,7 +142,7 @@ std::size_t RoomServer::poll(std::uint32_t waitMs) {
     if (link_) link_->deliver(core_, *this, nowMs());
     gate_.limitHandshakes(*host_);
     core_.expireUngreeted(nowMs());
-    if (link_) link_->publish(core_);
+    if (link_) link_->publish(core_, nowMs());
     enet_host_flush(host_);
     measureTurn(since);
     return handled;

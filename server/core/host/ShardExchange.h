@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/core/host/ShardLetter.h"
@@ -25,6 +27,16 @@ public:
     // A shard other than except with an open room of the lobby, as it last published.
     std::optional<std::size_t> shardWithOpenRoom(const LobbyKey& lobby, std::size_t except) const;
 
+    // What a shard holds for players who come back or come by code: the digests of
+    // its kept (and keepable) seats and its private rooms' codes, each sorted.
+    struct Holdings {
+        std::vector<std::uint64_t> seats;
+        std::vector<std::string> codes;
+    };
+    void publishHoldings(std::size_t shard, Holdings holdings);
+    std::optional<std::size_t> shardHoldingSeat(std::uint64_t digest, std::size_t except) const;
+    std::optional<std::size_t> shardHoldingCode(std::string_view code, std::size_t except) const;
+
 private:
     struct Mailbox {
         std::mutex mutex;
@@ -34,6 +46,8 @@ private:
     std::vector<std::unique_ptr<Mailbox>> mailboxes_;
     mutable std::mutex lobbiesMutex_;
     std::vector<std::vector<LobbyKey>> openLobbies_;
+    mutable std::mutex holdingsMutex_;
+    std::vector<Holdings> holdings_;
 };
 
 }  // namespace kf::server

@@ -1,7 +1,6 @@
 #include "server/core/room/RoomCore.h"
 
-#include <array>
-#include <random>
+#include <algorithm>
 #include <vector>
 
 #include "server/core/ServerLog.h"
@@ -16,18 +15,11 @@ using proto::DisconnectCode;
 namespace {
 double seconds(std::uint64_t ms) { return double(ms) / 1000.0; }
 
-// A key of this server's own for the digests of rejoin secrets.
-std::array<std::uint64_t, 2> freshKey() {
-    std::random_device random;
-    const auto word = [&] { return (std::uint64_t(random()) << 32) | random(); };
-    return {word(), word()};
-}
-
 }  // namespace
 
 RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox, SearchElsewhere* elsewhere)
     : config_(config), outbox_(outbox), elsewhere_(elsewhere), rooms_(config.firstRoomId, config.roomIdStride),
-      kept_(freshKey()), privateRooms_(config.privateRooms.lifetimeMs), guesses_(config.privateRooms) {}
+      kept_(config.keptSeatKey), privateRooms_(config.privateRooms.lifetimeMs), guesses_(config.privateRooms) {}
 
 void RoomCore::connect(PeerId peer, std::uint64_t nowMs, std::string_view address) {
     nowMs_ = nowMs;
@@ -115,6 +107,29 @@ bool RoomCore::searchElsewhere(PeerId peer, const PeerSession& s, const auto& re
     const auto there = config_.otherServers ? config_.otherServers->withOpenRoom(s.lobby) : std::nullopt;
     if (!there) return false;
     redirect(peer, *there);
+    return true;
+}
+
+std::vector<std::uint64_t> RoomCore::heldSeatDigests() const {
+    std::vector<std::uint64_t> digests = kept_.digests();
+    for (const auto& [peer, session] : sessions_) {
+        if (session.room && session.keepDigest) digests.push_back(*session.keepDigest);
+    }
+    return digests;
+}
+
+bool RoomCore::holdsSeat(std::uint64_t digest) const {
+    if (kept_.find(digest)) return true;
+    return std::any_of(sessions_.begin(), sessions_.end(),
+                       [&](const auto& entry) { return entry.second.room && entry.second.keepDigest == digest; });
+}
+
+bool RoomCore::seatElsewhere(PeerId peer, const PeerSession& s, std::uint64_t digest, const auto& request) {
+    if (!elsewhere_ || holdsSeat(digest) || !elsewhere_->moveToSeat(peer, s, digest, proto::encode(request))) {
+        return false;
+    }
+    serverLog().info("peer {}: sent to the shard that keeps its seat", peer);
+    sessions_.erase(peer);  // s dies here: the caller returns at once
     return true;
 }
 
@@ -266,6 +281,7 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::KeepSeat& m) {
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Rejoin& m) {
     if (s.room) return drop(peer, s, "Rejoin", "already in a room");
     const std::uint64_t digest = kept_.digest(m.secret);
+    if (seatElsewhere(peer, s, digest, m)) return;
     releaseStaleConnection(peer, digest);
     const KeptSeats::Entry* found = kept_.find(digest);
     Room* room = found ? rooms_.find(found->room) : nullptr;
@@ -285,8 +301,9 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Rejoin& m) {
     sendToOthers(*room, peer, Channel::Reliable, proto::encode(proto::PlayerReturned{s.actor, room->master()}));
 }
 
-void RoomCore::handle(PeerId peer, PeerSession&, const proto::FindKeptSeat& m) {
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::FindKeptSeat& m) {
     const std::uint64_t digest = kept_.digest(m.secret);
+    if (seatElsewhere(peer, s, digest, m)) return;
     releaseStaleConnection(peer, digest);
     const KeptSeats::Entry* found = kept_.find(digest);
     const std::uint64_t left = found && found->untilMs > nowMs_ ? found->untilMs - nowMs_ : 0;
@@ -368,8 +385,15 @@ Room* RoomCore::privateRoomFor(PeerId peer, const PeerSession& s, std::string_vi
     }
     const auto found = privateRooms_.find(code);
     const auto* reason = std::get_if<proto::PrivateJoinRefusal>(&found);
-    if (reason && *reason == proto::PrivateJoinRefusal::NoSuchRoom && config_.otherServers) {
-        if (const auto there = config_.otherServers->withPrivateRoom(code)) {
+    if (reason && *reason == proto::PrivateJoinRefusal::NoSuchRoom) {
+        // Another shard of this server first, then another server of the fleet.
+        if (elsewhere_ && elsewhere_->moveToCode(peer, s, code, proto::encode(proto::JoinPrivateRoom{code}))) {
+            serverLog().info("peer {}: sent to the shard of its room code", peer);
+            sessions_.erase(peer);  // s dies here: the caller returns at once
+            return nullptr;
+        }
+        const auto there = config_.otherServers ? config_.otherServers->withPrivateRoom(code) : std::nullopt;
+        if (there) {
             redirect(peer, *there);
             return nullptr;
         }

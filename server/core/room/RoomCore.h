@@ -60,6 +60,8 @@ public:
     std::vector<LobbyKey> openLobbies() const;
     // The codes of the private rooms still waiting for their second player.
     std::vector<std::string> waitingPrivateCodes() const { return privateRooms_.waitingCodes(); }
+    // The digests of the seats kept here, and of the seated players who asked for one.
+    std::vector<std::uint64_t> heldSeatDigests() const;
     // No new matches from now on: the players not in one are let go (as at a
     // shutdown, so that they search again elsewhere), searches go elsewhere or
     // fail, and no room is made. The running matches play on to their end.
@@ -93,7 +95,8 @@ private:
     void freeKeptSeat(const KeptSeats::Entry& kept);
     void handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoom& m);
     void handle(PeerId peer, PeerSession& s, const proto::JoinPrivateRoom& m);
-    // The room behind a guessed code, or null once the guesser has heard why not.
+    // The room behind a guessed code, or null once the guesser has heard why not
+    // or was sent where the code's room is (its session then gone).
     Room* privateRoomFor(PeerId peer, const PeerSession& s, std::string_view code);
 
     // Tells the sender its object was refused under the room's creation policy; nobody else hears of it.
@@ -101,6 +104,10 @@ private:
     // True when the search went to another shard (the core then forgets the peer)
     // or the player was sent to another server of the fleet.
     bool searchElsewhere(PeerId peer, const PeerSession& s, const auto& request);
+    // The seat of the digest is kept here, or its player still sits here.
+    bool holdsSeat(std::uint64_t digest) const;
+    // True when another shard holds the seat and the peer and its request went there.
+    bool seatElsewhere(PeerId peer, const PeerSession& s, std::uint64_t digest, const auto& request);
     // Tells the player to take its search to that server of the fleet.
     void redirect(PeerId peer, const ServerAddress& to);
     bool admit(PeerId peer, PeerSession& s, std::size_t bytes, std::uint64_t nowMs);

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "server/core/room/Outbox.h"
 #include "server/core/room/PeerSession.h"
@@ -14,6 +16,13 @@ public:
     // Hands the greeted peer and its search (the encoded request) to a core with an
     // open room of its lobby; false, and nothing changes, when there is none.
     virtual bool moveSearch(PeerId peer, const PeerSession& session, std::span<const std::uint8_t> request) = 0;
+    // Hands the greeted peer and its request to the core that holds the seat kept
+    // (or about to be kept) for that digest, or the private room of that code;
+    // false, and nothing changes, when no other core does.
+    virtual bool moveToSeat(PeerId peer, const PeerSession& session, std::uint64_t digest,
+                            std::span<const std::uint8_t> request) = 0;
+    virtual bool moveToCode(PeerId peer, const PeerSession& session, std::string_view code,
+                            std::span<const std::uint8_t> request) = 0;
 };
 
 }  // namespace kf::server
