@@ -44,7 +44,7 @@ enum class MessageType : std::uint8_t {
     KeptSeat = 86,
     PrivateJoinFailed = 78,
     PrivateRoomExpired = 79,
-    Redirect = 127,
+    Redirect = 255,
 };
 
 enum class Direction : std::uint8_t { ToServer, ToClient };
