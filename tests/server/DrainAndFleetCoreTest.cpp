@@ -89,17 +89,25 @@ TEST_F(CoreFixture, DrainingLetsTheWaitingAndIdleGoKeepsTheMatchAndMakesNoNewRoo
     send(1, encode(CallRequest{7, CallTarget::Others, "Ping", {}}));
     EXPECT_EQ(out_.countTo(2), 1u);
 
-    // Newcomers find nothing: no room is made, and a seat freed in the match is no new one.
-    greet(5);
-    send(5, encode(CreateRoom{2, false, {}}));
-    ASSERT_EQ(out_.to<CreateRoomFailed>(5).size(), 1u);
-    EXPECT_EQ(out_.to<CreateRoomFailed>(5)[0].reason, RoomRefusal::ServerFull);
-    send(5, encode(CreatePrivateRoom{}));
-    EXPECT_EQ(out_.to<CreateRoomFailed>(5).size(), 2u);
+    // Newcomers who search are let go too: no room is made, and a seat freed in
+    // the match is no new one.
+    const struct {
+        PeerId peer;
+        Bytes search;
+    } searches[] = {
+        {5, encode(CreateRoom{2, false, {}})},
+        {6, encode(CreatePrivateRoom{})},
+        {7, encode(CreateRoom{2, true, {}})},
+        {8, encode(JoinRandomRoom{})},
+    };
     send(2, encode(LeaveRoom{}));
-    join(6);
-    EXPECT_EQ(out_.to<JoinRandomFailed>(6).size(), 1u);
-    EXPECT_TRUE(out_.to<JoinedRoom>(6).empty());
+    for (const auto& [peer, search] : searches) {
+        greet(peer);
+        send(peer, search);
+        EXPECT_TRUE(wasCutOff(peer, DisconnectCode::ServerShutdown)) << peer;
+        EXPECT_TRUE(out_.to<JoinedRoom>(peer).empty()) << peer;
+    }
+    EXPECT_EQ(core_.roomCount(), 1u);
 
     // The last player leaves: the server has nothing left running.
     send(1, encode(LeaveRoom{}));

@@ -151,16 +151,19 @@ void RoomCore::drain() {
         if (!session.room || session.room->seats().size() < 2) idle.push_back(peer);
     }
     serverLog().info("draining: no new rooms; {} players not in a match let go", idle.size());
-    for (const PeerId peer : idle) {
-        disconnect(peer);
-        outbox_.disconnect(peer, DisconnectCode::ServerShutdown);
-    }
+    for (const PeerId peer : idle) letGo(peer);
+}
+
+void RoomCore::letGo(PeerId peer) {
+    disconnect(peer);
+    outbox_.disconnect(peer, DisconnectCode::ServerShutdown);
 }
 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::JoinRandomRoom& m) {
     if (s.room) return drop(peer, s, "JoinRandomRoom", "already in a room");
     Room* room = draining_ ? nullptr : rooms_.findOpen(s.lobby);
     if (!room && searchElsewhere(peer, s, m)) return;
+    if (!room && draining_) return letGo(peer);
     if (!room) return sendTo(peer, Channel::Reliable, proto::encode(proto::JoinRandomFailed{}));
     seatInRoom(peer, s, *room);
 }
@@ -180,7 +183,8 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreateRoom& m) {
         if (Room* open = draining_ ? nullptr : rooms_.findOpen(s.lobby)) return seatInRoom(peer, s, *open);
         if (searchElsewhere(peer, s, m)) return;
     }
-    if (draining_ || rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
+    if (draining_) return letGo(peer);
+    if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
     seatInRoom(peer, s, rooms_.create(s.lobby, m.maxPlayers, CreationAllowances(m.othersMayCreate)));
 }
 
@@ -359,7 +363,8 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoo
         sendTo(peer, Channel::Reliable, proto::encode(proto::CreateRoomFailed{reason}));
     };
     if (s.room) return refuse(proto::RoomRefusal::AlreadyInRoom);
-    if (draining_ || rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
+    if (draining_) return letGo(peer);
+    if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
     const std::string code = privateRooms_.freshCode();
     Room& room = rooms_.createUnlisted(s.lobby, code, CreationAllowances(m.othersMayCreate));
     privateRooms_.add(code, room.id(), nowMs_);

@@ -63,8 +63,9 @@ public:
     // The digests of the seats kept here, and of the seated players who asked for one.
     std::vector<std::uint64_t> heldSeatDigests() const;
     // No new matches from now on: the players not in one are let go (as at a
-    // shutdown, so that they search again elsewhere), searches go elsewhere or
-    // fail, and no room is made. The running matches play on to their end.
+    // shutdown, so that they search again elsewhere), and so is whoever searches
+    // later with nowhere else to go. The running matches play on to their end,
+    // rejoins included.
     void drain();
     bool draining() const { return draining_; }
 
@@ -108,6 +109,8 @@ private:
     bool holdsSeat(std::uint64_t digest) const;
     // True when another shard holds the seat and the peer and its request went there.
     bool seatElsewhere(PeerId peer, const PeerSession& s, std::uint64_t digest, const auto& request);
+    // Cut off as at a shutdown: the server is draining.
+    void letGo(PeerId peer);
     // Tells the player to take its search to that server of the fleet.
     void redirect(PeerId peer, const ServerAddress& to);
     bool admit(PeerId peer, PeerSession& s, std::size_t bytes, std::uint64_t nowMs);
