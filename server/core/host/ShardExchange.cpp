@@ -27,8 +27,21 @@ void ShardExchange::publishOpenLobbies(std::size_t shard, std::vector<LobbyKey> 
     openLobbies_.at(shard) = std::move(lobbies);
 }
 
+std::optional<std::size_t> ShardExchange::openOrFind(const LobbyKey& lobby, std::size_t shard) {
+    const std::lock_guard lock(lobbiesMutex_);
+    if (const auto other = openElsewhere(lobby, shard)) return other;
+    auto& mine = openLobbies_.at(shard);
+    const auto at = std::lower_bound(mine.begin(), mine.end(), lobby);
+    if (at == mine.end() || !(*at == lobby)) mine.insert(at, lobby);
+    return std::nullopt;
+}
+
 std::optional<std::size_t> ShardExchange::shardWithOpenRoom(const LobbyKey& lobby, std::size_t except) const {
     const std::lock_guard lock(lobbiesMutex_);
+    return openElsewhere(lobby, except);
+}
+
+std::optional<std::size_t> ShardExchange::openElsewhere(const LobbyKey& lobby, std::size_t except) const {
     for (std::size_t shard = 0; shard < openLobbies_.size(); ++shard) {
         if (shard == except) continue;
         const auto& open = openLobbies_[shard];

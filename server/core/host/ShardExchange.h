@@ -26,6 +26,9 @@ public:
     void publishOpenLobbies(std::size_t shard, std::vector<LobbyKey> lobbies);
     // A shard other than except with an open room of the lobby, as it last published.
     std::optional<std::size_t> shardWithOpenRoom(const LobbyKey& lobby, std::size_t except) const;
+    // In one step: another shard with an open room of the lobby, or else the lobby
+    // marked open for this shard, which is about to open a room of it.
+    std::optional<std::size_t> openOrFind(const LobbyKey& lobby, std::size_t shard);
 
     // What a shard holds for players who come back or come by code: the digests of
     // its kept (and keepable) seats and its private rooms' codes, each sorted.
@@ -38,6 +41,9 @@ public:
     std::optional<std::size_t> shardHoldingCode(std::string_view code, std::size_t except) const;
 
 private:
+    // Under lobbiesMutex_.
+    std::optional<std::size_t> openElsewhere(const LobbyKey& lobby, std::size_t except) const;
+
     struct Mailbox {
         std::mutex mutex;
         std::vector<ShardLetter> letters;

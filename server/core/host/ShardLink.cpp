@@ -15,6 +15,12 @@ bool ShardLink::moveSearch(PeerId peer, const PeerSession& session, std::span<co
     return moveTo(exchange_.shardWithOpenRoom(session.lobby, shard_), peer, session, request);
 }
 
+bool ShardLink::openOrMove(PeerId peer, const PeerSession& session, std::span<const std::uint8_t> request) {
+    const auto to = exchange_.openOrFind(session.lobby, shard_);
+    claimed_ = claimed_ || !to;
+    return moveTo(to, peer, session, request);
+}
+
 bool ShardLink::moveToSeat(PeerId peer, const PeerSession& session, std::uint64_t digest,
                            std::span<const std::uint8_t> request) {
     return moveTo(exchange_.shardHoldingSeat(digest, shard_), peer, session, request);
@@ -99,7 +105,8 @@ void ShardLink::publish(const RoomCore& core, std::uint64_t nowMs) {
         nextHoldingsMs_ = nowMs + kHoldingsIntervalMs;
     }
     std::vector<LobbyKey> open = core.openLobbies();  // sorted, as the exchange searches them
-    if (open == published_) return;
+    if (open == published_ && !claimed_) return;
+    claimed_ = false;
     exchange_.publishOpenLobbies(shard_, open);
     published_ = std::move(open);
 }

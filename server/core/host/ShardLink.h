@@ -26,6 +26,7 @@ public:
     ShardLink(ShardExchange& exchange, std::size_t shard) : exchange_(exchange), shard_(shard) {}
 
     bool moveSearch(PeerId peer, const PeerSession& session, std::span<const std::uint8_t> request) override;
+    bool openOrMove(PeerId peer, const PeerSession& session, std::span<const std::uint8_t> request) override;
     bool moveToSeat(PeerId peer, const PeerSession& session, std::uint64_t digest,
                     std::span<const std::uint8_t> request) override;
     bool moveToCode(PeerId peer, const PeerSession& session, std::string_view code,
@@ -60,6 +61,7 @@ private:
     std::unordered_map<PeerId, std::size_t> movedHere_;  // cores here, connections elsewhere
     std::vector<ShardLetter> letters_;                   // reused every turn
     std::vector<LobbyKey> published_;
+    bool claimed_ = false;  // the exchange lists a lobby opened since the last publication
     std::uint64_t nextHoldingsMs_ = 0;
 };
 

@@ -182,6 +182,11 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreateRoom& m) {
         // join failed is found here, and the later of two such peers joins the earlier.
         if (Room* open = draining_ ? nullptr : rooms_.findOpen(s.lobby)) return seatInRoom(peer, s, *open);
         if (searchElsewhere(peer, s, m)) return;
+        if (!draining_ && elsewhere_ && elsewhere_->openOrMove(peer, s, proto::encode(m))) {
+            serverLog().info("peer {}: moved to the shard opening a room of its lobby", peer);
+            sessions_.erase(peer);  // s dies here
+            return;
+        }
     }
     if (draining_) return letGo(peer);
     if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
