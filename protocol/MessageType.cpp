@@ -89,6 +89,8 @@ constexpr std::array kTable = {
                 kObjectsPassedMin + (kMaxObjectsPassed - 1) * kInt, "ObjectsPassed"},
     MessageRow{MessageType::PrivateJoinFailed, Direction::ToClient, Channel::Reliable, 2, 2, "PrivateJoinFailed"},
     MessageRow{MessageType::PrivateRoomExpired, Direction::ToClient, Channel::Reliable, 1, 1, "PrivateRoomExpired"},
+    MessageRow{MessageType::Redirect, Direction::ToClient, Channel::Reliable, kTypeByte + kName8 + 1 + 2,
+                kTypeByte + kName8 + kMaxServerHostBytes + 2, "Redirect"},
 };
 
 }  // namespace

@@ -45,6 +45,7 @@ enum class MessageType : std::uint8_t {
     ObjectsPassed = 87,
     PrivateJoinFailed = 78,
     PrivateRoomExpired = 79,
+    Redirect = 255,
 };
 
 enum class Direction : std::uint8_t { ToServer, ToClient };

@@ -310,4 +310,12 @@ template <> struct MessageWire<PrivateRoomExpired> {
     static void fields(auto&, auto&) {}
 };
 
+template <> struct MessageWire<Redirect> {
+    static constexpr MessageType type = MessageType::Redirect;
+    static void fields(auto& io, auto& m) {
+        io.text8(m.host, kMaxServerHostBytes, 1);
+        io.u16(m.port);
+    }
+};
+
 }  // namespace kf::proto

@@ -19,6 +19,8 @@ inline constexpr std::size_t kMaxGameVersionBytes = 32;
 inline constexpr std::size_t kMaxRegionBytes = 16;
 inline constexpr std::size_t kMaxNicknameBytes = 32;
 inline constexpr std::size_t kMaxRoomNameBytes = 32;
+// A server's address as another names it: a numeric address or a host name.
+inline constexpr std::size_t kMaxServerHostBytes = 64;
 inline constexpr std::size_t kMaxSceneNameBytes = 64;
 inline constexpr std::size_t kMaxTemplateNameBytes = 64;
 inline constexpr std::size_t kMaxOperationNameBytes = 64;

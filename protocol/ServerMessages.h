@@ -163,10 +163,19 @@ struct PrivateJoinFailed {
 // The private room closed before anybody joined its creator; LeftRoom follows.
 struct PrivateRoomExpired {};
 
+// The search is answered on another server of the fleet: the client goes there and
+// asks again. A port of 0 names no server.
+struct Redirect {
+    std::string host;
+    std::uint16_t port = 0;
+
+    bool operator==(const Redirect&) const = default;
+};
+
 using ServerMessage =
     std::variant<Welcome, JoinRandomFailed, CreateRoomFailed, JoinedRoom, PlayerEntered, PlayerLeft,
                  NicknameChanged, SceneChanged, ObjectCreated, ObjectRemoved, CallDelivered, StreamDelivered,
                  LeftRoom, CreationRefused, PlayerAway, PlayerReturned, RejoinFailed, KeptSeat, PrivateJoinFailed,
-                 PrivateRoomExpired, ObjectsPassed>;
+                 PrivateRoomExpired, ObjectsPassed, Redirect>;
 
 }  // namespace kf::proto

@@ -10,10 +10,18 @@ namespace kf::net {
 
 namespace {
 
-// A server that stops answering counts as lost after 3 to 6 seconds; the same
-// limit ends a connection attempt nobody answers.
-constexpr enet_uint32 kTimeoutMinimumMs = 3000;
-constexpr enet_uint32 kTimeoutMaximumMs = 6000;
+// A server that stops answering counts as lost after 2 to 4 seconds, as the
+// server counts a silent player gone, so that a player whose server died hears
+// of it quickly and searches again elsewhere; the same limit ends a connection
+// attempt nobody answers.
+constexpr enet_uint32 kTimeoutMinimumMs = 2000;
+constexpr enet_uint32 kTimeoutMaximumMs = 4000;
+// ENet counts a peer lost past the minimum only once a resend has waited 2^(n-1)
+// times as long as a first send, n the limit's power of two; its default (32)
+// makes that about 31 round-trip timeouts, over five seconds at 60 ms. Eight
+// makes it about 7, so the minimum above decides; four sends in a row lost
+// stays as rare as it was.
+constexpr enet_uint32 kTimeoutLimit = 8;
 
 }  // namespace
 
@@ -53,7 +61,7 @@ void EnetTransport::awaitCookie() {
         awaitingCookie_ = false;
         peer_ = gate_->connect(proto::kChannelCount);
         if (!peer_) return closed(DisconnectCause::ConnectFailed);
-        enet_peer_timeout(peer_, ENET_PEER_TIMEOUT_LIMIT, kTimeoutMinimumMs, kTimeoutMaximumMs);
+        enet_peer_timeout(peer_, kTimeoutLimit, kTimeoutMinimumMs, kTimeoutMaximumMs);
     } else if (enet_time_get() - askedAtMs_ >= kTimeoutMaximumMs) {
         awaitingCookie_ = false;
         closed(DisconnectCause::ConnectFailed);

@@ -5,6 +5,7 @@
 
 #include "platform/net/NetLog.h"
 #include "protocol/ClientMessageCodec.h"
+#include "protocol/MessageType.h"
 #include "protocol/ServerMessageCodec.h"
 #include "protocol/StreamMessageWriter.h"
 #include "protocol/Utf8.h"
@@ -79,7 +80,9 @@ bool NetworkClient::joinRandomRoom() {
         netLog().warn("joinRandomRoom: {}", connectionStateName(state_));
         return false;
     }
-    queue(Channel::Reliable, proto::encode(proto::JoinRandomRoom{}));
+    proto::Bytes request = proto::encode(proto::JoinRandomRoom{});
+    redirect_.searched(request);
+    queue(Channel::Reliable, std::move(request));
     state_ = ConnectionState::Joining;
     return true;
 }
@@ -100,7 +103,10 @@ bool NetworkClient::requestRoom(const proto::CreateRoom& request, const char* ca
         return false;
     }
     // A creation policy the server would not read (too many or too long names) stays here.
-    if (!queueChecked(Channel::Reliable, proto::encode(request), call)) return false;
+    proto::Bytes bytes = proto::encode(request);
+    // A search may be sent to another server; a room of a given size is made here.
+    redirect_.searched(request.joinOpenRoom ? bytes : proto::Bytes{});
+    if (!queueChecked(Channel::Reliable, std::move(bytes), call)) return false;
     state_ = ConnectionState::Joining;
     return true;
 }
@@ -149,9 +155,9 @@ bool NetworkClient::joinPrivateRoom(std::string_view code) {
         return false;
     }
     // A code of the wrong length stays here: the server would cut the sender off for it.
-    if (!queueChecked(Channel::Reliable, proto::encode(proto::JoinPrivateRoom{code}), "joinPrivateRoom")) {
-        return false;
-    }
+    proto::Bytes request = proto::encode(proto::JoinPrivateRoom{code});
+    redirect_.searched(request);
+    if (!queueChecked(Channel::Reliable, std::move(request), "joinPrivateRoom")) return false;
     state_ = ConnectionState::Joining;
     return true;
 }
@@ -361,12 +367,13 @@ void NetworkClient::deliverInbound() {
 }
 
 void NetworkClient::handle(const TransportUp&) {
-    if (state_ != ConnectionState::Connecting) return;
+    if (state_ != ConnectionState::Connecting && !redirect_.step()) return;
     const proto::Hello hello{proto::kProtocolVersion, settings_.appId, gameVersion_, settings_.region, nickname_};
     queue(Channel::Reliable, proto::encode(hello));
 }
 
 void NetworkClient::handle(const TransportDown& down) {
+    if (state_ != ConnectionState::Disconnecting && redirect_.step() && followRedirect()) return;
     const DisconnectCause cause = state_ == ConnectionState::Disconnecting ? DisconnectCause::ClientRequest : down.cause;
     const bool wasInRoom = room_.active();
     outgoing_.clear();
@@ -383,10 +390,65 @@ void NetworkClient::handle(const proto::ServerMessage& message) {
 }
 
 void NetworkClient::handle(const proto::Welcome&) {
+    if (redirect_.step()) return searchAgain();
     if (state_ != ConnectionState::Connecting) return;
     state_ = ConnectionState::ConnectedToMaster;
     netLog().info("connected to the room server");
     listeners_.notify([](NetworkListener& l) { l.onConnectedToMaster(); });
+}
+
+void NetworkClient::handle(const proto::Redirect& m) {
+    if (state_ != ConnectionState::Joining || redirect_.step()) return;
+    if (m.port == 0 || !redirect_.follow(m)) {
+        if (const auto here = redirect_.askedHere()) {
+            netLog().info("search sent on again (to {}:{}): making the room here", m.host, m.port);
+            return queue(Channel::Reliable, *here);
+        }
+        netLog().info("search sent on again (to {}:{}): it failed", m.host, m.port);
+        return failSearch();
+    }
+    netLog().info("search sent on to {}:{}", m.host, m.port);
+    outgoing_.clear();
+    transport_->disconnect();
+}
+
+bool NetworkClient::followRedirect() {
+    using Step = SearchRedirect::Step;
+    switch (*redirect_.step()) {
+    case Step::Leaving:
+        redirect_.advance(Step::Arriving);
+        transport_->connect(redirect_.target().host, redirect_.target().port);
+        return true;
+    case Step::Arriving:
+        netLog().warn("{}:{} did not answer: searching again on {}:{}", redirect_.target().host,
+                      redirect_.target().port, settings_.host, settings_.port);
+        redirect_.advance(Step::Returning);
+        transport_->connect(settings_.host, settings_.port);
+        return true;
+    case Step::Returning:
+        redirect_.arrived();
+        return false;  // lost both: an ordinary disconnection
+    }
+    return false;
+}
+
+void NetworkClient::searchAgain() {
+    redirect_.arrived();
+    queue(Channel::Reliable, redirect_.request());
+}
+
+void NetworkClient::failSearch() {
+    state_ = ConnectionState::ConnectedToMaster;
+    const proto::Bytes& request = redirect_.request();
+    switch (request.empty() ? proto::MessageType::CreateRoom : static_cast<proto::MessageType>(request[0])) {
+    case proto::MessageType::JoinRandomRoom:
+        return listeners_.notify([](NetworkListener& l) { l.onJoinRandomFailed(); });
+    case proto::MessageType::JoinPrivateRoom:
+        return listeners_.notify(
+            [](NetworkListener& l) { l.onPrivateJoinFailed(proto::PrivateJoinRefusal::NoSuchRoom); });
+    default:
+        return listeners_.notify([](NetworkListener& l) { l.onCreateRoomFailed(proto::RoomRefusal::ServerFull); });
+    }
 }
 
 void NetworkClient::handle(const proto::JoinRandomFailed&) {

@@ -21,6 +21,7 @@
 #include "platform/net/NetworkObjectRegistry.h"
 #include "platform/net/RateTimer.h"
 #include "platform/net/SceneBridge.h"
+#include "platform/net/SearchRedirect.h"
 #include "platform/net/Transport.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/ServerMessages.h"
@@ -194,6 +195,14 @@ private:
     void handle(const proto::PrivateJoinFailed& m);
     void handle(const proto::PrivateRoomExpired& m);
     void handle(const proto::ObjectsPassed& m);
+    void handle(const proto::Redirect& m);
+    // The connection ended on the way to or from the server a search was sent to:
+    // the next step taken, or false when there is none left.
+    bool followRedirect();
+    // Greeted where the redirect led: the search is asked there.
+    void searchAgain();
+    // The search ends as if the server had refused it.
+    void failSearch();
     // The room's master is now this actor: notices it when it changed.
     void switchMaster(ActorNumber master);
 
@@ -236,6 +245,7 @@ private:
     bool localServerTried_ = false;
 
     ClientRoom room_;
+    SearchRedirect redirect_;
     NetworkObjectRegistry objects_;
     bool sceneSync_ = false;
 

@@ -205,6 +205,8 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
         PrivateRoomExpired{},
         ObjectsPassed{1, 2, {{1'000'001}}},
         mostPassed,
+        Redirect{"10.1.2.3", 29070},
+        Redirect{"rooms-7.example.org", 1},
     };
     // Calls and streams go out only as relays, tested above and below.
     const auto encodeAny = [](const auto& m) -> Bytes {

@@ -121,5 +121,57 @@ TEST_F(ShardedServerTest, AMovedPlayerSearchingAgainWithNoOpenRoomIsToldSo) {
     ASSERT_TRUE(runUntil({&third}, [&] { return third.count<JoinRandomFailed>() == 1; }));
 }
 
+// A player whose connection dropped comes back on a new one, which the kernel put
+// on the other shard: it finds its kept seat there all the same and plays on.
+TEST_F(ShardedServerTest, AKeptSeatIsFoundAndTakenFromTheOtherShard) {
+    auto [host, guest] = roomAcrossShards();
+    const std::string secret = "guest-secret-0123456789";
+    guest->send(encode(KeepSeat{secret}));
+    // KeepSeat has no answer: the guest's end sends it for a while before hanging up.
+    const auto sent = std::chrono::steady_clock::now();
+    runUntil({host, guest}, [&] { return std::chrono::steady_clock::now() - sent > std::chrono::milliseconds(200); });
+    enet_peer_disconnect(guest->enetPeer(), 0);
+    ASSERT_TRUE(runUntil({host, guest}, [&] { return host->count<PlayerAway>() == 1; }));
+
+    GatedPeer& back = greetedOn(1);
+    // The seat's shard tells the others what it keeps a tenth of a second at a time.
+    for (int ask = 0; ask < 50; ++ask) {
+        const std::size_t answers = back.count<KeptSeat>();
+        back.send(encode(FindKeptSeat{secret}));
+        ASSERT_TRUE(runUntil({host, &back}, [&] { return back.count<KeptSeat>() > answers; }));
+        if (std::get<KeptSeat>(back.received.back()).graceLeftMs > 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GT(std::get<KeptSeat>(back.received.back()).graceLeftMs, 0);
+    back.send(encode(Rejoin{secret}));
+    ASSERT_TRUE(runUntil({host, &back}, [&] { return back.count<JoinedRoom>() == 1 && host->count<PlayerReturned>() == 1; }));
+    EXPECT_EQ(std::get<PlayerReturned>(host->received.back()).actor, 2);
+    EXPECT_EQ(server_->status().rooms, 1u);
+    EXPECT_EQ(server_->status().players, 2u);
+    host->send(encode(CallRequest{1, CallTarget::Others, "Ping", {}}));
+    EXPECT_TRUE(runUntil({host, &back}, [&] { return back.count<CallDelivered>() == 1; }));
+}
+
+// The friend's connection lands on the other shard from the private room's.
+TEST_F(ShardedServerTest, APrivateRoomsCodeOpensItFromTheOtherShard) {
+    GatedPeer& creator = greetedOn(0);
+    creator.send(encode(CreatePrivateRoom{}));
+    ASSERT_TRUE(runUntil({&creator}, [&] { return creator.count<JoinedRoom>() == 1; }));
+    const std::string code = std::get<JoinedRoom>(creator.received.back()).roomName;
+    GatedPeer& friendPeer = greetedOn(1);
+    for (int ask = 0; ask < 4 && friendPeer.count<JoinedRoom>() == 0; ++ask) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the room's shard tells the others
+        const std::size_t refusals = friendPeer.count<PrivateJoinFailed>();
+        friendPeer.send(encode(JoinPrivateRoom{code}));
+        ASSERT_TRUE(runUntil({&creator, &friendPeer}, [&] {
+            return friendPeer.count<JoinedRoom>() == 1 || friendPeer.count<PrivateJoinFailed>() > refusals;
+        }));
+    }
+    ASSERT_EQ(friendPeer.count<JoinedRoom>(), 1u);
+    EXPECT_EQ(std::get<JoinedRoom>(friendPeer.received.back()).roomName, code);
+    EXPECT_TRUE(runUntil({&creator}, [&] { return creator.count<PlayerEntered>() == 1; }));
+    EXPECT_EQ(server_->status().rooms, 1u);
+}
+
 }  // namespace
 }  // namespace kf::server

@@ -34,6 +34,10 @@ constexpr std::uint32_t kShardIdleWaitMs = 1;
 // Room for the bursts of a thousand rooms between two turns (ENet's own 256 KB
 // overflows); the system caps it at its own maximum.
 constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+// A service call that returned sooner found its traffic already waiting.
+constexpr auto kWaitedAtOnce = std::chrono::microseconds(100);
+// The recent relay times cover the last one or two of these.
+constexpr auto kRelayWindow = std::chrono::seconds(10);
 
 // ENet drops a share of unreliable packets after a round trip above the last
 // ones, and wins the share back only on later, faster acknowledgements. A duel
@@ -123,11 +127,15 @@ std::uint16_t RoomServer::port() const { return host_ ? host_->address.port : 0;
 // last at its end, so the wait comes first: nothing is held back while it waits.
 std::size_t RoomServer::poll(std::uint32_t waitMs) {
     if (!host_) return 0;
+    const auto turnStart = std::chrono::steady_clock::now();
     awaitTraffic(waitMs);
     const link::BatchedSends batched(*batch_);
     ENetEvent event;
     std::size_t handled = 0;
     int result = enet_host_service(host_, &event, 0);
+    // What was there at once may have come at any moment since the last flush.
+    const auto firstSeen = std::chrono::steady_clock::now();
+    const auto since = firstSeen - turnStart < kWaitedAtOnce ? lastFlush_ : firstSeen;
     for (int pass = 1; result > 0; ++pass) {
         while (result > 0) {
             handle(event);
@@ -140,8 +148,9 @@ std::size_t RoomServer::poll(std::uint32_t waitMs) {
     if (link_) link_->deliver(core_, *this, nowMs());
     gate_.limitHandshakes(*host_);
     core_.expireUngreeted(nowMs());
-    if (link_) link_->publish(core_);
+    if (link_) link_->publish(core_, nowMs());
     enet_host_flush(host_);
+    measureTurn(since);
     return handled;
 }
 
@@ -149,6 +158,22 @@ void RoomServer::awaitTraffic(std::uint32_t waitMs) {
     if (waitMs == 0) return;
     enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
     enet_socket_wait(host_->socket, &condition, waitMs);
+}
+
+void RoomServer::measureTurn(std::chrono::steady_clock::time_point since) {
+    using namespace std::chrono;
+    lastFlush_ = steady_clock::now();
+    datagramsIn_ += std::exchange(host_->totalReceivedPackets, 0);
+    datagramsOut_ += std::exchange(host_->totalSentPackets, 0);
+    if (lastFlush_ - windowStart_ >= kRelayWindow) {
+        relayWindows_[1] = std::exchange(relayWindows_[0], {});
+        windowStart_ = lastFlush_;
+    }
+    if (receivedThisTurn_ == 0) return;
+    const auto micros = static_cast<std::uint64_t>(duration_cast<microseconds>(lastFlush_ - since).count());
+    relay_.add(micros, receivedThisTurn_);
+    relayWindows_[0].add(micros, receivedThisTurn_);
+    receivedThisTurn_ = 0;
 }
 
 void RoomServer::serveTurn() {
@@ -173,6 +198,7 @@ void RoomServer::handle(const ENetEvent& event) {
         break;
     }
     case ENET_EVENT_TYPE_RECEIVE: {
+        ++receivedThisTurn_;
         if (const PeerId id = peerIdOf(event.peer); id != 0) {
             const auto channel = static_cast<proto::Channel>(event.channelID);
             const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
@@ -239,7 +265,10 @@ void RoomServer::shutdown() {
 }
 
 ServerStatus RoomServer::status() const {
-    return {core_.roomCount(), core_.playerCount(), peers_.size(), core_.stats(), gate_.stats()};
+    RelayTimes recent = relayWindows_[0];
+    recent += relayWindows_[1];
+    return {core_.roomCount(), core_.playerCount(), peers_.size(), core_.stats(), gate_.stats(),
+            datagramsIn_, datagramsOut_, relay_, recent, core_.draining()};
 }
 
 std::uint64_t RoomServer::nowMs() const {

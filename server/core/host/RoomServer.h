@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,6 +10,7 @@
 #include "link/DatagramBatch.h"
 #include "link/EnetLibrary.h"
 #include "server/core/host/ServerConfig.h"
+#include "server/core/host/RelayTimes.h"
 #include "server/core/host/ServerStatus.h"
 #include "server/core/host/ShardLink.h"
 #include "server/core/room/Outbox.h"
@@ -52,6 +55,8 @@ public:
     // What the server's turns have handed the kernel, and in how many calls.
     link::DatagramBatchStats sendStats() const { return batch_ ? batch_->stats() : link::DatagramBatchStats{}; }
     ServerStatus status() const;
+    // No new matches from now on; the running ones play on (RoomCore::drain).
+    void drain() { core_.drain(); }
 
     void send(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) override;
     void disconnect(PeerId peer, proto::DisconnectCode code) override;
@@ -63,6 +68,8 @@ private:
     // A host on the port that the other shards share.
     _ENetHost* createSharedHost(const struct _ENetAddress& address, std::size_t peers) const;
     std::uint64_t nowMs() const;
+    // Counts the turn's datagrams and how long its received ones waited for the flush.
+    void measureTurn(std::chrono::steady_clock::time_point since);
 
     ServerConfig config_;
     link::EnetLibrary enet_;
@@ -75,6 +82,14 @@ private:
     // Peer ids are unique across the shards: each takes every shards-th one.
     PeerId nextPeer_ = 1;
     PeerId peerStride_ = 1;
+    // What the operator sees: datagrams and relay times.
+    std::size_t receivedThisTurn_ = 0;
+    std::uint64_t datagramsIn_ = 0;
+    std::uint64_t datagramsOut_ = 0;
+    std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point windowStart_ = lastFlush_;
+    RelayTimes relay_;
+    std::array<RelayTimes, 2> relayWindows_;  // the current window and the one before
 };
 
 }  // namespace kf::server

@@ -16,6 +16,11 @@ ServerStatus& ServerStatus::operator+=(const ServerStatus& o) {
     gate.handshakesDeferred += o.gate.handshakesDeferred;
     gate.repeatsDropped += o.gate.repeatsDropped;
     gate.deferredForAddress += o.gate.deferredForAddress;
+    datagramsIn += o.datagramsIn;
+    datagramsOut += o.datagramsOut;
+    relay += o.relay;
+    recentRelay += o.recentRelay;
+    draining = draining || o.draining;
     return *this;
 }
 

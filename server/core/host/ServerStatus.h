@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "server/core/host/ConnectionGate.h"
+#include "server/core/host/RelayTimes.h"
 #include "server/core/room/CoreStats.h"
 
 namespace kf::server {
@@ -13,6 +14,11 @@ struct ServerStatus {
     std::size_t peers = 0;
     CoreStats core;
     GateStats gate;
+    std::uint64_t datagramsIn = 0;
+    std::uint64_t datagramsOut = 0;
+    RelayTimes relay;        // since the start
+    RelayTimes recentRelay;  // over the last 10 to 20 seconds
+    bool draining = false;
 
     ServerStatus& operator+=(const ServerStatus& other);
 };

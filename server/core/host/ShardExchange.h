@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/core/host/ShardLetter.h"
@@ -24,8 +26,24 @@ public:
     void publishOpenLobbies(std::size_t shard, std::vector<LobbyKey> lobbies);
     // A shard other than except with an open room of the lobby, as it last published.
     std::optional<std::size_t> shardWithOpenRoom(const LobbyKey& lobby, std::size_t except) const;
+    // In one step: another shard with an open room of the lobby, or else the lobby
+    // marked open for this shard, which is about to open a room of it.
+    std::optional<std::size_t> openOrFind(const LobbyKey& lobby, std::size_t shard);
+
+    // What a shard holds for players who come back or come by code: the digests of
+    // its kept (and keepable) seats and its private rooms' codes, each sorted.
+    struct Holdings {
+        std::vector<std::uint64_t> seats;
+        std::vector<std::string> codes;
+    };
+    void publishHoldings(std::size_t shard, Holdings holdings);
+    std::optional<std::size_t> shardHoldingSeat(std::uint64_t digest, std::size_t except) const;
+    std::optional<std::size_t> shardHoldingCode(std::string_view code, std::size_t except) const;
 
 private:
+    // Under lobbiesMutex_.
+    std::optional<std::size_t> openElsewhere(const LobbyKey& lobby, std::size_t except) const;
+
     struct Mailbox {
         std::mutex mutex;
         std::vector<ShardLetter> letters;
@@ -34,6 +52,8 @@ private:
     std::vector<std::unique_ptr<Mailbox>> mailboxes_;
     mutable std::mutex lobbiesMutex_;
     std::vector<std::vector<LobbyKey>> openLobbies_;
+    mutable std::mutex holdingsMutex_;
+    std::vector<Holdings> holdings_;
 };
 
 }  // namespace kf::server

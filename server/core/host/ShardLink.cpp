@@ -7,11 +7,34 @@ namespace kf::server {
 
 using Kind = ShardLetter::Kind;
 
+namespace {
+constexpr std::uint64_t kHoldingsIntervalMs = 100;
+}  // namespace
+
 bool ShardLink::moveSearch(PeerId peer, const PeerSession& session, std::span<const std::uint8_t> request) {
-    // A player already moved searches where it is: its connection stays with one shard, its core with one more.
-    if (movedHere_.contains(peer)) return false;
-    const auto to = exchange_.shardWithOpenRoom(session.lobby, shard_);
-    if (!to) return false;
+    return moveTo(exchange_.shardWithOpenRoom(session.lobby, shard_), peer, session, request);
+}
+
+bool ShardLink::openOrMove(PeerId peer, const PeerSession& session, std::span<const std::uint8_t> request) {
+    const auto to = exchange_.openOrFind(session.lobby, shard_);
+    claimed_ = claimed_ || !to;
+    return moveTo(to, peer, session, request);
+}
+
+bool ShardLink::moveToSeat(PeerId peer, const PeerSession& session, std::uint64_t digest,
+                           std::span<const std::uint8_t> request) {
+    return moveTo(exchange_.shardHoldingSeat(digest, shard_), peer, session, request);
+}
+
+bool ShardLink::moveToCode(PeerId peer, const PeerSession& session, std::string_view code,
+                           std::span<const std::uint8_t> request) {
+    return moveTo(exchange_.shardHoldingCode(code, shard_), peer, session, request);
+}
+
+bool ShardLink::moveTo(std::optional<std::size_t> to, PeerId peer, const PeerSession& session,
+                       std::span<const std::uint8_t> request) {
+    // A player already moved asks where it is: its connection stays with one shard, its core with one more.
+    if (movedHere_.contains(peer) || !to) return false;
     // The other core meets the player as a fresh connection would greet it.
     const proto::Bytes hello = proto::encode(proto::Hello{proto::kProtocolVersion, session.lobby.appId,
                                                           session.lobby.gameVersion, session.region, session.nickname});
@@ -76,9 +99,14 @@ void ShardLink::deliver(RoomCore& core, Outbox& connections, std::uint64_t nowMs
     }
 }
 
-void ShardLink::publish(const RoomCore& core) {
+void ShardLink::publish(const RoomCore& core, std::uint64_t nowMs) {
+    if (nowMs >= nextHoldingsMs_) {
+        exchange_.publishHoldings(shard_, {core.heldSeatDigests(), core.waitingPrivateCodes()});
+        nextHoldingsMs_ = nowMs + kHoldingsIntervalMs;
+    }
     std::vector<LobbyKey> open = core.openLobbies();  // sorted, as the exchange searches them
-    if (open == published_) return;
+    if (open == published_ && !claimed_) return;
+    claimed_ = false;
     exchange_.publishOpenLobbies(shard_, open);
     published_ = std::move(open);
 }

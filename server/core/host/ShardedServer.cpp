@@ -1,6 +1,8 @@
 #include "server/core/host/ShardedServer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include <enet/enet.h>
@@ -9,8 +11,12 @@
 
 namespace kf::server {
 
+namespace {
+constexpr auto kDetailInterval = std::chrono::milliseconds(250);
+}  // namespace
+
 ShardedServer::ShardedServer(ServerConfig config, std::size_t shards)
-    : config_(std::move(config)), exchange_(shards), statuses_(shards) {}
+    : config_(std::move(config)), exchange_(shards), statuses_(shards), details_(shards) {}
 
 ShardedServer::~ShardedServer() { stop(); }
 
@@ -60,11 +66,21 @@ void ShardedServer::run(std::size_t shard, ServerConfig config, std::promise<std
     const bool started = server.start();
     bound.set_value(started ? server.port() : 0);
     if (!started) return;
+    auto nextDetail = std::chrono::steady_clock::now();
     while (!stopping_.load(std::memory_order_relaxed)) {
+        if (draining_.load(std::memory_order_relaxed)) server.drain();
         server.serveTurn();
         const ServerStatus status = server.status();
+        std::optional<ShardDetail> detail;
+        // Lists cost more than figures: a few times a second is soon enough for them.
+        if (const auto now = std::chrono::steady_clock::now(); now >= nextDetail) {
+            const RoomCore& core = server.core();
+            detail = ShardDetail{core.dropsByKind(), core.openLobbies(), core.waitingPrivateCodes()};
+            nextDetail = now + kDetailInterval;
+        }
         const std::lock_guard lock(statusMutex_);
         statuses_[shard] = status;
+        if (detail) details_[shard] = std::move(*detail);
     }
     server.shutdown();
 }
@@ -80,6 +96,16 @@ ServerStatus ShardedServer::status() const {
     ServerStatus sum;
     for (const ServerStatus& shard : statuses_) sum += shard;
     return sum;
+}
+
+std::vector<ServerStatus> ShardedServer::shardStatuses() const {
+    const std::lock_guard lock(statusMutex_);
+    return statuses_;
+}
+
+std::vector<ShardDetail> ShardedServer::shardDetails() const {
+    const std::lock_guard lock(statusMutex_);
+    return details_;
 }
 
 ServerStatus ShardedServer::shardStatus(std::size_t shard) const {

@@ -11,6 +11,7 @@
 #include "server/core/host/RoomServer.h"
 #include "server/core/host/ServerConfig.h"
 #include "server/core/host/ServerStatus.h"
+#include "server/core/host/ShardDetail.h"
 #include "server/core/host/ShardExchange.h"
 
 namespace kf::server {
@@ -37,6 +38,12 @@ public:
     ServerStatus status() const;
     // One shard's figures as it last reported them.
     ServerStatus shardStatus(std::size_t shard) const;
+    // Every shard's figures and details, as each last reported them.
+    std::vector<ServerStatus> shardStatuses() const;
+    std::vector<ShardDetail> shardDetails() const;
+
+    // No new matches on any shard from now on; the running ones play on. Safe from any thread.
+    void drain() { draining_ = true; }
 
 private:
     bool portFree() const;
@@ -48,9 +55,11 @@ private:
     ShardExchange exchange_;
     std::vector<std::thread> threads_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> draining_{false};
     std::uint16_t port_ = 0;
     mutable std::mutex statusMutex_;
     std::vector<ServerStatus> statuses_;
+    std::vector<ShardDetail> details_;
 };
 
 }  // namespace kf::server

@@ -2,11 +2,24 @@
 
 #include <algorithm>
 #include <iterator>
+#include <random>
 #include <span>
 
 #include "server/core/host/SipHash.h"
 
 namespace kf::server {
+
+KeptSeats::Key KeptSeats::randomKey() {
+    std::random_device random;
+    const auto word = [&] { return (std::uint64_t(random()) << 32) | random(); };
+    return {word(), word()};
+}
+
+std::vector<std::uint64_t> KeptSeats::digests() const {
+    std::vector<std::uint64_t> all;
+    for (const Entry& entry : entries_) all.push_back(entry.digest);
+    return all;
+}
 
 std::uint64_t KeptSeats::digest(std::string_view secret) const {
     return sipHash24(key_, std::span(reinterpret_cast<const std::uint8_t*>(secret.data()), secret.size()));

@@ -23,7 +23,11 @@ public:
         bool wasMaster = false;  // the room's authority passed on when it dropped
     };
 
-    explicit KeptSeats(std::array<std::uint64_t, 2> key) : key_(key) {}
+    using Key = std::array<std::uint64_t, 2>;
+
+    explicit KeptSeats(Key key) : key_(key) {}
+    // A key from the system's random source, for one server (all its shards).
+    static Key randomKey();
 
     std::uint64_t digest(std::string_view secret) const;
     void keep(Entry entry) { entries_.push_back(entry); }
@@ -34,6 +38,8 @@ public:
     std::vector<Entry> forgetRoom(RoomId room);
     // Seats whose deadline has come.
     std::vector<Entry> expire(std::uint64_t nowMs);
+    // The digests of every seat kept now.
+    std::vector<std::uint64_t> digests() const;
 
 private:
     template <class Pred> std::vector<Entry> takeIf(Pred pred);

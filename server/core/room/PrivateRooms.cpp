@@ -54,4 +54,12 @@ std::vector<RoomId> PrivateRooms::expire(std::uint64_t nowMs) {
     return due;
 }
 
+std::vector<std::string> PrivateRooms::waitingCodes() const {
+    std::vector<std::string> codes;
+    for (const auto& [code, entry] : live_) {
+        if (!entry.joined) codes.push_back(code);
+    }
+    return codes;
+}
+
 }  // namespace kf::server

@@ -31,6 +31,8 @@ public:
     void closed(RoomId room);
     // The rooms whose lifetime ran out unjoined by nowMs; their codes are kept as expired.
     std::vector<RoomId> expire(std::uint64_t nowMs);
+    // The codes of the live rooms nobody has joined yet.
+    std::vector<std::string> waitingCodes() const;
 
 private:
     struct Entry {

@@ -1,7 +1,6 @@
 #include "server/core/room/RoomCore.h"
 
-#include <array>
-#include <random>
+#include <algorithm>
 #include <vector>
 
 #include "server/core/ServerLog.h"
@@ -17,18 +16,11 @@ using proto::DisconnectCode;
 namespace {
 double seconds(std::uint64_t ms) { return double(ms) / 1000.0; }
 
-// A key of this server's own for the digests of rejoin secrets.
-std::array<std::uint64_t, 2> freshKey() {
-    std::random_device random;
-    const auto word = [&] { return (std::uint64_t(random()) << 32) | random(); };
-    return {word(), word()};
-}
-
 }  // namespace
 
 RoomCore::RoomCore(RoomCoreConfig config, Outbox& outbox, SearchElsewhere* elsewhere)
     : config_(config), outbox_(outbox), elsewhere_(elsewhere), rooms_(config.firstRoomId, config.roomIdStride),
-      kept_(freshKey()), privateRooms_(config.privateRooms.lifetimeMs), guesses_(config.privateRooms) {}
+      kept_(config.keptSeatKey), privateRooms_(config.privateRooms.lifetimeMs), guesses_(config.privateRooms) {}
 
 void RoomCore::connect(PeerId peer, std::uint64_t nowMs, std::string_view address) {
     nowMs_ = nowMs;
@@ -108,16 +100,71 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Hello& m) {
 }
 
 bool RoomCore::searchElsewhere(PeerId peer, const PeerSession& s, const auto& request) {
-    if (!elsewhere_ || !elsewhere_->moveSearch(peer, s, proto::encode(request))) return false;
-    serverLog().info("peer {}: search moved to another shard", peer);
+    if (elsewhere_ && elsewhere_->moveSearch(peer, s, proto::encode(request))) {
+        serverLog().info("peer {}: search moved to another shard", peer);
+        sessions_.erase(peer);  // s dies here: the caller returns at once
+        return true;
+    }
+    const auto there = config_.otherServers ? config_.otherServers->withOpenRoom(s.lobby) : std::nullopt;
+    if (!there) return false;
+    redirect(peer, *there);
+    return true;
+}
+
+std::vector<std::uint64_t> RoomCore::heldSeatDigests() const {
+    std::vector<std::uint64_t> digests = kept_.digests();
+    for (const auto& [peer, session] : sessions_) {
+        if (session.room && session.keepDigest) digests.push_back(*session.keepDigest);
+    }
+    return digests;
+}
+
+bool RoomCore::holdsSeat(std::uint64_t digest) const {
+    if (kept_.find(digest)) return true;
+    return std::any_of(sessions_.begin(), sessions_.end(),
+                       [&](const auto& entry) { return entry.second.room && entry.second.keepDigest == digest; });
+}
+
+bool RoomCore::seatElsewhere(PeerId peer, const PeerSession& s, std::uint64_t digest, const auto& request) {
+    if (!elsewhere_ || holdsSeat(digest) || !elsewhere_->moveToSeat(peer, s, digest, proto::encode(request))) {
+        return false;
+    }
+    serverLog().info("peer {}: sent to the shard that keeps its seat", peer);
     sessions_.erase(peer);  // s dies here: the caller returns at once
     return true;
 }
 
+void RoomCore::redirect(PeerId peer, const ServerAddress& to) {
+    serverLog().info("peer {}: sent to {}:{}, where its search is answered", peer, to.host, to.port);
+    sendTo(peer, Channel::Reliable, proto::encode(proto::Redirect{to.host, to.port}));
+}
+
+std::vector<LobbyKey> RoomCore::openLobbies() const {
+    if (draining_) return {};
+    return rooms_.openLobbies();
+}
+
+void RoomCore::drain() {
+    if (draining_) return;
+    draining_ = true;
+    std::vector<PeerId> idle;
+    for (const auto& [peer, session] : sessions_) {
+        if (!session.room || session.room->seats().size() < 2) idle.push_back(peer);
+    }
+    serverLog().info("draining: no new rooms; {} players not in a match let go", idle.size());
+    for (const PeerId peer : idle) letGo(peer);
+}
+
+void RoomCore::letGo(PeerId peer) {
+    disconnect(peer);
+    outbox_.disconnect(peer, DisconnectCode::ServerShutdown);
+}
+
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::JoinRandomRoom& m) {
     if (s.room) return drop(peer, s, "JoinRandomRoom", "already in a room");
-    Room* room = rooms_.findOpen(s.lobby);
+    Room* room = draining_ ? nullptr : rooms_.findOpen(s.lobby);
     if (!room && searchElsewhere(peer, s, m)) return;
+    if (!room && draining_) return letGo(peer);
     if (!room) return sendTo(peer, Channel::Reliable, proto::encode(proto::JoinRandomFailed{}));
     seatInRoom(peer, s, *room);
 }
@@ -134,9 +181,15 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreateRoom& m) {
         if (m.maxPlayers != proto::kMaxSeats) return refuse(proto::RoomRefusal::InvalidSeatCount);
         // Messages are handled one at a time: a room opened since this peer's random
         // join failed is found here, and the later of two such peers joins the earlier.
-        if (Room* open = rooms_.findOpen(s.lobby)) return seatInRoom(peer, s, *open);
+        if (Room* open = draining_ ? nullptr : rooms_.findOpen(s.lobby)) return seatInRoom(peer, s, *open);
         if (searchElsewhere(peer, s, m)) return;
+        if (!draining_ && elsewhere_ && elsewhere_->openOrMove(peer, s, proto::encode(m))) {
+            serverLog().info("peer {}: moved to the shard opening a room of its lobby", peer);
+            sessions_.erase(peer);  // s dies here
+            return;
+        }
     }
+    if (draining_) return letGo(peer);
     if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
     seatInRoom(peer, s, rooms_.create(s.lobby, m.maxPlayers, CreationAllowances(m.othersMayCreate)));
 }
@@ -238,6 +291,7 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::KeepSeat& m) {
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Rejoin& m) {
     if (s.room) return drop(peer, s, "Rejoin", "already in a room");
     const std::uint64_t digest = kept_.digest(m.secret);
+    if (seatElsewhere(peer, s, digest, m)) return;
     releaseStaleConnection(peer, digest);
     const KeptSeats::Entry* found = kept_.find(digest);
     Room* room = found ? rooms_.find(found->room) : nullptr;
@@ -257,8 +311,9 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::Rejoin& m) {
     sendToOthers(*room, peer, Channel::Reliable, proto::encode(proto::PlayerReturned{s.actor, room->master()}));
 }
 
-void RoomCore::handle(PeerId peer, PeerSession&, const proto::FindKeptSeat& m) {
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::FindKeptSeat& m) {
     const std::uint64_t digest = kept_.digest(m.secret);
+    if (seatElsewhere(peer, s, digest, m)) return;
     releaseStaleConnection(peer, digest);
     const KeptSeats::Entry* found = kept_.find(digest);
     const std::uint64_t left = found && found->untilMs > nowMs_ ? found->untilMs - nowMs_ : 0;
@@ -324,6 +379,7 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoo
         sendTo(peer, Channel::Reliable, proto::encode(proto::CreateRoomFailed{reason}));
     };
     if (s.room) return refuse(proto::RoomRefusal::AlreadyInRoom);
+    if (draining_) return letGo(peer);
     if (rooms_.size() >= config_.maxRooms) return refuse(proto::RoomRefusal::ServerFull);
     const std::string code = privateRooms_.freshCode();
     Room& room = rooms_.createUnlisted(s.lobby, code, CreationAllowances(m.othersMayCreate));
@@ -349,7 +405,21 @@ Room* RoomCore::privateRoomFor(PeerId peer, const PeerSession& s, std::string_vi
         return refuse(proto::PrivateJoinRefusal::TooManyGuesses);
     }
     const auto found = privateRooms_.find(code);
-    if (const auto* reason = std::get_if<proto::PrivateJoinRefusal>(&found)) {
+    const auto* reason = std::get_if<proto::PrivateJoinRefusal>(&found);
+    if (reason && *reason == proto::PrivateJoinRefusal::NoSuchRoom) {
+        // Another shard of this server first, then another server of the fleet.
+        if (elsewhere_ && elsewhere_->moveToCode(peer, s, code, proto::encode(proto::JoinPrivateRoom{code}))) {
+            serverLog().info("peer {}: sent to the shard of its room code", peer);
+            sessions_.erase(peer);  // s dies here: the caller returns at once
+            return nullptr;
+        }
+        const auto there = config_.otherServers ? config_.otherServers->withPrivateRoom(code) : std::nullopt;
+        if (there) {
+            redirect(peer, *there);
+            return nullptr;
+        }
+    }
+    if (reason) {
         serverLog().info("peer {}: room code refused: {}", peer, proto::privateJoinRefusalName(*reason));
         return refuse(*reason);
     }

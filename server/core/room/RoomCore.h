@@ -56,8 +56,18 @@ public:
     const CoreStats& stats() const { return stats_; }
     // Messages dropped so far by kind ("Instantiate: network id already in use", ...).
     std::map<std::string, std::int64_t> dropsByKind() const { return drops_.counts(); }
-    // The lobbies with a room a random join can fill.
-    std::vector<LobbyKey> openLobbies() const { return rooms_.openLobbies(); }
+    // The lobbies with a room a random join can fill (none while draining).
+    std::vector<LobbyKey> openLobbies() const;
+    // The codes of the private rooms still waiting for their second player.
+    std::vector<std::string> waitingPrivateCodes() const { return privateRooms_.waitingCodes(); }
+    // The digests of the seats kept here, and of the seated players who asked for one.
+    std::vector<std::uint64_t> heldSeatDigests() const;
+    // No new matches from now on: the players not in one are let go (as at a
+    // shutdown, so that they search again elsewhere), and so is whoever searches
+    // later with nowhere else to go. The running matches play on to their end,
+    // rejoins included.
+    void drain();
+    bool draining() const { return draining_; }
 
 private:
     void handle(PeerId peer, PeerSession& s, const proto::Hello& m);
@@ -88,13 +98,23 @@ private:
     void passObjects(const Room& room, std::int32_t from, const std::vector<std::int32_t>& ids);
     void handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoom& m);
     void handle(PeerId peer, PeerSession& s, const proto::JoinPrivateRoom& m);
-    // The room behind a guessed code, or null once the guesser has heard why not.
+    // The room behind a guessed code, or null once the guesser has heard why not
+    // or was sent where the code's room is (its session then gone).
     Room* privateRoomFor(PeerId peer, const PeerSession& s, std::string_view code);
 
     // Tells the sender its object was refused under the room's creation policy; nobody else hears of it.
     void refuseCreation(PeerId peer, const PeerSession& s, const proto::Instantiate& m, proto::CreationRefusal reason);
-    // True when the search went to another shard; the core then forgets the peer.
+    // True when the search went to another shard (the core then forgets the peer)
+    // or the player was sent to another server of the fleet.
     bool searchElsewhere(PeerId peer, const PeerSession& s, const auto& request);
+    // The seat of the digest is kept here, or its player still sits here.
+    bool holdsSeat(std::uint64_t digest) const;
+    // True when another shard holds the seat and the peer and its request went there.
+    bool seatElsewhere(PeerId peer, const PeerSession& s, std::uint64_t digest, const auto& request);
+    // Cut off as at a shutdown: the server is draining.
+    void letGo(PeerId peer);
+    // Tells the player to take its search to that server of the fleet.
+    void redirect(PeerId peer, const ServerAddress& to);
     bool admit(PeerId peer, PeerSession& s, std::size_t bytes, std::uint64_t nowMs);
     // The sender's room, or null after logging that the message needs one.
     Room* roomOf(PeerId peer, const PeerSession& s, std::string_view message);
@@ -123,6 +143,7 @@ private:
     KeptSeats kept_;
     PrivateRooms privateRooms_;
     GuessGate guesses_;
+    bool draining_ = false;
 };
 
 }  // namespace kf::server

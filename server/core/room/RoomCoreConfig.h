@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "server/core/room/FloodGuard.h"
+#include "server/core/room/KeptSeats.h"
+#include "server/core/room/OtherServers.h"
 #include "server/core/room/PrivateRoomLimits.h"
 
 namespace kf::server {
@@ -19,7 +21,12 @@ struct RoomCoreConfig {
     std::uint64_t roomIdStride = 1;
     // How long the seat of a player whose connection dropped is kept for its return.
     std::uint64_t rejoinGraceMs = 30000;
+    // What rejoin secrets are digested with; the shards of one server share it,
+    // so that one shard can tell another's kept seat by the digest.
+    KeptSeats::Key keptSeatKey = KeptSeats::randomKey();
     PrivateRoomLimits privateRooms;
+    // The fleet this server belongs to, if any: searches that find nothing here look there.
+    const OtherServers* otherServers = nullptr;
 };
 
 }  // namespace kf::server

@@ -48,6 +48,15 @@ int ServerProcess::stop() { return endWith(SIGTERM); }
 
 void ServerProcess::kill() { endWith(SIGKILL); }
 
+void ServerProcess::drain() {
+    if (process_.running()) process_.signal(SIGTERM);
+}
+
+int ServerProcess::waitForExit(std::chrono::milliseconds timeout) {
+    const auto status = process_.waitForExit(Clock::now() + timeout);
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
 int ServerProcess::endWith(int signal) {
     if (!process_.running()) return -1;
     process_.signal(signal);

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ public:
     int stop();
     // SIGKILL: gone at once, without a word to its peers.
     void kill();
+    // SIGTERM without waiting: the server drains.
+    void drain();
+    // Its exit status once it has ended by itself within the timeout (-1 if not).
+    int waitForExit(std::chrono::milliseconds timeout);
     // Its resident memory now, in kB (0 when it is not running).
     std::size_t residentKb() const;
     std::string output() const;
