@@ -117,6 +117,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--server", server, "The room server HOST:PORT (default: keepfall.toml's [room], where the game "
                                        "starts its own when none answers on this machine)")
         ->check(strict(hostPortValue, "expected HOST:PORT with a port from 1 to 65535"));
+    app.add_flag("--websocket", o.webSocket,
+                 "Reach the room server over WebSocket, as the page does (--server then names its --ws-port)");
     std::string faults;
     constexpr std::array<double, 3> kFaultLimits{2000.0, 1000.0, 50.0};
     const auto faultValue = [&](std::string_view s) { return tripleValue(s, kFaultLimits); };

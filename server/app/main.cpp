@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include <CLI/CLI.hpp>
@@ -12,6 +14,7 @@
 #include "server/app/StatusLine.h"
 #include "server/core/ServerLog.h"
 #include "server/core/host/ShardedServer.h"
+#include "server/ws/WebSocketHost.h"
 
 namespace {
 
@@ -59,6 +62,9 @@ int main(int argc, char** argv) {
     std::uint64_t rejoinGraceSeconds = config.core.rejoinGraceMs / 1000;
     app.add_option("--rejoin-grace", rejoinGraceSeconds, "seconds a dropped player's seat is kept for its return")
         ->capture_default_str()->check(CLI::Range(std::uint64_t{1}, std::uint64_t{600}));
+    std::optional<std::uint16_t> webSocketPort;
+    app.add_option("--ws-port", webSocketPort, "TCP port for browsers' WebSocket connections (plain ws://, TLS by a "
+                                               "reverse proxy); 0 picks a free one; none: no WebSockets");
     CLI11_PARSE(app, argc, argv);
     config.core.rejoinGraceMs = rejoinGraceSeconds * 1000;
     if (shards > 1)
@@ -73,7 +79,13 @@ int main(int argc, char** argv) {
     kf::server::serverLog().flush_on(spdlog::level::info);
     installStopHandlers();
 
-    kf::server::ShardedServer server(config, shards);
+    kf::server::ShardedServer::SideHostMaker webSockets;
+    if (webSocketPort) {
+        webSockets = [port = *webSocketPort](kf::server::PeerSink& sink, const kf::server::ServerConfig& config) {
+            return std::make_unique<kf::server::WebSocketHost>(sink, config, port);
+        };
+    }
+    kf::server::ShardedServer server(config, shards, webSockets);
     if (!server.start()) return 1;
 
     using Clock = std::chrono::steady_clock;
