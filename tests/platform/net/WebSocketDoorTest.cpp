@@ -198,8 +198,8 @@ TEST(WebSocketDoor, AHandshakeThatIsNotTheRoomServicesIsRefused) {
     EXPECT_EQ(upgradeAnswer(server.webSocketPort(), "chat, keepfall"), http::status::switching_protocols);
 }
 
-// The close code a WebSocket of the room service gets after sending one message.
-std::uint16_t closeAfter(std::uint16_t port, bool text, std::size_t bytes) {
+// The close code a WebSocket of the room service gets after sending one message (0: an answer came).
+std::uint16_t closeAfter(std::uint16_t port, bool text, const std::vector<std::uint8_t>& message) {
     asio::io_context io;
     websocket::stream<tcp::socket> ws(io);
     ws.next_layer().connect({asio::ip::make_address("127.0.0.1"), port});
@@ -208,7 +208,6 @@ std::uint16_t closeAfter(std::uint16_t port, bool text, std::size_t bytes) {
     }));
     ws.handshake("127.0.0.1", "/");
     ws.text(text);
-    std::vector<std::uint8_t> message(bytes, 0);
     ws.write(asio::buffer(message));
     beast::flat_buffer buffer;
     beast::error_code error;
@@ -221,9 +220,13 @@ std::uint16_t closeAfter(std::uint16_t port, bool text, std::size_t bytes) {
 TEST(WebSocketDoor, AMessageOverTheSizeLimitOrInTextEndsTheConnection) {
     ServerProcess server(withWebSockets({}));
     ASSERT_NE(server.webSocketPort(), 0) << server.output();
-    EXPECT_EQ(closeAfter(server.webSocketPort(), false, link::kMaxWebSocketMessageBytes + 1),
-              static_cast<std::uint16_t>(websocket::close_code::too_big));
-    EXPECT_EQ(closeAfter(server.webSocketPort(), true, 8), link::closeCodeFor(proto::DisconnectCode::ProtocolViolation));
+    const std::vector<std::uint8_t> tooLong(link::kMaxWebSocketMessageBytes + 1, 0);
+    EXPECT_EQ(closeAfter(server.webSocketPort(), false, tooLong), static_cast<std::uint16_t>(websocket::close_code::too_big));
+    // A hello, good in every byte but the message's kind.
+    const auto greeting = link::webSocketMessage(proto::Channel::Reliable, hello());
+    EXPECT_EQ(closeAfter(server.webSocketPort(), true, greeting),
+              link::closeCodeFor(proto::DisconnectCode::ProtocolViolation));
+    EXPECT_EQ(closeAfter(server.webSocketPort(), false, greeting), 0) << "a binary hello is welcomed";
 }
 
 // As ENet's gate: a handshake left unfinished frees its place at the handshake timeout,
