@@ -19,8 +19,6 @@ function(keepfall_web_page target)
     # SDL's audio calls these from the toolchain's library; nothing else pulls them in.
     # (in a file: their names begin with a dollar, which the build's shells would eat).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.json
-    # The browser's WebSocket for the room service (platform/net/BrowserWebSocketTransport).
-    -lwebsocket.js
     -lidbfs.js -sMINIFY_HTML=0 "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/page.js"
     ${preload})
 endfunction()
