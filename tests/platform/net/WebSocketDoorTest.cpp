@@ -3,16 +3,24 @@
 // handshakes. Against the real keepfall-server on free loopback ports.
 #include <chrono>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
 #include <boost/asio/ip/tcp.hpp>
+// GCC 12 warns falsely (-Wmaybe-uninitialized) inside Beast's response parser, which
+// the raw client's handshake instantiates (with the sanitizers' flags).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#pragma GCC diagnostic pop
 #include <gtest/gtest.h>
 
 #include "link/WebSocketWire.h"
@@ -168,8 +176,8 @@ struct RawConnection {
     tcp::socket socket;
 };
 
-// The upgrade's answer to a request of `protocols` (none: no such header).
-http::status upgradeAnswer(std::uint16_t port, const char* protocols, bool upgrade = true) {
+// The status code of the upgrade's answer to a request offering `protocols` (none: no such header).
+int upgradeAnswer(std::uint16_t port, const char* protocols, bool upgrade = true) {
     RawConnection raw(port);
     http::request<http::empty_body> request{http::verb::get, "/", 11};
     request.set(http::field::host, "127.0.0.1");
@@ -181,10 +189,13 @@ http::status upgradeAnswer(std::uint16_t port, const char* protocols, bool upgra
     }
     if (protocols) request.set(http::field::sec_websocket_protocol, protocols);
     http::write(raw.socket, request);
-    beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    http::read(raw.socket, buffer, response);
-    return response.result();
+    asio::streambuf answer;
+    asio::read_until(raw.socket, answer, "\r\n");
+    std::istream line(&answer);
+    std::string version;
+    int status = 0;
+    line >> version >> status;
+    return status;
 }
 
 // Like a cookie-less ENet connection request: an upgrade that is not to the room
@@ -192,10 +203,10 @@ http::status upgradeAnswer(std::uint16_t port, const char* protocols, bool upgra
 TEST(WebSocketDoor, AHandshakeThatIsNotTheRoomServicesIsRefused) {
     ServerProcess server(withWebSockets({}));
     ASSERT_NE(server.webSocketPort(), 0) << server.output();
-    EXPECT_EQ(upgradeAnswer(server.webSocketPort(), nullptr, false), http::status::bad_request);
-    EXPECT_EQ(upgradeAnswer(server.webSocketPort(), nullptr), http::status::bad_request);
-    EXPECT_EQ(upgradeAnswer(server.webSocketPort(), "chat, superchat"), http::status::bad_request);
-    EXPECT_EQ(upgradeAnswer(server.webSocketPort(), "chat, keepfall"), http::status::switching_protocols);
+    EXPECT_EQ(upgradeAnswer(server.webSocketPort(), nullptr, false), 400);
+    EXPECT_EQ(upgradeAnswer(server.webSocketPort(), nullptr), 400);
+    EXPECT_EQ(upgradeAnswer(server.webSocketPort(), "chat, superchat"), 400);
+    EXPECT_EQ(upgradeAnswer(server.webSocketPort(), "chat, keepfall"), 101);
 }
 
 // The close code a WebSocket of the room service gets after sending one message (0: an answer came).
