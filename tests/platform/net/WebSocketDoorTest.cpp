@@ -3,6 +3,7 @@
 // handshakes. Against the real keepfall-server on free loopback ports.
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <istream>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "platform/net/WebSocketTransport.h"
 #include "protocol/ClientMessageCodec.h"
 #include "tests/platform/net/support/ServerProcess.h"
+#include "tests/platform/net/support/TestWorld.h"
 
 namespace kf::net::test {
 namespace {
@@ -148,6 +150,41 @@ TEST(WebSocketDoor, AFullServerSaysSoAsItsEnetDoorDoes) {
         Peer second(webSocket, server);
         EXPECT_EQ(second.end(), DisconnectCause::ServerFull);
         EXPECT_EQ(first.end(std::chrono::milliseconds(300)), std::nullopt);
+    }
+}
+
+bool framesUntil(std::initializer_list<TestPlayer*> players, const std::function<bool()>& done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+        for (TestPlayer* player : players) player->frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// A friend's room made in a browser is found by its code from the desktop, and the other way round.
+TEST(WebSocketDoor, PlayersOfEitherDoorMeetByRoomCode) {
+    ServerProcess server(withWebSockets({}));
+    ASSERT_NE(server.webSocketPort(), 0) << server.output();
+    for (const bool creatorInBrowser : {true, false}) {
+        SCOPED_TRACE(creatorInBrowser ? "made in the browser" : "made on the desktop");
+        const auto player = [&](bool browser) {
+            auto transport = browser ? std::unique_ptr<Transport>(std::make_unique<WebSocketTransport>())
+                                     : std::make_unique<EnetTransport>();
+            auto made = std::make_unique<TestPlayer>(std::make_unique<NetworkClient>(std::move(transport)));
+            made->client->connect({"127.0.0.1", browser ? server.webSocketPort() : server.port(), kAppId, "test"},
+                                  kGameVersion);
+            return made;
+        };
+        const auto creator = player(creatorInBrowser), joiner = player(!creatorInBrowser);
+        ASSERT_TRUE(framesUntil({creator.get(), joiner.get()},
+                                [&] { return creator->client->isConnected() && joiner->client->isConnected(); }));
+        ASSERT_TRUE(creator->client->createPrivateRoom());
+        ASSERT_TRUE(framesUntil({creator.get()}, [&] { return creator->client->inRoom(); }));
+        ASSERT_TRUE(joiner->client->joinPrivateRoom(creator->client->roomName()));
+        EXPECT_TRUE(framesUntil({creator.get(), joiner.get()}, [&] {
+            return creator->client->players().size() == 2 && joiner->client->players().size() == 2;
+        }));
+        EXPECT_EQ(joiner->client->roomName(), creator->client->roomName());
     }
 }
 
