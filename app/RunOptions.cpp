@@ -210,6 +210,8 @@ void addFlags(CLI::App& app, RunOptions& o) {
                  "With --duel --bot: the first match in a private room the bot opens; its code is the first line "
                  "printed, {\"roomCode\":\"...\"}")
         ->excludes("--room");
+    app.add_flag("--websocket", o.webSocket,
+                 "Reach the room server over WebSocket, as the page does (--server then names its --ws-port)");
 }
 
 // Options that only mean something beside others: a message and exit code 2 when those are missing.

@@ -43,6 +43,7 @@ struct RunOptions {
     double speed = 1.0;       // the bot's game seconds per real second (0: as fast as it runs)
     std::string serverHost;   // --server HOST:PORT; empty: keepfall.toml's room server (or the game's own)
     std::uint16_t serverPort = 0;
+    bool webSocket = false;   // --websocket: reach the room server over WebSocket, as the page does
     kf::net::NetworkFaults netFaults;  // --net-faults: the room service behind a simulated bad network
     Strategy strategy = Strategy::Careful;  // autoplay: which built-in player
     std::optional<int> gems;  // stores this gem balance before the run

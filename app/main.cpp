@@ -174,7 +174,10 @@ int main(int argc, char** argv) {
         game.settings.roomServerHost = options.serverHost;
         game.settings.roomServerPort = options.serverPort;
     }
-    if (options.netFaults.any()) game.networkClient = kf::net::makeOnlineClient({}, options.netFaults);
+    if (options.netFaults.any() || options.webSocket) {
+        const auto transport = options.webSocket ? kf::net::RoomTransport::WebSocket : kf::net::kPlatformRoomTransport;
+        game.networkClient = kf::net::makeOnlineClient({}, options.netFaults, transport);
+    }
     game.touchScreen = options.touch;
     game.width = options.width;
     game.height = options.height;

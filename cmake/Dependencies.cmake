@@ -12,6 +12,8 @@ find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(tomlplusplus REQUIRED)
 find_package(SQLite3 REQUIRED)
+# Beast (header-only) for the WebSocket transport, both ends.
+find_package(Boost 1.74 REQUIRED)
 find_package(GTest REQUIRED)
 if(KEEPFALL_BENCH)
   find_package(benchmark REQUIRED)

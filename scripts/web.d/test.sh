@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The browser build's tests (scripts/test --web): the desktop game in build/ and the
-# page in build-web/, then tests/web/page-tests.js in Debian's chromium through
+# The browser build's tests (scripts/test --web): the desktop game and the room server
+# in build/ and the page in build-web/, then tests/web/page-tests.js in Debian's chromium through
 # playwright-core (from the npm registry, into build-web/node).
 set -euo pipefail
 
@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 jobs="$(nproc)"
 bash "$root/scripts/setup"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" --parallel "$jobs" --target keepfall
+cmake --build "$root/build" --parallel "$jobs" --target keepfall keepfall-server
 "$root/scripts/web" --build
 
 node_dir="$root/build-web/node"
@@ -30,4 +30,5 @@ for _ in range(100):
         time.sleep(0.1)
 WAIT
 NODE_PATH="$node_dir/node_modules" node "$root/tests/web/page-tests.js" \
-  "http://127.0.0.1:$port/keepfall.html" "$root/build/app/keepfall" "$root/build-web/test-output"
+  "http://127.0.0.1:$port/keepfall.html" "$root/build/app/keepfall" "$root/build-web/test-output" \
+  "$root/build/server/keepfall-server"

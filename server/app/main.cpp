@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "server/ops/JsonLogFormatter.h"
 #include "server/ops/MetricsPage.h"
 #include "server/ops/MetricsServer.h"
+#include "server/ws/WebSocketHost.h"
 
 namespace {
 
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(std::uint64_t{1}, std::uint64_t{600}));
     kf::server::OperatorOptions operatorOptions;
     kf::server::addOperatorOptions(app, operatorOptions);
+    std::optional<std::uint16_t> webSocketPort;
+    app.add_option("--ws-port", webSocketPort, "TCP port for browsers' WebSocket connections (plain ws://, TLS by a "
+                                               "reverse proxy); 0 picks a free one; none: no WebSockets");
     CLI11_PARSE(app, argc, argv);
     // Every line in one form, from the first: each log made from now on takes it too.
     if (operatorOptions.logFormat == "json") spdlog::set_formatter(std::make_unique<kf::server::JsonLogFormatter>());
@@ -102,7 +107,13 @@ int main(int argc, char** argv) {
                       [&] { return kf::server::serverRecord(*running, config.core.maxRooms); });
         config.core.otherServers = &*fleet;
     }
-    kf::server::ShardedServer server(config, shards);
+    kf::server::ShardedServer::SideHostMaker webSockets;
+    if (webSocketPort) {
+        webSockets = [port = *webSocketPort](kf::server::PeerSink& sink, const kf::server::ServerConfig& config) {
+            return std::make_unique<kf::server::WebSocketHost>(sink, config, port);
+        };
+    }
+    kf::server::ShardedServer server(config, shards, webSockets);
     running = &server;
     if (!server.start()) return 1;
     const kf::server::ServerAddress self = operatorOptions.reachedAt(config.bindAddress, server.port());

@@ -1,14 +1,14 @@
 // The browser build in Debian's chromium (headless, software WebGL 2), driven
-// through playwright-core: node page-tests.js PAGE_URL DESKTOP_KEEPFALL OUT_DIR.
+// through playwright-core: node page-tests.js PAGE_URL DESKTOP_KEEPFALL OUT_DIR ROOM_SERVER.
 // Each case prints one line; the run fails if any case does. The figures (load
 // to first frame, sizes) are printed as JSON lines for the docs.
 'use strict';
 const { chromium } = require('playwright-core');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 
-const [pageUrl, desktop, outDir] = process.argv.slice(2);
+const [pageUrl, desktop, outDir, roomServer] = process.argv.slice(2);
 const size = { width: 960, height: 540 };
 const chromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 
@@ -59,6 +59,35 @@ function differingPixels(a, b) {
     return 0;
   } catch (e) {
     return Number(e.stderr.toString().trim().split(' ')[0]);
+  }
+}
+
+// A program's output lines as they come, and its end.
+function startProgram(file, args) {
+  const child = spawn(file, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  child.lines = [];
+  child.exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  for (const stream of [child.stdout, child.stderr]) {
+    let rest = '';
+    stream.on('data', (chunk) => {
+      const parts = (rest + chunk.toString()).split('\n');
+      rest = parts.pop();
+      child.lines.push(...parts);
+    });
+  }
+  return child;
+}
+
+// The first output line matching the pattern, waited for; its match.
+async function programLine(child, pattern, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    for (const line of child.lines) {
+      const match = pattern.exec(line);
+      if (match) return match;
+    }
+    if (Date.now() > end) throw new Error('no line like ' + pattern + ': ' + child.lines.slice(-5).join(' | '));
+    await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
 
@@ -135,6 +164,38 @@ const cases = {
     const changed = differingPixels(before, after);
     if (changed < 20) throw new Error('the unit count did not change (' + changed + ' pixels)');
   },
+};
+
+// A duel between the page's built-in player and a desktop one through one room
+// server: the page over WebSocket, the desktop over ENet. The page searches first
+// and is master; both report the same duel, one winner.
+cases['a duel between the page and a desktop bot ends with one result on both'] = async (browser) => {
+  const server = startProgram(roomServer, ['--port', '0', '--ws-port', '0']);
+  try {
+    const enetPort = (await programLine(server, /listening on 127\.0\.0\.1:(\d+)/, 10000))[1];
+    const webSocketPort = (await programLine(server, /listening for WebSockets on 127\.0\.0\.1:(\d+)/, 10000))[1];
+    const page = await openPage(browser);
+    await visit(page, '?headless&duel&bot&name=Page&seed=5&speed=8&server=127.0.0.1:' + webSocketPort);
+    await programLine(server, /joined \S+ as actor 1/, 60000);
+    const store = fs.mkdtempSync(path.join(outDir, 'store-'));
+    const bot = startProgram(desktop, ['--headless', '--duel', '--bot', '--name', 'Desk', '--seed', '7924', '--speed', '8',
+                                       '--server', '127.0.0.1:' + enetPort, '--store', store]);
+    const inPage = await jsonLine(page, 'result', 180000);
+    const botExit = await bot.exited;
+    const onDesktop = JSON.parse(bot.lines.filter((line) => line.startsWith('{')).pop() || '{}');
+    if (botExit !== 0) throw new Error('the desktop bot ended with ' + botExit + ': ' + bot.lines.slice(-5).join(' | '));
+    if (inPage.role !== 'master' || onDesktop.role !== 'client')
+      throw new Error('roles ' + inPage.role + ' and ' + onDesktop.role);
+    const results = [inPage.result, onDesktop.result].sort().join(',');
+    if (results !== 'defeat,victory') throw new Error('results ' + results);
+    if (inPage.durationText !== onDesktop.durationText || inPage.ownKills !== onDesktop.opponentKills ||
+        inPage.opponentKills !== onDesktop.ownKills)
+      throw new Error('page ' + JSON.stringify(inPage) + ' but desktop ' + JSON.stringify(onDesktop));
+    if (!(inPage.unitsDeployed > 0 && onDesktop.unitsDeployed > 0)) throw new Error('a side deployed nothing');
+  } finally {
+    server.kill('SIGTERM');
+    await server.exited;
+  }
 };
 
 (async () => {

@@ -97,6 +97,12 @@ bool RoomServer::start() {
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     batch_.emplace(host_->socket);
     gate_.attach(host_);
+    if (side_ && !side_->start()) {
+        gate_.detach();
+        enet_host_destroy(host_);
+        host_ = nullptr;
+        return false;
+    }
     // A sharded server says so once, when every shard listens.
     if (!link_) {
         serverLog().info("listening on {}:{} (at most {} peers, {} rooms)", config_.bindAddress, port(), peers,
@@ -145,6 +151,7 @@ std::size_t RoomServer::poll(std::uint32_t waitMs) {
         if (result == 0 && pass < kReceivePassesPerPoll) result = enet_host_service(host_, &event, 0);
     }
     if (result < 0) serverLog().error("ENet service failed");
+    if (side_) side_->serve();
     if (link_) link_->deliver(core_, *this, nowMs());
     gate_.limitHandshakes(*host_);
     core_.expireUngreeted(nowMs());
@@ -188,21 +195,18 @@ void RoomServer::serveTurn() {
 void RoomServer::handle(const ENetEvent& event) {
     switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: {
-        const PeerId id = nextPeer_;
-        nextPeer_ += peerStride_;
+        const PeerId id = arrive(hostText(event.peer->address));
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         enet_peer_timeout(event.peer, ENET_PEER_TIMEOUT_LIMIT, config_.peerTimeoutMs, 2 * config_.peerTimeoutMs);
         keepStreamsUnthrottled(event.peer);
         peers_.emplace(id, event.peer);
-        core_.connect(id, nowMs(), hostText(event.peer->address));
         break;
     }
     case ENET_EVENT_TYPE_RECEIVE: {
         ++receivedThisTurn_;
         if (const PeerId id = peerIdOf(event.peer); id != 0) {
-            const auto channel = static_cast<proto::Channel>(event.channelID);
-            const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
-            if (!link_ || !link_->forwardReceive(id, channel, bytes)) core_.receive(id, channel, bytes, nowMs());
+            receive(id, static_cast<proto::Channel>(event.channelID),
+                    std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength));
         }
         enet_packet_destroy(event.packet);
         break;
@@ -211,23 +215,39 @@ void RoomServer::handle(const ENetEvent& event) {
         const PeerId id = peerIdOf(event.peer);
         event.peer->data = nullptr;
         if (id == 0 || peers_.erase(id) == 0) break;
-        if (link_) link_->forwardGone(id);
-        core_.disconnect(id);
+        leave(id);
         break;
     }
     case ENET_EVENT_TYPE_NONE: break;
     }
 }
 
+PeerId RoomServer::arrive(std::string_view address) {
+    const PeerId id = nextPeer_;
+    nextPeer_ += peerStride_;
+    core_.connect(id, nowMs(), address);
+    return id;
+}
+
+void RoomServer::receive(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) {
+    if (!link_ || !link_->forwardReceive(peer, channel, bytes)) core_.receive(peer, channel, bytes, nowMs());
+}
+
+void RoomServer::leave(PeerId peer) {
+    if (link_) link_->forwardGone(peer);
+    core_.disconnect(peer);
+}
+
 void RoomServer::send(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) {
-    const auto it = peers_.find(peer);
-    if (it != peers_.end()) link::sendEnetPacket(it->second, channel, bytes);
-    else if (link_) link_->forwardSend(peer, channel, bytes);
+    if (const auto it = peers_.find(peer); it != peers_.end()) return link::sendEnetPacket(it->second, channel, bytes);
+    if (side_ && side_->send(peer, channel, bytes)) return;
+    if (link_) link_->forwardSend(peer, channel, bytes);
 }
 
 void RoomServer::disconnect(PeerId peer, proto::DisconnectCode code) {
     const auto it = peers_.find(peer);
     if (it == peers_.end()) {
+        if (side_ && side_->disconnect(peer, code)) return;
         if (link_) link_->forwardCut(peer, code);
         return;
     }
@@ -239,6 +259,7 @@ void RoomServer::disconnect(PeerId peer, proto::DisconnectCode code) {
 
 void RoomServer::shutdown() {
     if (!host_) return;
+    if (side_) side_->shutdown();
     const auto known = std::exchange(peers_, {});  // nothing more goes out to them
     for (const auto& [id, peer] : known) core_.disconnect(id);
     // Every peer ENet holds hears why, including those still completing their connection.
@@ -267,8 +288,15 @@ void RoomServer::shutdown() {
 ServerStatus RoomServer::status() const {
     RelayTimes recent = relayWindows_[0];
     recent += relayWindows_[1];
-    return {core_.roomCount(), core_.playerCount(), peers_.size(), core_.stats(), gate_.stats(),
-            datagramsIn_, datagramsOut_, relay_, recent, core_.draining()};
+    ServerStatus status{core_.roomCount(), core_.playerCount(), peers_.size(), core_.stats(), gate_.stats(),
+                        datagramsIn_, datagramsOut_, relay_, recent, core_.draining()};
+    if (side_) {
+        ServerStatus side;
+        side.peers = side_->connectedPeers();
+        side.gate = side_->gateStats();
+        status += side;
+    }
+    return status;
 }
 
 std::uint64_t RoomServer::nowMs() const {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "server/core/host/RelayTimes.h"
 #include "server/core/host/ServerStatus.h"
 #include "server/core/host/ShardLink.h"
+#include "server/core/host/SideHost.h"
 #include "server/core/room/Outbox.h"
 #include "server/core/room/RoomCore.h"
 
@@ -27,15 +29,18 @@ namespace kf::server {
 // poll() in its loop. Connections come in through a ConnectionGate; one that has
 // not greeted within the room core's greeting timeout is cut off. As one shard of
 // a server (given the exchange and its place in it) it shares its port with the
-// other shards and meets their players through the exchange.
-class RoomServer final : public Outbox {
+// other shards and meets their players through the exchange. A side host (WebSockets)
+// may serve connections of another kind beside ENet's, into the same core.
+class RoomServer final : public Outbox, public PeerSink {
 public:
     explicit RoomServer(ServerConfig config, ShardExchange* exchange = nullptr, std::size_t shard = 0);
     ~RoomServer() override;
     RoomServer(const RoomServer&) = delete;
     RoomServer& operator=(const RoomServer&) = delete;
 
-    // Binds the socket; false (with the reason logged) if it cannot.
+    // Connections of another kind, served in this server's turns from start() on.
+    void attach(std::unique_ptr<SideHost> side) { side_ = std::move(side); }
+    // Binds the socket (and the side host's); false (with the reason logged) if it cannot.
     bool start();
     bool running() const { return host_ != nullptr; }
     // The bound port, which differs from the configured one when that was 0.
@@ -61,6 +66,10 @@ public:
     void send(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) override;
     void disconnect(PeerId peer, proto::DisconnectCode code) override;
 
+    PeerId arrive(std::string_view address) override;
+    void receive(PeerId peer, proto::Channel channel, std::span<const std::uint8_t> bytes) override;
+    void leave(PeerId peer) override;
+
 private:
     void handle(const _ENetEvent& event);
     // Waits up to waitMs for a datagram to arrive.
@@ -79,6 +88,7 @@ private:
     std::optional<ShardLink> link_;  // before the core, which searches through it
     RoomCore core_;
     std::unordered_map<PeerId, _ENetPeer*> peers_;
+    std::unique_ptr<SideHost> side_;
     // Peer ids are unique across the shards: each takes every shards-th one.
     PeerId nextPeer_ = 1;
     PeerId peerStride_ = 1;

@@ -15,8 +15,8 @@ namespace {
 constexpr auto kDetailInterval = std::chrono::milliseconds(250);
 }  // namespace
 
-ShardedServer::ShardedServer(ServerConfig config, std::size_t shards)
-    : config_(std::move(config)), exchange_(shards), statuses_(shards), details_(shards) {}
+ShardedServer::ShardedServer(ServerConfig config, std::size_t shards, SideHostMaker makeSide)
+    : config_(std::move(config)), makeSide_(std::move(makeSide)), exchange_(shards), statuses_(shards), details_(shards) {}
 
 ShardedServer::~ShardedServer() { stop(); }
 
@@ -63,6 +63,7 @@ bool ShardedServer::portFree() const {
 void ShardedServer::run(std::size_t shard, ServerConfig config, std::promise<std::uint16_t> bound) {
     // One shard alone needs no exchange and shares its port with nobody.
     RoomServer server(std::move(config), exchange_.shards() > 1 ? &exchange_ : nullptr, shard);
+    if (shard == 0 && makeSide_) server.attach(makeSide_(server, config_));
     const bool started = server.start();
     bound.set_value(started ? server.port() : 0);
     if (!started) return;

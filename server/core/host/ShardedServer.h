@@ -2,7 +2,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,7 +24,10 @@ namespace kf::server {
 // room server lives on its thread alone; the shards share only the exchange.
 class ShardedServer {
 public:
-    ShardedServer(ServerConfig config, std::size_t shards);
+    // Makes the first shard's side host (WebSockets), on that shard's thread, for its room server.
+    using SideHostMaker = std::function<std::unique_ptr<SideHost>(PeerSink& server, const ServerConfig& config)>;
+
+    ShardedServer(ServerConfig config, std::size_t shards, SideHostMaker makeSide = {});
     ~ShardedServer();
     ShardedServer(const ShardedServer&) = delete;
     ShardedServer& operator=(const ShardedServer&) = delete;
@@ -51,6 +56,7 @@ private:
     void run(std::size_t shard, ServerConfig config, std::promise<std::uint16_t> bound);
 
     ServerConfig config_;
+    SideHostMaker makeSide_;
     link::EnetLibrary enet_;
     ShardExchange exchange_;
     std::vector<std::thread> threads_;

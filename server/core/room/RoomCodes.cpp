@@ -18,9 +18,9 @@ constexpr unsigned kUnbiasedLimit = 256 - 256 % kRoomCodeAlphabet.size();
 std::uint8_t randomByte() {
     std::uint8_t byte = 0;
     for (;;) {
-        const ssize_t got = getrandom(&byte, 1, 0);
-        if (got == 1) return byte;
-        if (got < 0 && errno != EINTR) throw std::runtime_error("the system's random source failed");
+        // getentropy, not getrandom: the browser build's library has only the former.
+        if (getentropy(&byte, 1) == 0) return byte;
+        if (errno != EINTR) throw std::runtime_error("the system's random source failed");
     }
 }
 }  // namespace

@@ -324,7 +324,7 @@ TEST_P(Duel, APeerThatVanishesCountsAsHavingLeft) {
     EXPECT_TRUE(master.client->isMasterClient());
 }
 
-INSTANTIATE_TEST_SUITE_P(Net, Duel, ::testing::Values(World::Kind::Loopback, World::Kind::Enet),
+INSTANTIATE_TEST_SUITE_P(Net, Duel, ::testing::Values(World::Kind::Loopback, World::Kind::Enet, World::Kind::WebSocket),
                          [](const auto& info) { return std::string(worldName(info.param)); });
 
 }  // namespace

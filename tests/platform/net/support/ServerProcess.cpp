@@ -23,8 +23,8 @@ std::vector<std::string> serverCommand(const std::vector<std::string>& serverArg
 
 // The port a line of its log says it listens on. Read by hand: GCC 12 warns
 // falsely (-Wmaybe-uninitialized) inside std::regex's automaton.
-std::optional<std::uint16_t> listeningPort(std::string_view line) {
-    constexpr std::string_view kListening = "listening on 127.0.0.1:";
+std::optional<std::uint16_t> listeningPort(std::string_view line,
+                                          std::string_view kListening = "listening on 127.0.0.1:") {
     const std::size_t at = line.find(kListening);
     if (at == std::string_view::npos) return std::nullopt;
     const char* digits = line.data() + at + kListening.size();
@@ -40,6 +40,9 @@ ServerProcess::ServerProcess(std::vector<std::string> serverArgs) : process_(ser
     const auto line = process_.waitForLine([](const std::string& text) { return listeningPort(text).has_value(); },
                                            Clock::now() + kStartTimeout);
     if (line) port_ = *listeningPort(line->text);
+    // It says where it listens for WebSockets before where it listens for ENet.
+    const std::string log = process_.output();
+    if (const auto port = listeningPort(log, "listening for WebSockets on 127.0.0.1:")) webSocketPort_ = *port;
 }
 
 ServerProcess::~ServerProcess() { stop(); }

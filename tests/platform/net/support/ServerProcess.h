@@ -18,6 +18,8 @@ public:
 
     // The port it listens on, or 0 when it did not come up.
     std::uint16_t port() const { return port_; }
+    // The port it takes WebSockets on (with --ws-port), or 0.
+    std::uint16_t webSocketPort() const { return webSocketPort_; }
     // SIGTERM, then its exit status (-1 if it had to be killed).
     int stop();
     // SIGKILL: gone at once, without a word to its peers.
@@ -35,6 +37,7 @@ private:
 
     keepfall::test::ChildProcess process_;
     std::uint16_t port_ = 0;
+    std::uint16_t webSocketPort_ = 0;
 };
 
 }  // namespace kf::net::test

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/net/EnetTransport.h"
+#include "platform/net/WebSocketTransport.h"
 #include "platform/localserver/LoopbackHub.h"
 #include "tests/platform/net/support/ServerProcess.h"
 
@@ -76,15 +77,20 @@ private:
     VanishingScript script_;
 };
 
-class EnetWorld final : public World {
+// Every player through the server's ENet port, or every one through its WebSocket port.
+class ServerWorld final : public World {
 public:
-    ~EnetWorld() override { vanish(); }
+    explicit ServerWorld(bool webSocket) : webSocket_(webSocket) {}
+    ~ServerWorld() override { vanish(); }
 
-    bool ready() const override { return server_.port() != 0; }
+    bool ready() const override { return server_.port() != 0 && server_.webSocketPort() != 0; }
     std::unique_ptr<NetworkClient> makeClient() override {
+        if (webSocket_) return std::make_unique<NetworkClient>(std::make_unique<WebSocketTransport>());
         return std::make_unique<NetworkClient>(std::make_unique<EnetTransport>());
     }
-    ConnectionSettings settings() const override { return {"127.0.0.1", server_.port(), kAppId, "test"}; }
+    ConnectionSettings settings() const override {
+        return {"127.0.0.1", webSocket_ ? server_.webSocketPort() : server_.port(), kAppId, "test"};
+    }
     void betweenFrames() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
     int frameLimit() const override { return 6000; }
 
@@ -113,8 +119,9 @@ public:
     }
 
 private:
+    bool webSocket_;
     // A short peer timeout keeps the vanishing test quick.
-    ServerProcess server_{{"--port", "0", "--peer-timeout", "300"}};
+    ServerProcess server_{{"--port", "0", "--ws-port", "0", "--peer-timeout", "300"}};
     pid_t child_ = -1;
 };
 
@@ -122,9 +129,16 @@ private:
 
 std::unique_ptr<World> World::make(Kind kind) {
     if (kind == Kind::Loopback) return std::make_unique<LoopbackWorld>();
-    return std::make_unique<EnetWorld>();
+    return std::make_unique<ServerWorld>(kind == Kind::WebSocket);
 }
 
-const char* worldName(World::Kind kind) { return kind == World::Kind::Loopback ? "Loopback" : "Enet"; }
+const char* worldName(World::Kind kind) {
+    switch (kind) {
+    case World::Kind::Loopback: return "Loopback";
+    case World::Kind::Enet: return "Enet";
+    case World::Kind::WebSocket: return "WebSocket";
+    }
+    return "";
+}
 
 }  // namespace kf::net::test

@@ -43,10 +43,10 @@ private:
 };
 
 // Where the test games meet: the in-process loopback, or a real keepfall-server
-// on a free loopback port reached over ENet.
+// on a free loopback port reached over ENet, or over WebSocket as from a page.
 class World {
 public:
-    enum class Kind { Loopback, Enet };
+    enum class Kind { Loopback, Enet, WebSocket };
 
     virtual ~World() = default;
     static std::unique_ptr<World> make(Kind kind);
