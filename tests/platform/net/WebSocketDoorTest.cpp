@@ -42,8 +42,10 @@ using asio::ip::tcp;
 
 constexpr auto kWait = std::chrono::milliseconds(10000);
 
+// One shard: the doors are compared on the host that has both (limits hold per shard,
+// and only the first shard listens for WebSockets).
 std::vector<std::string> withWebSockets(std::vector<std::string> args) {
-    args.insert(args.end(), {"--port", "0", "--ws-port", "0"});
+    args.insert(args.end(), {"--port", "0", "--ws-port", "0", "--shards", "1"});
     return args;
 }
 
