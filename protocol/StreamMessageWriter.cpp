@@ -16,20 +16,23 @@ std::uint32_t formCode(WireType type, StreamForm form) {
 
 }  // namespace
 
-StreamMessageWriter::StreamMessageWriter(std::uint16_t tick) {
+StreamMessageWriter::StreamMessageWriter(std::uint16_t tick, std::uint8_t part, std::uint8_t baseAge) {
     bytes_.push_back(static_cast<std::uint8_t>(MessageType::Stream));
-    begin(tick);
+    begin(tick, part, baseAge);
 }
 
-StreamMessageWriter::StreamMessageWriter(std::int32_t sender, std::uint16_t tick) {
+StreamMessageWriter::StreamMessageWriter(std::int32_t sender, std::uint16_t tick, std::uint8_t part,
+                                         std::uint8_t baseAge) {
     bytes_.push_back(static_cast<std::uint8_t>(MessageType::StreamDelivered));
     WireWriter(bytes_).i32(sender);
-    begin(tick);
+    begin(tick, part, baseAge);
 }
 
-void StreamMessageWriter::begin(std::uint16_t tick) {
+void StreamMessageWriter::begin(std::uint16_t tick, std::uint8_t part, std::uint8_t baseAge) {
     WireWriter writer(bytes_);
     writer.u16(tick);
+    writer.u8(part);
+    writer.u8(baseAge);
     countAt_ = bytes_.size();
     writer.u16(0);
 }

@@ -1,29 +1,43 @@
 #include "platform/net/SentStream.h"
 
+#include <algorithm>
+
 namespace kf::net {
 
 namespace {
 
-// This tick and the two before it.
-constexpr int kTicksBeforeRepeat = 3;
+bool olderThanKept(std::uint16_t tick, std::uint16_t newest) {
+    return static_cast<std::uint16_t>(newest - tick) >= SentStream::kTicksKept;
+}
 
 }  // namespace
 
-void SentStream::markRepeats(std::uint16_t tick, NetworkId id, std::vector<proto::CompactValue>& values) {
-    const bool follows = lastTick_ && static_cast<std::uint16_t>(*lastTick_ + 1) == tick;
-    const std::uint32_t turn = (static_cast<std::uint32_t>(id) * 2654435761u) >> 24;  // spread by a multiplicative hash
-    const bool refresh = (tick + turn) % kTicksPerRefresh == 0;
-    std::vector<Sent> sent;
-    sent.reserve(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const bool same = follows && i < sent_.size() && sent_[i].value == values[i];
-        sent.push_back({values[i], same ? sent_[i].ticks + 1 : 1});
-        if (!refresh && sent.back().ticks >= kTicksBeforeRepeat && proto::canRepeat(values[i].type)) {
+void SentStream::markRepeats(std::uint16_t tick, std::optional<std::uint16_t> base,
+                             std::vector<proto::CompactValue>& values) {
+    std::erase_if(ticks_, [&](const Tick& t) { return t.tick == tick || olderThanKept(t.tick, tick); });
+    ticks_.push_back({tick, false, values});
+    const Tick* baseline = base ? acknowledgedAt(*base) : nullptr;
+    if (!baseline) return;
+    for (std::size_t i = 0; i < values.size() && i < baseline->values.size(); ++i) {
+        if (baseline->values[i] == values[i] && proto::canRepeat(values[i].type)) {
             values[i] = proto::repeatOf(values[i].type);
         }
     }
-    sent_ = std::move(sent);
-    lastTick_ = tick;
+}
+
+void SentStream::acknowledge(std::uint16_t tick) {
+    for (Tick& t : ticks_) {
+        if (t.tick == tick) t.acknowledged = true;
+    }
+}
+
+void SentStream::forgetAcknowledgements() {
+    for (Tick& t : ticks_) t.acknowledged = false;
+}
+
+const SentStream::Tick* SentStream::acknowledgedAt(std::uint16_t tick) const {
+    const auto it = std::find_if(ticks_.begin(), ticks_.end(), [&](const Tick& t) { return t.tick == tick; });
+    return it != ticks_.end() && it->acknowledged ? &*it : nullptr;
 }
 
 }  // namespace kf::net

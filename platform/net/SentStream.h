@@ -8,32 +8,38 @@
 
 namespace kf::net {
 
-// What this player last sent on one of its objects' state streams, so that a
-// value that stays the same goes out as a repeat instead of whole.
+// What this player sent on one of its objects' state streams in its last ticks,
+// and which of those ticks the receiver acknowledged, so that a value equal to
+// the one of an acknowledged tick goes out as a repeat of it instead of whole.
 //
-// A value is repeated only once it was the same in the two ticks before: a
-// receiver that lost either of those packets still holds it, so one lost packet
-// never leaves a receiver with a stale value past the next one. After a longer
-// outage, or for a receiver that missed an object's first ticks, every value goes
-// out whole on every kTicksPerRefresh-th tick of that object (objects take their
-// turns on different ticks, so that no tick carries them all).
+// A repeat names a tick the receiver is known to hold: a lost packet never
+// leaves the receiver unable to read a later one, and nothing needs sending
+// whole again on a timer. A receiver that holds nothing (a joiner, a player back
+// after a drop) has acknowledged nothing, so it gets every value whole.
 class SentStream {
 public:
-    static constexpr int kTicksPerRefresh = 4;
+    // Ticks of history kept: a base older than this is not used (StreamAcks).
+    static constexpr int kTicksKept = 8;
 
-    // Turns into repeats the values that may be repeated this tick.
-    void markRepeats(std::uint16_t tick, NetworkId id, std::vector<proto::CompactValue>& values);
-    // The object wrote nothing this tick, or what it wrote was not sent.
-    void forget() { lastTick_.reset(); }
+    // Turns into repeats of the base tick's values those that are the same now,
+    // when this object's values of the base tick were acknowledged; remembers the
+    // values (whole) as this tick's.
+    void markRepeats(std::uint16_t tick, std::optional<std::uint16_t> base, std::vector<proto::CompactValue>& values);
+    // The receiver holds this object's values of the tick.
+    void acknowledge(std::uint16_t tick);
+    // The receiver holds none of them (it is new, or came back).
+    void forgetAcknowledgements();
 
 private:
-    struct Sent {
-        proto::CompactValue value;  // whole
-        int ticks = 0;              // ticks in a row, up to the last, it went out
+    struct Tick {
+        std::uint16_t tick = 0;
+        bool acknowledged = false;
+        std::vector<proto::CompactValue> values;  // whole
     };
 
-    std::optional<std::uint16_t> lastTick_;
-    std::vector<Sent> sent_;
+    const Tick* acknowledgedAt(std::uint16_t tick) const;
+
+    std::vector<Tick> ticks_;  // oldest first, within kTicksKept of the newest
 };
 
 }  // namespace kf::net

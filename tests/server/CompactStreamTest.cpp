@@ -38,7 +38,7 @@ std::vector<StreamValue> throughTheServer(const std::vector<WireValue>& values) 
         return {};
     }
     const auto& update = std::get<StreamUpdate>(*decoded.message);
-    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, update.tick, update.entries), Channel::Stream);
+    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, {update.tick}, update.entries), Channel::Stream);
     if (!relayed) {
         ADD_FAILURE() << relayed.error;
         return {};
@@ -228,7 +228,7 @@ TEST(CompactStream, EntriesKeepTheirIdsValuesAndOrderWhateverOrderTheyComeIn) {
     const auto decoded = decodeClientMessage(request, Channel::Stream);
     ASSERT_TRUE(decoded) << decoded.error;
     const auto& entries = std::get<StreamUpdate>(*decoded.message).entries;
-    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, 65'535, entries), Channel::Stream);
+    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, {65'535}, entries), Channel::Stream);
     ASSERT_TRUE(relayed) << relayed.error;
     const auto& delivered = std::get<StreamDelivered>(*relayed.message);
     EXPECT_EQ(delivered.tick, 65'535);
@@ -266,7 +266,7 @@ TEST(CompactStream, ARelayOfSomeEntriesIsNeverLongerThanTheRequestAndCarriesThem
             if (below(3) != 0) kept.push_back(entry);
         }
         if (kept.empty()) continue;
-        const Bytes relay = encodeStreamDelivered(3, update.tick, kept);
+        const Bytes relay = encodeStreamDelivered(3, {update.tick}, kept);
         ASSERT_LE(relay.size(), request.size() + kRelayStampBytes) << "trial " << trial;
         const auto decoded = decodeServerMessage(relay, Channel::Stream);
         ASSERT_TRUE(decoded) << decoded.error;
@@ -287,6 +287,8 @@ Bytes streamOf(const std::vector<HandMade>& entries, std::optional<std::uint16_t
     Bytes bytes{static_cast<std::uint8_t>(MessageType::Stream)};
     WireWriter writer(bytes);
     writer.u16(1);
+    writer.u8(0);  // part
+    writer.u8(0);  // no base
     writer.u16(count.value_or(static_cast<std::uint16_t>(entries.size())));
     for (const auto& entry : entries) {
         BitWriter bits(writer);

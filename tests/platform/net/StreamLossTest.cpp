@@ -120,7 +120,7 @@ TEST(StreamLoss, ALostPacketCostsItsOwnTickAndNoOther) {
     }
 }
 
-TEST(StreamLoss, AfterPacketsLostInARowTheClientWaitsForWholeValuesRatherThanReadStaleOnes) {
+TEST(StreamLoss, AfterPacketsLostInARowTheNextOneIsReadAndEveryOneAfter) {
     for (int first = 2; first <= 8; first += 3) {
         SCOPED_TRACE("ticks " + std::to_string(first) + " to " + std::to_string(first + 2) + " lost");
         StreamDuel duel;
@@ -134,7 +134,7 @@ TEST(StreamLoss, AfterPacketsLostInARowTheClientWaitsForWholeValuesRatherThanRea
         const std::vector<int> read = ticksRead(*duel.client_->bridge.findByNetworkId(probe));
         const auto firstAfter = std::find_if(read.begin(), read.end(), [&](int tick) { return tick > first + 2; });
         ASSERT_NE(firstAfter, read.end());
-        EXPECT_LE(*firstAfter, first + 2 + SentStream::kTicksPerRefresh);
+        EXPECT_EQ(*firstAfter, first + 3);
         for (auto it = firstAfter; it + 1 != read.end(); ++it) EXPECT_EQ(*(it + 1), *it + 1);
     }
 }
