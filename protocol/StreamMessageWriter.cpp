@@ -7,15 +7,6 @@
 
 namespace kf::proto {
 
-namespace {
-
-std::uint32_t formCode(WireType type, StreamForm form) {
-    const auto forms = streamFormsOf(type);
-    return static_cast<std::uint32_t>(std::find(forms.begin(), forms.end(), form) - forms.begin());
-}
-
-}  // namespace
-
 StreamMessageWriter::StreamMessageWriter(std::uint16_t tick, std::uint8_t part, std::uint8_t baseAge) {
     bytes_.push_back(static_cast<std::uint8_t>(MessageType::Stream));
     begin(tick, part, baseAge);
@@ -49,7 +40,7 @@ bool StreamMessageWriter::add(const StreamEntry& entry, std::size_t maxBytes) {
         for (const WireType type : layout.typeList()) bits.write(static_cast<std::uint32_t>(type), kStreamTypeBits);
     }
     for (std::size_t i = 0; i < layout.count; ++i) {
-        bits.write(formCode(layout.types[i], layout.forms[i]), streamFormBits(layout.types[i]));
+        writeStreamForm(bits, layout.types[i], layout.forms[i]);
     }
     bits.finish();
     writer.varint(static_cast<std::uint32_t>(startsRun ? entry.networkId : entry.networkId - previousId_));

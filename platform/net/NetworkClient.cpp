@@ -531,6 +531,8 @@ void NetworkClient::handle(const proto::PlayerReturned& m) {
     const Player* back = room_.find(m.actor);
     if (!back) return;
     forgetStreamAcks();
+    // It may come back as a game started afresh, numbering its stream ticks anew.
+    for (const NetworkId id : objects_.createdBy(m.actor)) objects_.find(id)->receivedStream = {};
     const Player player = *back;
     listeners_.notify([&](NetworkListener& l) { l.onPlayerReturned(player); });
     switchMaster(m.masterActor);
@@ -606,7 +608,7 @@ std::optional<proto::CompactBuffer> NetworkClient::writeStream(NetworkObject& ob
         netLog().warn("stream of object {} not sent: {}", object.networkId, error);
         return std::nullopt;
     }
-    object.sentStream.markRepeats(streamTick_, base, values);
+    object.sentStream.markRepeats(streamTick_, base, writer.values(), values);
     return proto::compactAll(values);
 }
 

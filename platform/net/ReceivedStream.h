@@ -14,9 +14,10 @@ namespace kf::net {
 class ReceivedStream {
 public:
     // The entry's values with its repeats filled in from the values read at the
-    // base tick; none when they cannot be (no base, this player read nothing of
-    // the object at that tick, or other types there): the entry is skipped as if
-    // lost, and its message not acknowledged. So is an entry of a tick no newer
+    // base tick, and its predictions from those and the tick before's; none when
+    // they cannot be (no base, this player read nothing of the object at those
+    // ticks, other types there, or a prediction out of its type's range): the
+    // entry is skipped as if lost, and its message not acknowledged. So is an entry of a tick no newer
     // than one already read.
     std::optional<std::vector<WireValue>> take(std::uint16_t tick, std::optional<std::uint16_t> base,
                                                std::span<const proto::StreamValue> values);

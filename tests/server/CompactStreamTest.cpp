@@ -299,20 +299,20 @@ Bytes streamOf(const std::vector<HandMade>& entries, std::optional<std::uint16_t
     return bytes;
 }
 
-// A run's first entry declaring one value of the type, in the form with that code.
-std::function<void(BitWriter&)> declaring(WireType type, std::uint32_t formCode) {
+// A run's first entry declaring one value of the type, in that form.
+std::function<void(BitWriter&)> declaring(WireType type, StreamForm form) {
     return [=](BitWriter& bits) {
         bits.write(1, 1);
         bits.write(1, kStreamCountBits);
         bits.write(static_cast<std::uint32_t>(type), kStreamTypeBits);
-        bits.write(formCode, streamFormBits(type));
+        writeStreamForm(bits, type, form);
     };
 }
 
-std::function<void(BitWriter&)> continuing(WireType type, std::uint32_t formCode) {
+std::function<void(BitWriter&)> continuing(WireType type, StreamForm form) {
     return [=](BitWriter& bits) {
         bits.write(0, 1);
-        bits.write(formCode, streamFormBits(type));
+        writeStreamForm(bits, type, form);
     };
 }
 
@@ -324,10 +324,10 @@ Bytes idThen(std::uint32_t id, const std::function<void(WireWriter&)>& payload =
     return bytes;
 }
 
-constexpr std::uint32_t kWhole = 0;  // float forms: whole number, raw, repeat
-constexpr std::uint32_t kRawFloat = 1;
-constexpr std::uint32_t kCentimetres = 0;
-constexpr std::uint32_t kSmallestThree = 1;
+constexpr StreamForm kWhole = StreamForm::WholeNumber;
+constexpr StreamForm kRawFloat = StreamForm::Raw;
+constexpr StreamForm kCentimetres = StreamForm::Centimetres;
+constexpr StreamForm kSmallestThree = StreamForm::SmallestThree;
 
 TEST(CompactStream, MalformedEntriesAreRefusedWithTheReason) {
     const auto whole = [](std::uint32_t n) { return [=](WireWriter& w) { w.varint(n); }; };
@@ -356,7 +356,10 @@ TEST(CompactStream, MalformedEntriesAreRefusedWithTheReason) {
         {"more values than an entry holds",
          streamOf({{[](BitWriter& b) { b.write(1, 1); b.write(kMaxStreamValues + 1, kStreamCountBits); }, idThen(1)}}),
          "too many values"},
-        {"an unknown form", streamOf({{declaring(WireType::Float, 3), idThen(1)}}), "unknown value form"},
+        {"a rotation residue past half a turn",
+         streamOf({{declaring(WireType::Rotation, StreamForm::Predicted),
+                    idThen(1, [](WireWriter& w) { w.zigzag(32768 / kYawResidueStep + 1); })}}),
+         "rotation residue out of range"},
         {"padding bits set",
          streamOf({{[](BitWriter& b) { declaring(WireType::Float, kWhole)(b); b.write(1, 4); }, idThen(1, whole(1))}}),
          "stray header bits"},
@@ -392,10 +395,10 @@ TEST(CompactStream, MalformedEntriesAreRefusedWithTheReason) {
          streamOf({{declaring(WireType::Rotation, kSmallestThree), idThen(1, smallestThree(allAtTheLimit))}}),
          "rotation out of range"},
         {"text that is not UTF-8",
-         streamOf({{declaring(WireType::Text, 0), idThen(1, [](WireWriter& w) { w.text16("\xC0\xAF"); })}}),
+         streamOf({{declaring(WireType::Text, StreamForm::Raw), idThen(1, [](WireWriter& w) { w.text16("\xC0\xAF"); })}}),
          "text is not UTF-8"},
         {"an int array too long",
-         streamOf({{declaring(WireType::IntArray, 0), idThen(1, [](WireWriter& w) { w.varint(kMaxIntArrayLength + 1); })}}),
+         streamOf({{declaring(WireType::IntArray, StreamForm::Varint), idThen(1, [](WireWriter& w) { w.varint(kMaxIntArrayLength + 1); })}}),
          "int array too long"},
         {"a payload cut short",
          streamOf({{declaring(WireType::Float, kRawFloat), idThen(1, [](WireWriter& w) { w.u16(0); })}}),

@@ -57,7 +57,7 @@ public:
         ++tick_;
         const std::optional<std::uint16_t> base = acks_.baseFor(tick_);
         std::vector<proto::CompactValue> values = proto::compactValues(written);
-        sent_.markRepeats(tick_, base, values);
+        sent_.markRepeats(tick_, base, written, values);
         acks_.sent(tick_, 0, {kUnit});
         inFlight_.push_back({std::uniform_int_distribution<int>(0, 2)(rng_), Sent{tick_, base, written, proto::compactAll(values)}});
         if (chance(loss)) inFlight_.pop_back();
@@ -133,7 +133,7 @@ TEST(StreamRepeats, AValueRepeatsOnlyWhatTheReceiverAcknowledgedAndGoesWholeWhen
     const std::vector<WireValue> same{5.5f, glm::vec3(1, 2, 3), true};
     const auto forms = [&](std::uint16_t tick, std::optional<std::uint16_t> base) {
         std::vector<proto::CompactValue> values = proto::compactValues(same);
-        sent.markRepeats(tick, base, values);
+        sent.markRepeats(tick, base, same, values);
         return values;
     };
     EXPECT_NE(forms(1, std::nullopt)[0].form, proto::StreamForm::Repeat) << "no base";
