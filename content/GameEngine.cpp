@@ -4,6 +4,7 @@
 #include "duel/DuelPractice.h"
 #include "frontend/ads/AdvertisingHookup.h"
 #include "platform/audio/AudioSystem.h"
+#include "frontend/ScreenFade.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/nav/NavWorld.h"
@@ -52,6 +53,7 @@ std::unique_ptr<kf::Engine> makeGameEngine(GameOptions options) {
     kf::AudioSystem::install(*engine);
     engine->addSystem(std::make_shared<kf::StoreWriter>());
     engine->addSystem(std::make_shared<kf::StoreNotice>());
+    engine->addSystem(std::make_shared<ScreenFade>());
     engine->service<kf::ClipLibrary>()->audible = !options.headless;
     // Plain values the renderer honours as far as it can and the settings panel writes.
     engine->provide<kf::QualitySettings>(std::make_shared<kf::QualitySettings>());

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/netscene/NetworkBehaviour.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace kf {
 class Prefab;
@@ -83,6 +85,8 @@ public:
     void UpdateUnitButtons();
     bool IsPointerOverUIObject() const;
     glm::vec3 MousePositionInWorld(bool groundOnly) const;
+    // What the main camera's ray through the pointer meets first.
+    std::optional<kf::RaycastHit> pointerHit() const;
     bool CompareTag(const std::string& tag) const;
     void GoldWarning();
     // The interface as it stands before "StartGame": the side colours, both
@@ -119,8 +123,11 @@ public:
     void EndBattleClient(float duration, bool masterWon, std::int32_t masterKills, std::int32_t clientKills);
     void Disconnect();
 
-    // This castle is owned by this player.
-    bool ownedLocally() const;
+    // This castle is this player's: fixed when it is made (the room may later
+    // pass it to the master, its player gone for good, without making it this player's).
+    bool ownedLocally() const { return ownedHere_; }
+    // Tags its parts as its side's castle; again when the roles pass to the other player.
+    void tagParts();
     // This castle is the master's (owned locally on the master, not on the client).
     bool mastersCastle() const { return ownedLocally() == master; }
 
@@ -137,43 +144,25 @@ public:
     float clientGoldAccount() const { return clientGoldAccount_; }
     // The client's bomb charge as the master counts it (on its copy of the client's castle), 0 to 1.
     float clientBombCharge() const;
+    // `purse` after one income tick, never above the cap.
+    float afterIncome(float purse) const;
+
+    // The refusals of this engine's duel, counted and logged once a second a kind.
+    RefusalLog& refusals() const;
+    // `xPos` lies on this castle's half, off the middle strip.
+    bool onOwnHalf(float xPos) const;
+    // The field's ground, where units are deployed.
+    static constexpr const char* kGroundTag = "Battle ground";
 
 private:
+    friend class ClientRequests;
+
     void findParts();
-    void tagParts();
     void hideRemoteCamera();
-    void colourStrengthBars(GameUI& ui) const;
-    void colourFlags();
-    void makeUnitButtons();
-    const std::string& buttonImageOf(std::size_t type) const;
-    void pressUnitButton(int type);
-    void showGold(GameUI& ui) const;
-    void showStrengthValues(GameUI& ui, float own, float ownStart, float other, float otherStart) const;
-    void showPartStrengths(GameUI& ui) const;
-    void keepCastleInSight();
-    void bindButtons();
-    void ownerFrame();
-    bool pointerOverInterface() const;
-    bool touchControls() const;
-    bool bombArmed() const;
-    bool onOwnHalf(float xPos) const;
-    void chargeBomb();
-    void moveOrder();
-    void showStrengths();
-    void predictStrengths();
-    bool clientRequestHere(const char* call) const;
-    bool withinBudget(RequestBudget& budget, const char* call) const;
-    RefusalLog& refusals() const;
-    std::vector<Unit*> clientUnitsOf(const std::vector<std::int32_t>& ids) const;
-    bool acceptableDeploy(const glm::vec3& position, std::int32_t selected) const;
-    bool overBattleGround(const glm::vec3& point) const;
-    void openClientGoldAccount();
     bool removedByItsOwner() const;
-    kf::Routine goldWarningRoutine();
-    kf::Routine wrongSideRoutine(int side);
-    kf::Routine selectionHintRoutine();
     kf::Routine leaveRoomAfterRematchWindow();
 
+    bool ownedHere_ = false;
     float clientGoldAccount_ = 0.0f;
     BombAccount clientBombs_;  // on the master's copy of the client's castle
     // The client's requests a second: a person clicks about ten times a

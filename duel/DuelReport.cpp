@@ -33,12 +33,15 @@ void addRunning(nlohmann::json& line, kf::Engine& engine, bool master) {
 }  // namespace
 
 nlohmann::json duelReport(kf::Engine& engine, const MatchFacts& facts) {
+    const DuelResult* result = resultOnScreen(engine);
+    // The role at the result: a client that carried the battle on when the master went ends as its master.
+    const bool master = result ? result->master : facts.master;
     nlohmann::json line{{"player", facts.player},
-                        {"role", facts.master ? "master" : "client"},
+                        {"role", master ? "master" : "client"},
                         {"unitsDeployed", facts.unitsDeployed},
                         {"bytesSent", facts.traffic.bytesSent},
                         {"bytesReceived", facts.traffic.bytesReceived}};
-    if (const DuelResult* result = resultOnScreen(engine)) addResult(line, *result);
+    if (result) addResult(line, *result);
     else addRunning(line, engine, facts.master);
     return line;
 }

@@ -32,6 +32,10 @@ struct DuelShared {
     std::string roomCode;
     // The private room closed unjoined; the menu takes it when it starts.
     bool roomCodeExpired = false;
+    // This player took the battle on screen over from a master whose connection
+    // dropped: it plays on to the result even once the other is gone for good.
+    // Cleared when a battle scene starts.
+    bool carriesOn = false;
     // Both asked for a rematch: the battle scene about to start makes this player's castle afresh.
     bool rematchPending = false;
 

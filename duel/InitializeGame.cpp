@@ -6,10 +6,13 @@
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
 #include "duel/DuelText.h"
+#include "duel/MainMenu.h"
+#include "duel/MasterHandover.h"
 #include "duel/RejoinOffer.h"
 #include "duel/RejoinSecret.h"
 #include "duel/RejoinState.h"
 #include "duel/RefusalLog.h"
+#include "duel/Unit.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Shown.h"
@@ -32,6 +35,7 @@ InitializeGame::InitializeGame(const InitializeGame& other)
 
 void InitializeGame::start() {
     DuelShared::of(engine()).result.reset();  // the last match's
+    DuelShared::of(engine()).carriesOn = false;
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     if (!net || !net->client().isConnected()) {
         engine().loadScene(menuScene);
@@ -46,8 +50,17 @@ void InitializeGame::start() {
 
 void InitializeGame::onDestroy() {
     if (!listening_) return;
-    if (kf::NetworkSystem* net = kf::NetworkSystem::of(engine())) net->client().removeListener(*this);
+    kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    // Leaving the battle while still connected (a surrender) is leaving it for good.
+    if (net && net->client().isConnected()) forgetRejoin();
+    if (net) net->client().removeListener(*this);
     listening_ = false;
+}
+
+void InitializeGame::forgetRejoin() {
+    if (!rejoinPending_) return;
+    if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setString(RejoinOffer::kPendingKey, "");
+    rejoinPending_ = false;
 }
 
 kf::Routine InitializeGame::startRoutine() {
@@ -90,26 +103,30 @@ void InitializeGame::resumeReturningClient() {
     const auto* view = object().get<kf::NetworkView>();
     if (!started_ || !view || !net || !net->client().isMasterClient()) return;
     view->rpc("ResumeGame", kf::net::CallTarget::Others, RejoinState::gather(engine()).args());
+    // The returning player's copies are new: which side each unit is on comes again.
+    scene().forEachObjectOfType<Unit>([](const Unit& unit) {
+        if (unit.runsHere()) unit.tellSide();
+    });
 }
 
 void InitializeGame::update() {
     if (started_) initialiseCastles();
-    if (rejoinPending_ && BattleEnded()) {
-        // The result is in: there is no battle left to come back to.
-        if (kf::KeyValueStore* store = engine().service<kf::KeyValueStore>()) store->setString(RejoinOffer::kPendingKey, "");
-        rejoinPending_ = false;
-    }
     if (awaySecondsLeft_) {
         *awaySecondsLeft_ -= engine().clock().unscaledDeltaTime();
         showOpponentAway();
+    }
+    if (BattleEnded()) {
+        // The result is in: there is no battle left to come back to, nor an opponent to wait for.
+        forgetRejoin();
+        if (kf::ui::Text* text = opponentAwayText.get(); text && text->object().activeSelf()) text->object().setActive(false);
     }
 }
 
 void InitializeGame::keepSeat() {
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     kf::KeyValueStore* store = engine().service<kf::KeyValueStore>();
-    // Only the client's seat is kept: the battle's authority does not carry over to a restarted master.
-    if (!net || !store || !net->client().inRoom() || net->client().isMasterClient()) return;
+    // Either seat: should the master's go, the room passes the battle's authority to the other player.
+    if (!net || !store || !net->client().inRoom()) return;
     net->client().keepSeat(rejoinSecret(*store));
     store->setString(RejoinOffer::kPendingKey, "1");
     rejoinPending_ = true;
@@ -158,9 +175,25 @@ kf::Routine InitializeGame::bannerRoutine() {
     kf::setShown(startUI, false);
 }
 
+void InitializeGame::onMasterClientSwitched(const kf::net::Player& newMaster) {
+    const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
+    if (!started_ || BattleEnded() || !net || !net->client().isMasterClient()) return;
+    spdlog::info("{} is the master now", newMaster.nickname);
+    MasterHandover::takeOver(engine());
+}
+
 void InitializeGame::onPlayerLeft(const kf::net::Player& player) {
     spdlog::info("OnPlayerLeftRoom() " + player.nickname);
+    const bool graceRanOut = awaySecondsLeft_.has_value();
     awaySecondsLeft_.reset();
+    if (graceRanOut && DuelShared::of(engine()).carriesOn && !BattleEnded()) {
+        // This player took the battle over from a master that never came back: it plays on alone to the result.
+        if (kf::ui::Text* text = opponentAwayText.get()) {
+            text->object().setActive(true);
+            text->text = MainMenu::kOpponentLeftBattle;
+        }
+        return;
+    }
     if (!BattleEnded()) DuelShared::of(engine()).opponentLeft = OpponentLeft::Battle;
     kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     if (net && net->client().inRoom()) net->client().leaveRoom();

@@ -56,6 +56,8 @@ public:
 
     void addRemoteOperations(kf::net::RemoteOperations& ops) override;
     void onPlayerLeft(const kf::net::Player& player) override;
+    // This player became the master in a battle under way: it carries the battle on (MasterHandover).
+    void onMasterClientSwitched(const kf::net::Player& newMaster) override;
     void onLeftRoom() override;
     void onPlayerAway(const kf::net::Player& player, double graceSeconds) override;
     void onPlayerReturned(const kf::net::Player& player) override;
@@ -71,6 +73,8 @@ private:
     void showNames();
     // Should this player's connection drop, the room keeps its seat for this install.
     void keepSeat();
+    // The store no longer offers this battle back.
+    void forgetRejoin();
     void showOpponentAway();
 
     bool listening_ = false;

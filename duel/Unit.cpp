@@ -9,6 +9,7 @@
 #include "duel/Archer.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/DuelShared.h"
+#include "duel/MasterHandover.h"
 #include "duel/RefusalLog.h"
 #include "duel/SideLook.h"
 #include "platform/anim/Animator.h"
@@ -65,7 +66,7 @@ void Unit::start() {
     }
     if (!runsHere()) return;  // never made on the master: see MasterOwnership
     defaultStoppingDistance = stoppingDistance();
-    if (view_) view_->rpc("SetLocalState", kf::net::CallTarget::Others, {!local});
+    tellSide();
     applySide();
     if (wizard) startRoutine(raisingLoop());
 }
@@ -78,6 +79,7 @@ void Unit::onDestroy() {
 
 kf::Routine Unit::startDelay() {
     co_await kf::seconds(kClientStartDelay);
+    if (master) co_return;  // this player took the battle over meanwhile
     clientStarted = true;
     if (agent) agent->setEnabled(false);
 }
@@ -92,10 +94,36 @@ void Unit::applySide() {
     object().setTag(mastersSide ? masterClientUnit : clientUnit);
     attackTag = mastersSide ? clientUnit : masterClientUnit;
     castleAttackTag = mastersSide ? clientCastle : masterClientCastle;
+    const bool red = mastersSide == MasterHandover::creatorIsMaster(engine());
     if (kf::Object* bar = healthBar.get())
-        if (auto* image = bar->get<kf::ui::Image>()) image->colour = mastersSide ? masterClientColor : clientColor;
-    if (auto* look = object().get<SideLook>()) look->paint(mastersSide);
+        if (auto* image = bar->get<kf::ui::Image>()) image->colour = red ? masterClientColor : clientColor;
+    if (auto* look = object().get<SideLook>()) look->paint(red);
     roster_->fieldChanged();
+}
+
+void Unit::tellSide() const {
+    if (view_) view_->rpc("SetLocalState", kf::net::CallTarget::Others, {!local});
+}
+
+void Unit::takeCommand() {
+    master = true;
+    if (!runsHere()) return;
+    // From where the stream last showed it; nothing of its fight or its orders came with it.
+    if (clientStarted) {
+        transform().setPosition(position);
+        transform().setRotation(rotation);
+    }
+    if (agent) {
+        agent->setEnabled(true);
+        agent->resetPath();
+        agent->isStopped = false;
+    }
+    defaultStoppingDistance = stoppingDistance();
+    clickedPosition = glm::vec3(0.0f);
+    orderUnderway_ = false;
+    enemyCastle = {};
+    applySide();
+    if (wizard) startRoutine(raisingLoop());
 }
 
 void Unit::update() {

@@ -77,6 +77,12 @@ public:
     void StartSkeletonSpawner();
 
     void MoveToClick(const glm::vec3& target) { clickedPosition = target; }
+    // On the master: tells the other player which side the unit is on (at its
+    // start, and again for a player back in the battle).
+    void tellSide() const;
+    // On a player that has just become the master (MasterHandover): this copy
+    // runs from now on, from its last streamed place and health.
+    void takeCommand();
     // Reports the death to its side's castle, once.
     void Die();
     // The unit belongs to the master's side as this player sees it.

@@ -36,6 +36,7 @@ inline constexpr std::string_view kCamMoveSpeed = "camMoveSpeed";
 inline constexpr std::string_view kCamZoomSpeed = "camZoomSpeed";
 inline constexpr std::string_view kCamMouseSensitivity = "camMouseSensitivity";
 inline constexpr std::string_view kCamClampAngle = "camClampAngle";
+inline constexpr std::string_view kCameraShake = "cameraShake";  // int flag, a blast shakes the camera; on when missing
 
 // "SavedLevel1" ... "SavedLevel75".
 inline std::string savedLevel(int level) { return std::string(kSavedLevelPrefix) + std::to_string(level); }

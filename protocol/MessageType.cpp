@@ -33,6 +33,8 @@ constexpr std::size_t kStreamMin = kTypeByte + 2 + 1 + 1 + 2 + 2;
 constexpr std::size_t kStreamAckBytes = kTypeByte + kInt + 2 + 1;
 constexpr std::size_t kSecretMin = kTypeByte + kName8 + kMinRejoinSecretBytes;
 constexpr std::size_t kSecretMax = kTypeByte + kName8 + kMaxRejoinSecretBytes;
+// From, to and the count of ids, then at least one id.
+constexpr std::size_t kObjectsPassedMin = kTypeByte + 2 * kInt + 1 + kInt;
 
 constexpr std::array kTable = {
     MessageRow{MessageType::Hello, Direction::ToServer, Channel::Reliable, kHelloMin,
@@ -89,6 +91,8 @@ constexpr std::array kTable = {
     MessageRow{MessageType::PlayerReturned, Direction::ToClient, Channel::Reliable, 9, 9, "PlayerReturned"},
     MessageRow{MessageType::RejoinFailed, Direction::ToClient, Channel::Reliable, 1, 1, "RejoinFailed"},
     MessageRow{MessageType::KeptSeat, Direction::ToClient, Channel::Reliable, 5, 5, "KeptSeat"},
+    MessageRow{MessageType::ObjectsPassed, Direction::ToClient, Channel::Reliable, kObjectsPassedMin,
+                kObjectsPassedMin + (kMaxObjectsPassed - 1) * kInt, "ObjectsPassed"},
     MessageRow{MessageType::PrivateJoinFailed, Direction::ToClient, Channel::Reliable, 2, 2, "PrivateJoinFailed"},
     MessageRow{MessageType::PrivateRoomExpired, Direction::ToClient, Channel::Reliable, 1, 1, "PrivateRoomExpired"},
 };

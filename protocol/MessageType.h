@@ -44,6 +44,7 @@ enum class MessageType : std::uint8_t {
     PlayerReturned = 84,
     RejoinFailed = 85,
     KeptSeat = 86,
+    ObjectsPassed = 87,
     PrivateJoinFailed = 78,
     PrivateRoomExpired = 79,
 };

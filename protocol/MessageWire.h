@@ -307,6 +307,19 @@ template <> struct MessageWire<KeptSeat> {
     }
 };
 
+template <> struct MessageWire<PassedObject> {
+    static void fields(auto& io, auto& m) { io.i32(m.networkId); }
+};
+
+template <> struct MessageWire<ObjectsPassed> {
+    static constexpr MessageType type = MessageType::ObjectsPassed;
+    static void fields(auto& io, auto& m) {
+        io.i32(m.fromActor);
+        io.i32(m.toActor);
+        io.list8(m.objects, 1, kMaxObjectsPassed, "bad count of passed objects");
+    }
+};
+
 template <> struct MessageWire<PrivateJoinFailed> {
     static constexpr MessageType type = MessageType::PrivateJoinFailed;
     static void fields(auto& io, auto& m) {

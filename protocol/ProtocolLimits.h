@@ -5,7 +5,7 @@
 namespace kf::proto {
 
 // Wire protocol revision; a client and a server of different revisions refuse each other.
-inline constexpr std::uint16_t kProtocolVersion = 6;
+inline constexpr std::uint16_t kProtocolVersion = 7;
 
 // The port the game and the room server use unless told otherwise.
 inline constexpr std::uint16_t kDefaultServerPort = 29070;
@@ -34,6 +34,8 @@ inline constexpr std::size_t kMaxIntArrayLength = 1024;
 inline constexpr std::size_t kMaxCallArguments = 16;
 inline constexpr std::size_t kMaxStreamValues = 32;
 inline constexpr std::size_t kMaxStreamEntries = 512;
+// Objects one ObjectsPassed names; more go in several.
+inline constexpr std::size_t kMaxObjectsPassed = 255;
 // Templates a room's creator may allow the other players (a duel allows one).
 inline constexpr std::size_t kMaxCreationAllowances = 8;
 

@@ -143,6 +143,18 @@ struct RejoinFailed {};
 struct KeptSeat {
     std::int32_t graceLeftMs = 0;
 };
+// These objects of `fromActor` belong to `toActor` from now on, their ids
+// unchanged: the room's authority passed from an away master to the player
+// still here, or the seat of such a master was freed past its grace.
+struct PassedObject {
+    std::int32_t networkId = 0;
+};
+struct ObjectsPassed {
+    std::int32_t fromActor = 0;
+    std::int32_t toActor = 0;
+    std::vector<PassedObject> objects;
+};
+
 // Why no seat was found behind a private room's code.
 enum class PrivateJoinRefusal : std::uint8_t {
     NoSuchRoom = 1,      // no room has that code
@@ -164,6 +176,6 @@ using ServerMessage =
     std::variant<Welcome, JoinRandomFailed, CreateRoomFailed, JoinedRoom, PlayerEntered, PlayerLeft,
                  NicknameChanged, SceneChanged, ObjectCreated, ObjectRemoved, CallDelivered, StreamDelivered, StreamAcked,
                  LeftRoom, CreationRefused, PlayerAway, PlayerReturned, RejoinFailed, KeptSeat, PrivateJoinFailed,
-                 PrivateRoomExpired>;
+                 PrivateRoomExpired, ObjectsPassed>;
 
 }  // namespace kf::proto

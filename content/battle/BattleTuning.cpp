@@ -47,6 +47,7 @@ Battle make() {
         {"siege tank",    900, 160, 1000, 16, 14.0f, 16.0f, 2.6f, 0, Gear::SiegeTank, rgb(110, 100,  80), rgb( 60,  55,  45), 1.3f},
     };
     b.playerSkeleton = {"player skeleton", 0, 12, 90, 12, 1.6f, 3.0f, 3.4f, 0, Gear::Sword, rgb(235, 235, 220), rgb(80, 140, 220), 0.9f};
+    b.playerSkeleton.risesFromGround = true;
 
     // Enemies: enemy to enemy6 make up every wave group; 7 to 9 join from
     // levels 5, 10 and 15. Their reward is the player's bounty.
@@ -62,6 +63,7 @@ Battle make() {
         {"enemy9", 0, 11, 180, 18, 10.0f, 10.0f, 2.8f, 60, Gear::HeavyTank, rgb( 60,  30,  30), rgb( 30,  20,  20), 1.2f},
     };
     b.enemySkeleton = {"enemy skeleton", 0, 7, 45, 12, 1.6f, 3.0f, 3.4f, 5, Gear::Sword, rgb(200, 200, 190), rgb(150, 30, 30), 0.9f};
+    b.enemySkeleton.risesFromGround = true;
 
     // Seven parts per castle; offsets face the enemy along +x.
     b.castle = {

@@ -32,6 +32,7 @@ struct UnitValues {
     bool caster = false;
     int skeletons = 0;
     float castWait = 0.0f;
+    bool risesFromGround = false;  // comes up out of the ground when made (a raised skeleton)
 };
 
 // How a castle part is drawn.

@@ -4,6 +4,9 @@
 
 #include "battle/Arrow.h"
 #include "frontend/behaviours/DeleteParticles.h"
+#include "frontend/camera/BlastShake.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -13,6 +16,12 @@
 namespace keepfall {
 
 namespace {
+void playsOnStart(kf::Object& o, kf::AudioClipPtr clip) {
+    auto& voice = o.add<kf::AudioSource>();
+    voice.setClip(std::move(clip));
+    voice.playOnAwake = true;
+}
+
 kf::Prefab& fresh(kf::Engine& engine, const std::string& name, bool& isNew) {
     kf::Prefab& p = engine.templates().add(name);
     isNew = p.root().components().empty() && p.root().transform().children().empty();
@@ -56,6 +65,11 @@ BattleEffects makeEffectTemplates(kf::Engine& engine) {
             &particles(engine, "enemy death", kEnemyDeathLook)};
 }
 
+kf::AudioClipPtr gameClip(kf::Engine& engine, std::string_view name) {
+    kf::ClipLibrary* clips = engine.service<kf::ClipLibrary>();
+    return clips ? clips->get(name) : nullptr;
+}
+
 kf::Prefab& makeBurstTemplate(kf::Engine& engine, const std::string& name, const BurstLook& look, bool& made) {
     kf::Prefab& p = fresh(engine, name, made);
     if (!made) return p;
@@ -64,6 +78,8 @@ kf::Prefab& makeBurstTemplate(kf::Engine& engine, const std::string& name, const
     effect.colour = look.colour;
     effect.size = look.size;
     effect.duration = look.duration;
+    if (look.sound) playsOnStart(p.root(), gameClip(engine, look.sound));
+    if (look.shake > 0.0f) p.root().add<BlastShake>().strength = look.shake;
     return p;
 }
 
@@ -90,6 +106,7 @@ const kf::Prefab& makeFractureTemplate(kf::Engine& engine, const std::string& na
     dust.colour = {0.6f, 0.55f, 0.5f, 1.0f};
     dust.size = std::max({size.x, size.y, size.z});
     dust.duration = 1.5f;
+    playsOnStart(p.root(), gameClip(engine, "rubble"));
     return p;
 }
 

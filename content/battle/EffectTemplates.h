@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
+
+#include "platform/audio/AudioClip.h"
 
 namespace kf {
 class Engine;
@@ -16,9 +19,12 @@ struct BurstLook {
     glm::vec4 colour;
     float size;
     float duration;  // seconds; the burst's object goes after it
+    const char* sound = nullptr;  // the clip it plays as it starts, if any
+    float shake = 0.0f;           // how hard it shakes the battle camera (world units), if at all
 };
-inline constexpr BurstLook kExplosionLook{"explosion", {1.0f, 0.85f, 0.7f, 1.0f}, 9.0f, 2.0f};  // warm, the flash still near white
-inline constexpr BurstLook kDeployLook{"deploy", {0.4f, 0.8f, 1.0f, 1.0f}, 1.5f, 1.0f};
+// Warm, the flash still near white.
+inline constexpr BurstLook kExplosionLook{"explosion", {1.0f, 0.85f, 0.7f, 1.0f}, 9.0f, 2.0f, "explosion", 0.9f};
+inline constexpr BurstLook kDeployLook{"deploy", {0.4f, 0.8f, 1.0f, 1.0f}, 1.5f, 1.0f, "deploy thud"};
 inline constexpr BurstLook kPlayerDeathLook{"death", {0.5f, 0.6f, 1.0f, 1.0f}, 1.2f, 1.5f};
 inline constexpr BurstLook kEnemyDeathLook{"death", {0.8f, 0.15f, 0.1f, 1.0f}, 1.2f, 1.5f};
 
@@ -32,6 +38,8 @@ struct BattleEffects {
 };
 
 BattleEffects makeEffectTemplates(kf::Engine& engine);
+// The engine's clip of that name (nullptr without a clip library).
+kf::AudioClipPtr gameClip(kf::Engine& engine, std::string_view name);
 // The template of a burst under `name`; `made` tells whether it was made now
 // (false: it was registered before and is left as it was). What takes the
 // burst away after its duration is the caller's to add.

@@ -3,6 +3,7 @@
 #include "content/MeshParts.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -21,6 +22,8 @@ const glm::vec4 kSkin{0.93f, 0.76f, 0.6f, 1.0f};
 const glm::vec4 kWood{0.45f, 0.3f, 0.15f, 1.0f};
 const glm::vec4 kSteel{0.75f, 0.77f, 0.8f, 1.0f};
 const glm::vec4 kDark{0.15f, 0.15f, 0.15f, 1.0f};
+
+constexpr float kRiseSeconds = 0.9f;
 
 // How much larger units are drawn than they stand and collide, so that they
 // read clearly from the battle camera, which has the whole field in view.
@@ -52,18 +55,23 @@ void soldierBody(kf::MeshModel& body, const tuning::UnitValues& s) {
             piece(body, "Staff", Shape::Cylinder, {0.45f, 1.0f, 0.25f}, {0.08f, 0.8f, 0.08f}, kWood);
             piece(body, "Orb", Shape::Sphere, {0.45f, 1.85f, 0.25f}, glm::vec3(0.25f), s.accent);
             break;
+        // Seen from the side as the battle camera sees a marching unit, the
+        // gear reads by where it stands out: a militiaman's wide hat and the
+        // club over his shoulder, a swordsman's blade held out in front, a
+        // spearman's tall spear.
         case Gear::Club:
-            piece(body, "Cap", Shape::Sphere, {0, 1.55f, 0}, {0.44f, 0.2f, 0.44f}, s.accent);
-            piece(body, "Club", Shape::Cylinder, {0.45f, 0.95f, 0.3f}, {0.14f, 0.35f, 0.14f}, kWood, {30, 0, 0});
+            piece(body, "Cap", Shape::Sphere, {0, 1.58f, 0}, {0.44f, 0.2f, 0.44f}, s.accent);
+            piece(body, "Hat brim", Shape::Cylinder, {0, 1.56f, 0}, {0.95f, 0.03f, 0.95f}, s.accent);
+            piece(body, "Club", Shape::Cylinder, {0.45f, 1.35f, -0.3f}, {0.2f, 0.45f, 0.2f}, kWood, {-35, 0, 0});
             break;
         case Gear::Sword:
             piece(body, "Helmet", Shape::Sphere, {0, 1.52f, 0}, {0.46f, 0.3f, 0.46f}, kSteel);
-            piece(body, "Sword", Shape::Box, {0.45f, 1.05f, 0.35f}, {0.08f, 0.8f, 0.04f}, s.accent, {35, 0, 0});
+            piece(body, "Sword", Shape::Box, {0.45f, 1.05f, 0.75f}, {0.12f, 1.1f, 0.06f}, s.accent, {70, 0, 0});
             break;
         case Gear::Spear:
             piece(body, "Helmet", Shape::Cone, {0, 1.66f, 0}, {0.45f, 0.2f, 0.45f}, kSteel);
-            piece(body, "Spear", Shape::Cylinder, {0.4f, 1.1f, 0.2f}, {0.06f, 1.1f, 0.06f}, kWood);
-            piece(body, "Spear tip", Shape::Cone, {0.4f, 2.3f, 0.2f}, {0.12f, 0.12f, 0.12f}, kSteel);
+            piece(body, "Spear", Shape::Cylinder, {0.4f, 1.3f, 0.2f}, {0.12f, 1.3f, 0.12f}, kWood, {25, 0, 0});
+            piece(body, "Spear tip", Shape::Cone, {0.4f, 2.61f, 0.81f}, {0.22f, 0.3f, 0.22f}, kSteel, {25, 0, 0});
             break;
         case Gear::Axe:
         case Gear::TwinAxes:
@@ -111,18 +119,23 @@ void tankBody(kf::MeshModel& body, const tuning::UnitValues& s) {
     piece(body, "Hull", Shape::Box, {0, 0.7f, 0}, {2.0f, 0.7f, 3.0f}, s.colour);
     piece(body, "Left track", Shape::Box, {-1.15f, 0.45f, 0}, {0.45f, 0.7f, 3.3f}, kDark);
     piece(body, "Right track", Shape::Box, {1.15f, 0.45f, 0}, {0.45f, 0.7f, 3.3f}, kDark);
-    piece(body, "Turret", Shape::Box, {0, 1.35f, -0.2f}, heavy ? glm::vec3(1.6f, 0.7f, 1.7f) : glm::vec3(1.3f, 0.55f, 1.3f), s.accent);
     if (siege) {
-        piece(body, "Mortar", Shape::Cylinder, {0, 1.9f, 0.4f}, {0.45f, 0.6f, 0.45f}, kDark, {-40, 0, 0});
+        // No turret: a squat mortar at the back, its wide tube pointing high, tells it from the gun tanks.
+        piece(body, "Mortar base", Shape::Box, {0, 1.2f, -0.6f}, {1.4f, 0.4f, 1.2f}, s.accent);
+        piece(body, "Mortar", Shape::Cylinder, {0, 2.4f, -0.5f}, {0.85f, 1.2f, 0.85f}, kDark, {20, 0, 0});
     } else {
+        piece(body, "Turret", Shape::Box, {0, 1.35f, -0.2f}, heavy ? glm::vec3(1.6f, 0.7f, 1.7f) : glm::vec3(1.3f, 0.55f, 1.3f), s.accent);
         piece(body, "Barrel", Shape::Cylinder, {0, 1.4f, 1.3f}, {0.18f, 0.9f, 0.18f}, kDark, {90, 0, 0});
         if (heavy) piece(body, "Barrel 2", Shape::Cylinder, {0.45f, 1.4f, 1.1f}, {0.12f, 0.6f, 0.12f}, kDark, {90, 0, 0});
     }
 }
 
-std::shared_ptr<const kf::AnimatorController> unitController(float attackCycle) {
+// A unit that rises from the ground starts in "Rise" and stands up once it has played.
+std::shared_ptr<const kf::AnimatorController> unitController(float attackCycle, bool rises) {
     auto c = std::make_shared<kf::AnimatorController>();
+    if (rises) c->addState("Rise", kRiseSeconds, false);
     c->addState("Idle", 1.0f);
+    if (rises) c->addTransition("Rise", "Idle").afterExitTime(1.0f);
     c->addState("Attack", attackCycle);
     c->addState("Spawn", 1.0f);
     c->addTransition("Idle", "Attack").whenTrue("Attacking");
@@ -143,6 +156,7 @@ UnitParts::UnitParts(const tuning::UnitValues& values)
       ring_(radius_ * 2.6f * lookScale_) {}
 
 bool UnitParts::shooter() const { return values_.gear == Gear::Bow || values_.gear == Gear::Crossbow; }
+bool UnitParts::melee() const { return !tank_ && !shooter() && values_.gear != Gear::Staff; }
 
 float UnitParts::healthBarHeight() const { return (tank_ ? 2.6f : 2.3f) * size_; }
 float UnitParts::healthBarWidth() const { return (tank_ ? 2.2f : 1.1f) * lookScale_; }
@@ -157,7 +171,7 @@ void UnitParts::addAgent(kf::Object& root) const {
 }
 
 void UnitParts::addAnimator(kf::Object& root) const {
-    root.add<kf::Animator>().controller = unitController(values_.attackCycle);
+    root.add<kf::Animator>().controller = unitController(values_.attackCycle, values_.risesFromGround);
 }
 
 void UnitParts::addBody(kf::Object& root) const {
@@ -198,6 +212,28 @@ void UnitParts::addShooterParts(kf::Object& root) const {
     spawner.transform().setLocalPosition(glm::vec3(0.2f, 1.3f, 0.7f) * size_);
     part(root, "Animation arrow", Shape::Cylinder, glm::vec3(0.0f, 1.05f, 0.45f) * size_,
          glm::vec3(0.03f, 0.35f, 0.03f) * lookScale_, kWood, {90, 0, 0});
+}
+
+void UnitParts::addHitSparks(kf::Object& root) const {
+    kf::Object& at = root.createChild("Hit sparks");
+    at.transform().setLocalPosition(glm::vec3(0.0f, 1.0f, 0.8f) * size_);
+    auto& sparks = at.add<kf::ParticleEffect>();
+    sparks.kind = "sparks";
+    sparks.withAttacks = true;
+    sparks.size = 0.6f * size_;
+}
+
+void UnitParts::addRising(kf::Object& root, kf::AudioClipPtr sound) const {
+    kf::Object& at = root.createChild("Rising");
+    auto& dust = at.add<kf::ParticleEffect>();
+    dust.kind = "dust";
+    dust.duration = kRiseSeconds + 0.3f;
+    dust.colour = {0.55f, 0.48f, 0.36f, 1.0f};
+    dust.size = 1.2f * size_;
+    auto& voice = at.add<kf::AudioSource>();
+    voice.setClip(std::move(sound));
+    voice.playOnAwake = true;
+    voice.volume = 0.5f;
 }
 
 void UnitParts::addRaiseEffect(kf::Object& root) const {

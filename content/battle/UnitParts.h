@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "content/battle/BattleTuning.h"
+#include "platform/audio/AudioClip.h"
 
 namespace kf {
 class MeshModel;
@@ -24,6 +25,8 @@ public:
 
     bool tank() const { return tank_; }
     bool shooter() const;
+    // Fights hand to hand: neither a shooter nor a tank (which fires shells) nor a caster.
+    bool melee() const;
     float radius() const { return radius_; }
     // Where the health bar floats above the unit's feet, and how wide it is.
     float healthBarHeight() const;
@@ -40,6 +43,10 @@ public:
     void addSelectionMarker(kf::Object& root) const;
     // "Arrow spawner" and "Animation arrow" of a shooter.
     void addShooterParts(kf::Object& root) const;
+    // "Hit sparks" of a unit that fights hand to hand: thrown out where its blows land.
+    void addHitSparks(kf::Object& root) const;
+    // "Rising": the dust and the sound of a unit coming up out of the ground (a skeleton).
+    void addRising(kf::Object& root, kf::AudioClipPtr sound) const;
     // "Spawn effect" of a caster, played while it raises skeletons.
     void addRaiseEffect(kf::Object& root) const;
 

@@ -1,11 +1,11 @@
 #include "content/battle/UnitTemplates.h"
 
+#include "content/battle/EffectTemplates.h"
 #include "content/battle/UnitParts.h"
 
 #include "battle/Character.h"
 #include "battle/archer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshModel.h"
 #include "platform/render/ParticleEffect.h"
@@ -32,11 +32,6 @@ void healthBar(kf::Object& root, const UnitParts& parts, float lives, bool playe
     slider.setRange(0.0f, lives);
     slider.setValueWithoutNotify(lives);
 }
-
-kf::AudioClipPtr clip(kf::Engine& engine, std::string_view name) {
-    kf::ClipLibrary* clips = engine.service<kf::ClipLibrary>();
-    return clips ? clips->get(name) : nullptr;
-}
 }  // namespace
 
 const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitValues& s, bool player, const UnitLinks& links) {
@@ -56,8 +51,8 @@ const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitValues&
     unit.attackTag = player ? "Enemy" : "Knight";
     unit.attackCastleTag = player ? "Enemy Castle" : "Player Castle";
     unit.dieParticles = links.dieParticles;
-    unit.attackAudio = clip(engine, tank ? "cannon" : "sword");
-    unit.runAudio = clip(engine, tank ? "engine" : "footsteps");
+    unit.attackAudio = gameClip(engine, tank ? "cannon" : "sword");
+    unit.runAudio = gameClip(engine, tank ? "engine" : "footsteps");
     unit.wizard = s.caster;
     unit.skeleton = links.skeleton;
     unit.skeletonAmount = s.skeletons;
@@ -83,6 +78,8 @@ const kf::Prefab& makeUnitTemplate(kf::Engine& engine, const tuning::UnitValues&
         root.add<archer>().arrow = links.arrow;
     }
     if (s.caster) parts.addRaiseEffect(root);
+    if (parts.melee()) parts.addHitSparks(root);
+    if (s.risesFromGround) parts.addRising(root, gameClip(engine, "bones rising"));
     return prefab;
 }
 

@@ -9,6 +9,8 @@
 #include "campaign/levelselectmanager.h"
 #include "content/frontend/HudLook.h"
 #include "frontend/behaviours/ShownWith.h"
+#include "content/frontend/MenuBackdrop.h"
+#include "content/frontend/MenuLook.h"
 #include "frontend/camera/FitWidthToScreen.h"
 #include "frontend/menus/TileHover.h"
 #include "frontend/nowLoading.h"
@@ -93,6 +95,8 @@ kf::Object& tapButton(kf::Scene& scene, kf::Object* parent, const std::string& n
     paintMesh(button, kf::MeshRenderer::Shape::Box, colour);
     button.add<kf::BoxCollider>();
     button.add<TileHover>();
+    look::bevelTile(button, colour);
+    look::tileShadow(scene, &holder, name + " shadow", glm::vec3(0.0f), scale, 0.12f);
     caption(holder, text, {scale.x, scale.z}, fontSize, textColour);
     return button;
 }
@@ -132,20 +136,21 @@ void addCamera(kf::Scene& scene) {
     auto& fit = o.add<FitWidthToScreen>();
     fit.halfWidth = 15.5f;
     fit.distance = kCameraHeight;
-    camera.background = {0.16f, 0.2f, 0.26f, 1.0f};
+    // Over the battlefield behind the menus, which lies far below: this camera sees the board alone.
+    camera.clearColour = false;
+    camera.farClip = kCameraHeight * 2.0f;
+    look::menuBackdrop(scene, camera.depth - 1);
     kf::Object& sun = scene.create("Sun");
     sun.transform().setEulerAngles({60.0f, 30.0f, 0.0f});
     sun.add<kf::Light>().intensity = 1.1f;
 }
 
-void addBackdrop(kf::Scene& scene) {
-    kf::Object& ground = scene.create("Ground");
-    ground.transform().setLocalScale({6.0f, 1.0f, 4.0f});
-    paintMesh(ground, kf::MeshRenderer::Shape::Plane, {0.55f, 0.7f, 0.45f, 1.0f}, "grass");
+// The board under the buttons: dark glass over the battlefield, as on the other menus.
+void addBoard(kf::Scene& scene) {
     kf::Object& table = scene.create("Board");
     table.transform().setPosition({0.0f, 0.05f, -0.6f});
     table.transform().setLocalScale({29.0f, 0.1f, 15.6f});
-    paintMesh(table, kf::MeshRenderer::Shape::Box, {0.6f, 0.45f, 0.32f, 1.0f}, "wood");
+    paintMesh(table, kf::MeshRenderer::Shape::Box, look::kBoard).castShadows = false;
 }
 
 // A gold tab with "WON" in the corner of a level's button, shown once the level is won.
@@ -225,7 +230,7 @@ void addLoadingOverlay(kf::Scene& scene) {
 void buildLevelSelect(kf::Engine& engine) {
     kf::Scene& scene = engine.scene();
     addCamera(scene);
-    addBackdrop(scene);
+    addBoard(scene);
     kf::Object& manager = scene.create("Level select");
     manager.add<kf::AudioSource>();
     auto& select = manager.add<levelselectmanager>();

@@ -89,8 +89,8 @@ void details(kf::Object& panel, Shop& shop) {
     kf::Object& price = kf::ui::panel(box, "Unit price", Placement::at({0.5f, 0}, {0, 110}, {120, 44}), kPanel);
     gemCount(price, 22);
     shop.unitPrice = &price;
-    kf::ui::Button& unlock = kf::ui::button(box, "Unlock button", "Unlock unit",
-                                            Placement::at({0.5f, 0}, {0, 35}, {230, 54}), hud::bind(shop, &Shop::unlock));
+    kf::ui::Button& unlock = hud::button(box, "Unlock button", "Unlock unit", Placement::at({0.5f, 0}, {0, 35}, {230, 54}),
+                                         hud::bind(shop, &Shop::unlock), glm::vec4(1.0f));
     shop.unlockButton = &unlock.object();
     // Light bold caption: it reads on all three of the button's colours.
     if (auto* caption = unlock.object().getInChildren<kf::ui::Text>()) {
@@ -118,8 +118,8 @@ void panelContents(kf::Engine& engine, kf::Object& panel, Shop& shop) {
     shop.buttonPanel = &entries;
     shop.shopButton = &entryTemplate(engine);
     details(panel, shop);
-    kf::ui::Button& close = kf::ui::button(panel, "Close shop", "Close", Placement::at({0, 0}, {30, 30}, {160, 44}),
-                                           hud::bind(shop, &Shop::closePanel), kButton);
+    kf::ui::Button& close = hud::button(panel, "Close shop", "Close", Placement::at({0, 0}, {30, 30}, {160, 44}),
+                                        hud::bind(shop, &Shop::closePanel), kButton);
     panel.transform().parent()->add<BackClosesPanel>().closeButton = &close.object();
 }
 

@@ -10,6 +10,7 @@
 #include "content/battle/EffectTemplates.h"
 #include "content/duel/DuelSides.h"
 #include "content/duel/DuelUnits.h"
+#include "duel/BattleSummary.h"
 #include "duel/BoxSelectUnits.h"
 #include "duel/CastleMultiplayer.h"
 #include "duel/SideLook.h"
@@ -120,6 +121,7 @@ const kf::Prefab& makeDuelCastleTemplate(kf::Engine& engine) {
     auto& castle = root.add<CastleMultiplayer>();
     root.add<BoxSelectUnits>();
     root.add<RematchRequest>();
+    root.add<BattleSummary>();
     const glm::vec3 masterPosition{-tuning::battle().castleX, 0.0f, 0.0f};
     camera(root, masterPosition);
     parts(engine, root, castle);

@@ -129,6 +129,8 @@ const kf::Prefab& unitTemplate(kf::Engine& engine, const std::string& name, cons
         root.add<Archer>().arrow = links.arrow;
     }
     if (s.caster) parts.addRaiseEffect(root);
+    if (parts.melee()) parts.addHitSparks(root);
+    if (s.risesFromGround) parts.addRising(root, gameClip(engine, "bones rising"));
     return prefab;
 }
 

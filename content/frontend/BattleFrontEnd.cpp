@@ -30,6 +30,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/Text.h"
 
 namespace keepfall {
@@ -155,6 +156,19 @@ void lightingPanel(kf::Object& content, Settings& s) {
     s.brightnessSlider = sliderRow(row, "Brightness slider", "Brightness", 0.1f, 1.0f, 0.4f, s, &Settings::SetAmbientLight);
 }
 
+// Whether a blast shakes the camera.
+void cameraShakeRow(Row& row, Settings& s) {
+    row.caption("Camera shake");
+    kf::ui::Toggle& t = kf::ui::toggle(row.panel, "Camera shake toggle", "On blasts", row.widget(), true);
+    // The toggle's own caption is dark ink, made for light panels.
+    if (auto* caption = t.object().findChild("Label")->get<kf::ui::Text>()) caption->colour = hud::kText;
+    t.onValueChanged.add([ref = kf::Ref<Settings>(&s)](bool on) {
+        if (Settings* settings = ref.get()) settings->SetCameraShake(on);
+    });
+    s.cameraShakeToggle = &t;
+    ++row.index;
+}
+
 void cameraPanel(kf::Object& content, Settings& s) {
     Row row{subPanel(content, "Camera panel")};
     // The move speed never reaches 0: a stored 0 means no settings were ever stored.
@@ -164,6 +178,7 @@ void cameraPanel(kf::Object& content, Settings& s) {
                                             &Settings::SetCamMouseSensitivity);
     s.camClampAngleSlider =
         sliderRow(row, "Camera clamp angle slider", "Clamp angle", 10.0f, 90.0f, 80.0f, s, &Settings::SetCamClampAngle);
+    cameraShakeRow(row, s);
 }
 
 void tabs(kf::Object& content, Settings& s) {

@@ -9,6 +9,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/PressLift.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 
 namespace keepfall::hud {
@@ -45,10 +47,12 @@ kf::Object& modal(kf::Object& parent, const std::string& name, glm::vec2 cardSiz
 kf::ui::Button& button(kf::Object& parent, const std::string& name, const std::string& caption,
                        const kf::ui::Placement& at, std::function<void()> onClick, glm::vec4 colour) {
     kf::ui::Button& b = kf::ui::button(parent, name, caption, at, std::move(onClick), colour);
-    b.object().get<kf::ui::Image>()->sprite = "rounded";
+    b.object().get<kf::ui::Image>()->sprite = "button";
     auto& rim = b.object().add<kf::ui::Outline>();
     rim.effectColour = {colour.r * 0.4f, colour.g * 0.4f, colour.b * 0.4f, 1.0f};
     rim.effectDistance = {2.0f, -2.0f};
+    b.object().add<kf::ui::Shadow>();
+    b.object().add<kf::ui::PressLift>();
     if (auto* text = b.object().getInChildren<kf::ui::Text>()) {
         text->style = kf::ui::Text::Style::Bold;
         text->colour = kInk;

@@ -115,15 +115,43 @@ kf::Object& flatButton(kf::Scene& scene, const std::string& name, const std::str
     tile(button, colour);
     button.add<kf::BoxCollider>();
     button.add<TileHover>();
+    bevelTile(button, colour);
     // A darker rim under the tile gives it an edge against the board.
     kf::Object& rim = scene.create(name + " rim");
     rim.transform().setPosition(position - glm::vec3(0.0f, 0.05f, 0.0f));
-    rim.transform().setLocalScale({scale.x + 0.25f, 0.01f, scale.z + 0.25f});
+    rim.transform().setLocalScale({scale.x + 0.1f, 0.01f, scale.z + 0.1f});
     tile(rim, colour * glm::vec4(0.45f, 0.45f, 0.45f, 1.0f));
+    tileShadow(scene, nullptr, name + " shadow", position, scale, 0.07f);
     const int fontSize = int(std::min(scale.z, 2.0f) * 38.0f);
     caption(scene, name + " caption", text, position + glm::vec3(0.0f, 0.05f, 0.0f), {scale.x, scale.z}, fontSize,
             {0.1f, 0.08f, 0.05f, 1.0f});
     return button;
+}
+
+void bevelTile(kf::Object& tile, glm::vec4 colour) {
+    // Thin strips just above the tile's top face, along its upper and lower edges.
+    const struct {
+        const char* name;
+        float z, shade;
+    } edges[] = {{"Bevel light", 0.44f, 1.35f}, {"Bevel dark", -0.44f, 0.6f}};
+    for (const auto& e : edges) {
+        kf::Object& strip = tile.scene().create(e.name, &tile);
+        strip.transform().setLocalPosition({0.0f, 0.02f, e.z});
+        strip.transform().setLocalScale({0.98f, 1.0f, 0.12f});
+        auto& mesh = strip.add<kf::MeshRenderer>();
+        mesh.material().colour = glm::vec4(glm::min(glm::vec3(colour) * e.shade, glm::vec3(1.0f)), colour.a);
+        mesh.castShadows = false;
+    }
+}
+
+kf::Object& tileShadow(kf::Scene& scene, kf::Object* parent, const std::string& name, glm::vec3 position,
+                       glm::vec3 scale, float drop) {
+    // A sheet just under the tile's bottom face, so the tile always hides its part of it.
+    kf::Object& shadow = scene.create(name, parent);
+    shadow.transform().setLocalPosition(position + glm::vec3(drop, -scale.y * 0.5f - 0.02f, -1.4f * drop));
+    shadow.transform().setLocalScale({scale.x, 0.002f, scale.z});
+    tile(shadow, {0.0f, 0.0f, 0.0f, 0.45f});
+    return shadow;
 }
 
 kf::Object& loadingOverlay(kf::Scene& scene) {

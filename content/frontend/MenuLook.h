@@ -35,10 +35,19 @@ kf::Object& caption(kf::Scene& scene, const std::string& name, const std::string
 // A title lying on the board, its letters standing out of it: a dark outline
 // and, beneath, copies stepping down the screen in deepening gold.
 kf::Object& title(kf::Scene& scene, const std::string& text, glm::vec3 position, glm::vec2 size, int fontSize);
-// A flat tap button: its object (named `name`) has the collider and the tile;
-// the caption is a separate object so the squash of a press leaves it legible.
+// A flat tap button in the game's button style: its object (named `name`)
+// has the collider and the bevelled tile, with its shadow beneath; the
+// caption is a separate object so the squash of a press leaves it legible.
 kf::Object& flatButton(kf::Scene& scene, const std::string& name, const std::string& text, glm::vec3 position,
                        glm::vec3 scale, glm::vec4 colour);
+// The game's button style on a 3D tile (a box one unit across, scaled): a
+// bright edge along its top and a dark one along its bottom, as the
+// interface's buttons have, moving with the tile when it is pressed.
+void bevelTile(kf::Object& tile, glm::vec4 colour);
+// A tile's drop shadow just under the tile centred at `position`, `drop`
+// world units down and to the right on the screen (x right, -z down).
+kf::Object& tileShadow(kf::Scene& scene, kf::Object* parent, const std::string& name, glm::vec3 position,
+                       glm::vec3 scale, float drop);
 // The loading overlay, in front of the camera when it fades in.
 kf::Object& loadingOverlay(kf::Scene& scene);
 // The object that makes the music player once per run, and the player's template.

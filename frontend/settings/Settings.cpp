@@ -7,6 +7,7 @@
 
 #include "keys/StoredKeys.h"
 #include "frontend/camera/CamController.h"
+#include "frontend/camera/CameraShake.h"
 #include "platform/audio/AudioListenerVolume.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Shown.h"
@@ -15,6 +16,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 
 namespace keepfall {
 
@@ -80,6 +82,7 @@ void Settings::start() {
         applyShadowDistance();
         applyShadowCascades();
         applyShadowProjection();
+        applyCameraShake();
     }
     findPanels();
 }
@@ -206,6 +209,10 @@ void Settings::applyVolume() {
     show(volumeSlider, v);
 }
 
+void Settings::applyCameraShake() {
+    if (cameraShakeToggle) cameraShakeToggle->setIsOnWithoutNotify(CameraShake::wanted(engine()));
+}
+
 void Settings::reapplyPlayerChoices() {
     applyBlendWeights();
     applyAntiAliasing();
@@ -321,6 +328,10 @@ void Settings::SetCamClampAngle() {
     if (!store_) return;
     CamController::clampAngle(engine()) = valueOf(camClampAngleSlider);
     store_->setFloat(keys::kCamClampAngle, CamController::clampAngle(engine()));
+}
+
+void Settings::SetCameraShake(bool on) {
+    if (store_) store_->setInt(keys::kCameraShake, on ? 1 : 0);
 }
 
 void Settings::showOnly(const kf::ObjectRef& panel) {

@@ -9,6 +9,7 @@ class QualitySettings;
 namespace ui {
 class Dropdown;
 class Slider;
+class Toggle;
 }  // namespace ui
 }  // namespace kf
 
@@ -35,6 +36,7 @@ public:
         anisotropicFilteringDropdown, shadowCascadesDropdown, shadowProjectionDropdown;
     kf::Ref<kf::ui::Slider> brightnessSlider, volumeSlider, shadowDistanceSlider, camMoveSpeedSlider,
         camZoomSpeedSlider, camMouseSensitivitySlider, camClampAngleSlider;
+    kf::Ref<kf::ui::Toggle> cameraShakeToggle;
     // Found by name when the scene starts.
     kf::ObjectRef generalPanel, musicPanel, lightingPanel, cameraPanel;
 
@@ -59,6 +61,7 @@ public:
     void SetCamZoomSpeed();
     void SetCamMouseSensitivity();
     void SetCamClampAngle();
+    void SetCameraShake(bool on);
     void GeneralPanelActive();
     void MusicPanelActive();
     void LightningPanelActive();
@@ -85,6 +88,7 @@ private:
     void applyShadowProjection();
     void applyAmbientLight();
     void applyVolume();
+    void applyCameraShake();
     void reapplyPlayerChoices();
     void findPanels();
     void showOnly(const kf::ObjectRef& panel);

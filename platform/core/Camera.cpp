@@ -28,7 +28,7 @@ float Camera::aspect() const {
 
 glm::mat4 Camera::view() const {
     const Transform& t = transform();
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position() + shake) * glm::mat4_cast(t.rotation());
     return glm::inverse(world);
 }
 

@@ -26,6 +26,9 @@ public:
     bool clearColour = true;  // false: drawn over what the cameras before it drew
     int depth = 0;  // drawn in increasing depth order
     bool isMain = false;  // the main camera (one per scene)
+    // A passing nudge of the view in world units (a blast's shake): what is
+    // drawn and what the pointer meets move with it, the transform does not.
+    glm::vec3 shake{0.0f};
 
     // The first active main camera of the scene (or the first active camera).
     static Camera* main(const Scene& scene);

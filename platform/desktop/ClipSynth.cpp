@@ -164,6 +164,36 @@ std::vector<float> fanfare(int rate, bool rising) {
     return finish(c, 0.5f);
 }
 
+std::vector<float> thud(int rate) {
+    // A body landing: a dull low knock and a puff of dark noise (dust kicked up).
+    Clip c(rate, 0.35f);
+    tone(c, 0, 0.25f, 110, 0.9f, 22.0f, 60);
+    noiseBurst(c, 0, 0.35f, 0.7f, 11.0f, 0.95f, 8);
+    return finish(c, 0.5f);
+}
+
+std::vector<float> rattle(int rate) {
+    // Bones knocking as they come up out of the ground: short dry clicks,
+    // closer together as it rises, over a low scrape of earth.
+    Clip c(rate, 0.9f);
+    float at = 0.0f;
+    for (int k = 0; at < 0.82f; ++k) {
+        noiseBurst(c, at, 0.03f, 0.8f, 140.0f, 0.35f, 20 + std::uint32_t(k));
+        tone(c, at, 0.03f, 700.0f + 90.0f * float(k % 4), 0.3f, 120.0f);
+        at += 0.09f - 0.006f * float(k % 8);
+    }
+    noiseBurst(c, 0, 0.9f, 0.35f, 2.5f, 0.97f, 9);
+    return finish(c, 0.45f);
+}
+
+std::vector<float> crash(int rate) {
+    // Stone giving way: a long low roar of rubble with knocks of falling blocks in it.
+    Clip c(rate, 1.3f);
+    noiseBurst(c, 0, 1.3f, 1.0f, 2.6f, 0.97f, 10);
+    for (int k = 0; k < 6; ++k) tone(c, 0.12f * float(k) + 0.03f * float(k % 2), 0.2f, 70.0f + 15.0f * float(k % 3), 0.6f, 25.0f);
+    return finish(c, 0.7f);
+}
+
 std::vector<float> blip(int rate) {
     Clip c(rate, 0.12f);
     tone(c, 0, 0.12f, 880, 1.0f, 30.0f);
@@ -187,6 +217,9 @@ std::vector<float> synthesizeClip(std::string_view nameIn, int rate) {
     if (has(name, {"sword", "hit", "attack", "clang"})) return clang(rate);
     if (has(name, {"arrow", "bow"})) return whoosh(rate);
     if (has(name, {"gold", "coin"})) return chime(rate);
+    if (has(name, {"deploy", "thud"})) return thud(rate);
+    if (has(name, {"bones", "rattle"})) return rattle(rate);
+    if (has(name, {"rubble", "collapse", "crash"})) return crash(rate);
     if (has(name, {"win", "victory"})) return fanfare(rate, true);
     if (has(name, {"lose", "defeat"})) return fanfare(rate, false);
     if (has(name, {"tap", "click", "button"})) return click(rate);

@@ -11,7 +11,9 @@ namespace kf {
 // click, "sword"/"hit"/"attack" a clang, "arrow"/"bow" a whoosh,
 // "explosion"/"bomb" a boom, "cannon" a shot, "footstep"/"march"/"walk" a
 // looping tread, "engine" a looping rumble, "music" a looping tune, "gold"/
-// "coin" a chime, "win"/"victory" a fanfare, "lose"/"defeat" a falling
+// "coin" a chime, "deploy"/"thud" a landing knock with dust, "bones"/"rattle"
+// dry clicks over a scrape of earth, "rubble"/"collapse"/"crash" falling stone,
+// "win"/"victory" a fanfare, "lose"/"defeat" a falling
 // tone; any other name a soft blip. Mono samples in -1..1.
 std::vector<float> synthesizeClip(std::string_view name, int sampleRate);
 

@@ -55,6 +55,8 @@ void DrawList::build(const Scene& scene, const View& view) {
     view_ = view;
     for (Batch& b : batches_) b.instances.clear();
     lights_.clear();
+    attackBurstStride_ = std::max(1, (attackBursts_ + kAttackBurstBudget - 1) / kAttackBurstBudget);
+    attackBursts_ = 0;
     for (const Object* o : scene.objects())
         if (!o->transform().parent() && !o->destroyed()) visit(*o, glm::mat4(1.0f), {});
 
@@ -94,10 +96,16 @@ void DrawList::visit(const Object& o, const glm::mat4& parentWorld, PoseState po
     if (blob && pose.castShadows && addBlob(*blob, world)) pose.castShadows = false;
     if (animator && animator->enabled()) {
         const AnimatorStateInfo info = animator->currentState();
-        if (info.state) pose = {poseKindOf(info.state->name), info.state->loop ? info.normalizedTime : info.phase};
+        // A new movement keeps what the objects above decided of the shadow (a blob cast instead).
+        if (info.state) {
+            pose.kind = poseKindOf(info.state->name);
+            pose.time = info.state->loop ? info.normalizedTime : info.phase;
+        }
         // Standing in its state but on the move: it walks.
-        if (pose.kind == PoseKind::Stand && agent && agent->enabled() && glm::length(agent->velocity()) > 0.1f)
-            pose = {PoseKind::Walk, walkPhase(glm::vec3(world[3]), agent->velocity())};
+        if (pose.kind == PoseKind::Stand && agent && agent->enabled() && glm::length(agent->velocity()) > 0.1f) {
+            pose.kind = PoseKind::Walk;
+            pose.time = walkPhase(glm::vec3(world[3]), agent->velocity());
+        }
         world = world * rootPose(pose.kind, pose.time);
     }
     addMeshes(o, world, pose);
@@ -121,7 +129,7 @@ void DrawList::addMeshes(const Object& o, const glm::mat4& world, PoseState pose
         } else if (const auto* light = componentCast<Light>(c.get()); light && light->enabled()) {
             addLight(*light, world);
         } else if (const auto* pe = componentCast<ParticleEffect>(c.get()); pe && pe->enabled()) {
-            addParticles(*pe, world);
+            addParticles(*pe, world, pose);
         }
     }
 }
@@ -201,10 +209,12 @@ void DrawList::addLight(const Light& light, const glm::mat4& world) {
     lights_.push_back(l);
 }
 
-void DrawList::addParticles(const ParticleEffect& effect, const glm::mat4& world) {
-    if (!effect.isPlaying()) return;
-    const float u = effect.loop ? std::fmod(effect.time(), effect.duration) / effect.duration
-                                : effect.time() / std::max(effect.duration, 1e-3f);
+void DrawList::addParticles(const ParticleEffect& effect, const glm::mat4& world, PoseState pose) {
+    if (effect.withAttacks && (pose.kind != PoseKind::Attack || attackBursts_++ % attackBurstStride_ != 0)) return;
+    if (!effect.withAttacks && !effect.isPlaying()) return;
+    const float u = effect.withAttacks ? pose.time - std::floor(pose.time)
+                    : effect.loop      ? std::fmod(effect.time(), effect.duration) / effect.duration
+                                       : effect.time() / std::max(effect.duration, 1e-3f);
     if (u >= 1.0f) return;
     const glm::vec3 origin(world[3]);
     const float scale = effect.size * glm::length(glm::vec3(world[0]));

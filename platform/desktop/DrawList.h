@@ -94,6 +94,10 @@ public:
     // blended quad each.
     static constexpr float kBlobFadeBelowPixels = 18.0f;
     static constexpr float kBlobDropBelowPixels = 13.0f;
+    // Attack bursts (hit sparks) drawn in a frame at most, about: in a crowd
+    // striking together only every nth is drawn, n from the previous frame's
+    // count, so a battle's thousands of blows cost a few thousand sparks.
+    static constexpr int kAttackBurstBudget = 120;
     // Walks the scene: mesh renderers (posed by their animators) and particle effects.
     void build(const Scene& scene, const View& view);
 
@@ -121,7 +125,8 @@ private:
     // lighting and batch.
     BatchKey keyFor(MeshKind shape, const glm::mat4& world, int texture, bool transparent, bool castShadows) const;
     void addLight(const Light& light, const glm::mat4& world);
-    void addParticles(const ParticleEffect& effect, const glm::mat4& world);
+    // A burst that follows attacks takes its progress from the pose it is under.
+    void addParticles(const ParticleEffect& effect, const glm::mat4& world, PoseState pose);
     Batch& batch(const BatchKey& key);
     int textureIndex(const std::string& name);
 
@@ -132,6 +137,8 @@ private:
     std::vector<std::string> textureNames_;
     std::unordered_map<std::string, int> textureIndex_;
     View view_;
+    int attackBursts_ = 0;      // met on this walk
+    int attackBurstStride_ = 1;  // every nth drawn, from the walk before
 };
 
 }  // namespace kf

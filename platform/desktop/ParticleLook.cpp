@@ -25,6 +25,12 @@ constexpr int kFireAndSmoke = 48, kFlash = 1, kRing = 16, kDebris = 12;
 // A part's collapse: stones falling from all over its height, then its dust.
 constexpr int kStones = 24, kCollapseDust = 16;
 
+// A deployment: sparks rising in a ring, then (at full quality) dust kicked up round the feet.
+constexpr int kDeploySparks = 24, kDeployDust = 10;
+
+// A hit: sparks out of the point struck; the lower quality levels throw half as many.
+constexpr int kSparks = 14;
+
 bool fallingStone(float r0, float r1, float r2, glm::vec3 around, float u, Particle& p) {
     const float born = 0.25f * r0;
     if (u < born) return false;
@@ -79,6 +85,35 @@ bool debris(float r0, float r1, glm::vec3 around, float u, Particle& p) {
     return true;
 }
 
+bool deploySpark(float r1, float r2, glm::vec3 around, float u, Particle& p) {
+    const float t = easeOut(u);
+    p.offset = around * (0.3f + 0.5f * t) + glm::vec3(0, 0.1f + 1.2f * t * (0.6f + 0.4f * r1), 0);
+    p.size = 0.18f * (1.0f - u) + 0.05f;
+    p.colour = {glm::mix(glm::vec3(1.0f, 0.95f, 0.6f), glm::vec3(1.0f), r2), std::pow(1.0f - u, 1.5f)};
+    return true;
+}
+
+bool deployDust(float r0, float r1, glm::vec3 around, float u, Particle& p) {
+    // Kicked out low round the feet, spreading wider than the sparks and settling.
+    const float t = easeOut(u);
+    p.offset = around * (0.5f + 1.1f * t * (0.6f + 0.4f * r1)) + glm::vec3(0.0f, 0.15f + 0.25f * t * r0, 0.0f);
+    p.size = 0.5f + 0.5f * t;
+    p.colour = {0.6f, 0.5f, 0.36f, 0.9f * (1.0f - u * u)};
+    return true;
+}
+
+bool spark(float r0, float r1, float r2, glm::vec3 around, float u, Particle& p) {
+    // Thrown out of the point struck as the blow lands, falling as they cool.
+    constexpr float kBorn = 0.45f, kLasts = 0.3f;
+    if (u < kBorn || u >= kBorn + kLasts) return false;
+    const float t = (u - kBorn) / kLasts;
+    const glm::vec3 dir = around + glm::vec3(0.0f, 0.3f + 0.9f * r1, 0.0f);
+    p.offset = dir * (0.5f + 0.6f * r2) * easeOut(t) - glm::vec3(0.0f, 0.6f * t * t, 0.0f);
+    p.size = 0.45f * (1.0f - 0.6f * t) + 0.1f * r0;
+    p.colour = {glm::mix(glm::vec3(1.0f, 1.0f, 0.8f), glm::vec3(1.0f, 0.7f, 0.2f), t), 1.0f - t * t * t};
+    return true;
+}
+
 }  // namespace
 
 Look lookOf(std::string_view kind) {
@@ -88,6 +123,7 @@ Look lookOf(std::string_view kind) {
     if (kind == "collapse") return Look::Collapse;
     if (kind == "dust") return Look::Dust;
     if (kind == "raise") return Look::Raise;
+    if (kind == "sparks") return Look::Sparks;
     return Look::Puff;
 }
 
@@ -96,7 +132,9 @@ int countOf(Look look, bool full) {
         // The ring and debris come last, so leaving them out is a shorter count.
         case Look::Explosion: return kFireAndSmoke + kFlash + (full ? kRing + kDebris : 0);
         case Look::Collapse: return kStones + kCollapseDust;
-        case Look::Deploy: return 24;
+        // The dust comes after the sparks, so leaving it out is a shorter count.
+        case Look::Deploy: return kDeploySparks + (full ? kDeployDust : 0);
+        case Look::Sparks: return full ? kSparks : kSparks / 2;
         case Look::Raise: return 24;
         case Look::Dust: return 14;
         default: return 16;
@@ -105,17 +143,15 @@ int countOf(Look look, bool full) {
 
 bool particleAt(Look look, std::uint32_t seed, int i, float u, Particle& p) {
     const float r0 = rand01(seed, i, 0), r1 = rand01(seed, i, 1), r2 = rand01(seed, i, 2);
-    const int spokes = look == Look::Explosion ? kFireAndSmoke : countOf(look);
+    const int spokes = look == Look::Explosion ? kFireAndSmoke
+                       : look == Look::Deploy  ? (i < kDeploySparks ? kDeploySparks : kDeployDust)
+                                               : countOf(look);
     const float angle = glm::two_pi<float>() * (float(i) / float(spokes) + 0.3f * r0);
     const glm::vec3 around{std::cos(angle), 0.0f, std::sin(angle)};
     switch (look) {
-        case Look::Deploy: {
-            const float t = easeOut(u);
-            p.offset = around * (0.3f + 0.5f * t) + glm::vec3(0, 0.1f + 1.2f * t * (0.6f + 0.4f * r1), 0);
-            p.size = 0.18f * (1.0f - u) + 0.05f;
-            p.colour = {glm::mix(glm::vec3(1.0f, 0.95f, 0.6f), glm::vec3(1.0f), r2), std::pow(1.0f - u, 1.5f)};
-            return true;
-        }
+        case Look::Deploy:
+            return i < kDeploySparks ? deploySpark(r1, r2, around, u, p) : deployDust(r0, r1, around, u, p);
+        case Look::Sparks: return spark(r0, r1, r2, around, u, p);
         case Look::Death: {
             const float t = easeOut(u);
             const glm::vec3 dir = glm::normalize(around + glm::vec3(0, 0.8f + r1, 0));

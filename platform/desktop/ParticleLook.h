@@ -16,17 +16,19 @@ struct Particle {
 
 // The bursts of the named effect kinds, as a function of the effect's
 // progress u (0..1) and its seed, so a paused game shows a frozen burst:
-// "deploy" (a ring of sparks rising), "death" (a puff), "explosion" (a
+// "deploy" (a ring of sparks rising and dust round the feet), "sparks" (a hit:
+// sparks thrown out of the point struck as the blow lands), "death" (a puff), "explosion" (a
 // flash, a fireball turning to smoke, a shock ring over the ground and
 // debris falling back), "collapse" (stones falling from a castle part's
 // height into a cloud of dust at its foot), "dust" (a low cloud), "raise" (a rising
 // spiral). Other kinds draw a plain puff. Calls fn for each live particle;
-// without `full`, a blast leaves out its ring and debris (low quality levels).
+// without `full` (low quality levels), a blast leaves out its ring and debris,
+// a deployment its dust and hits half their sparks.
 template <typename Fn>
 void forEachParticle(std::string_view kind, std::uint32_t seed, float u, bool full, Fn&& fn);
 
 namespace particle_detail {
-enum class Look { Deploy, Death, Explosion, Collapse, Dust, Raise, Puff };
+enum class Look { Deploy, Death, Explosion, Collapse, Dust, Raise, Sparks, Puff };
 Look lookOf(std::string_view kind);
 int countOf(Look look, bool full = true);
 // Particle i of the burst at progress u; false when it is not yet born or already gone.

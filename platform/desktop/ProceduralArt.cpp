@@ -136,6 +136,16 @@ PixelImage roundedBox(float radius) {
     return img;
 }
 
+// A button's face, tinted by its colour: a rounded box lit from above, a
+// bright edge along its top and a dark one along its bottom.
+PixelImage bevelledBox() {
+    PixelImage img({64, 64});
+    img.fillRoundedRect({0, 0}, {64, 64}, 12, glm::vec4(glm::vec3(0.62f), 1.0f));
+    img.fillRoundedRect({0, 5}, {64, 64}, 12, glm::vec4(1.0f));
+    img.fillRoundedRect({3, 7}, {61, 60}, 10, glm::vec4(glm::vec3(0.9f), 1.0f));
+    return img;
+}
+
 // The picture on a unit button: a round badge with the unit's figure.
 PixelImage unitBadge(glm::vec4 back, const std::function<void(PixelImage&)>& figure) {
     PixelImage img({128, 128});
@@ -368,6 +378,7 @@ const Painters& spritePainters() {
     static const Painters painters = [] {
         Painters p = {
         {"rounded", [] { return roundedBox(12); }},
+        {"button", bevelledBox},
         {"panel", [] { return roundedBox(20); }},
         {"bar", [] { return roundedBox(30); }},
         {"circle", [] { PixelImage i({64, 64}); i.fillCircle({32, 32}, 31, glm::vec4(1)); return i; }},

@@ -264,7 +264,8 @@ int SceneRenderer::drawCamera(Engine& engine, const Camera& camera, const Sun& s
     gl.FrontFace(GL_CW);  // the engine's left-handed frame turns outward faces clockwise on screen
     int calls = 0;
     Shading current = Shading::Count;  // the first batch puts its own program in use
-    bool skyDrawn = !sky_ || camera.orthographic;
+    // A camera drawing over the ones before it keeps their picture behind it.
+    bool skyDrawn = !sky_ || camera.orthographic || !camera.clearColour;
     for (const Batch* b : list_.ordered()) {
         const BatchKey& k = b->key;
         if (k.transparent && !skyDrawn) {

@@ -8,7 +8,7 @@ namespace kf {
 
 namespace {
 float borderOf(const std::string& name) {
-    if (name == "rounded") return 14.0f;
+    if (name == "rounded" || name == "button") return 14.0f;
     if (name == "panel") return 22.0f;
     if (name == "bar") return 31.0f;
     if (name == "minimap-frame") return 12.0f;

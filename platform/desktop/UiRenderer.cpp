@@ -18,6 +18,7 @@
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "protocol/Utf8.h"
@@ -131,13 +132,20 @@ void UiRenderer::drawItem(const ui::DrawItem& item, const Mapping& m) {
         if (image) drawImage(*image, rect, m, c, shift);
         else if (text) drawText(*text, rect, m, c, shift);
     };
+    // The shadow stays where the element lies; the element and its outline move with its lift.
+    if (const auto* shadow = item.object->get<ui::Shadow>(); shadow && shadow->enabled()) {
+        glm::vec4 c = shadow->effectColour;
+        c.a *= colour.a;
+        draw(c, shadow->effectDistance);
+    }
     if (const auto* outline = item.object->get<ui::Outline>(); outline && outline->enabled()) {
         glm::vec4 c = outline->effectColour;
         c.a *= colour.a;
         const glm::vec2 d = outline->effectDistance;
-        for (glm::vec2 s : {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)}) draw(c, s);
+        for (glm::vec2 s : {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)})
+            draw(c, s + item.lift);
     }
-    draw(colour, glm::vec2(0.0f));
+    draw(colour, item.lift);
 }
 
 void UiRenderer::drawImage(const ui::Image& image, const ui::Rect& rect, const Mapping& m, glm::vec4 colour, glm::vec2 shift) {

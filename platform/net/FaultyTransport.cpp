@@ -51,16 +51,35 @@ void FaultyTransport::release(Way& way, std::int64_t now, const std::function<vo
 void FaultyTransport::connect(const std::string& host, std::uint16_t port) {
     out_ = {};
     in_ = {};
-    inner_->connect(host, port);
+    if (lineDown()) heldAttempt_ = Attempt{host, port};
+    else inner_->connect(host, port);
+}
+
+void FaultyTransport::cut(double seconds) {
+    cutUntil_ = now_() + std::int64_t(seconds * kMicros);
+    out_ = {};
+    in_ = {};
+    if (!connected_) return;
+    connected_ = false;
+    swallowInnerClose_ = true;
+    inner_->disconnect();
+    lost_.push_back({TransportEvent::Kind::Disconnected, {}, {}, DisconnectCause::ConnectionLost});
 }
 
 void FaultyTransport::disconnect() {
+    if (lineDown()) {
+        // Nothing can go out; the attempt waiting for the line is given up.
+        heldAttempt_.reset();
+        lost_.push_back({TransportEvent::Kind::Disconnected, {}, {}, DisconnectCause::ClientRequest});
+        return;
+    }
     // What was sent still goes out first, as the transport promises.
     release(out_, INT64_MAX, [&](TransportEvent& e) { inner_->send(e.channel, e.bytes); });
     inner_->disconnect();
 }
 
 void FaultyTransport::send(proto::Channel channel, std::span<const std::uint8_t> bytes) {
+    if (lineDown()) return;
     TransportEvent e;
     e.kind = TransportEvent::Kind::Received;
     e.channel = channel;
@@ -80,11 +99,30 @@ void FaultyTransport::sendDue() {
 void FaultyTransport::flush() { sendDue(); }
 
 void FaultyTransport::service(std::vector<TransportEvent>& events) {
+    for (TransportEvent& e : lost_) deliverToOwner(e, events);
+    lost_.clear();
+    const bool down = lineDown();
+    if (!down && heldAttempt_) {
+        inner_->connect(heldAttempt_->host, heldAttempt_->port);
+        heldAttempt_.reset();
+    }
     sendDue();
     arrived_.clear();
     inner_->service(arrived_);
-    for (TransportEvent& e : arrived_) hold(in_, std::move(e));
-    release(in_, now_(), [&](TransportEvent& e) { events.push_back(std::move(e)); });
+    for (TransportEvent& e : arrived_) {
+        if (swallowInnerClose_ && e.kind == TransportEvent::Kind::Disconnected) {
+            swallowInnerClose_ = false;
+            continue;
+        }
+        if (!down) hold(in_, std::move(e));
+    }
+    release(in_, now_(), [&](TransportEvent& e) { deliverToOwner(e, events); });
+}
+
+void FaultyTransport::deliverToOwner(TransportEvent& event, std::vector<TransportEvent>& events) {
+    if (event.kind == TransportEvent::Kind::Connected) connected_ = true;
+    if (event.kind == TransportEvent::Kind::Disconnected) connected_ = false;
+    events.push_back(std::move(event));
 }
 
 }  // namespace kf::net

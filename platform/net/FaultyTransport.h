@@ -3,6 +3,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -39,6 +41,12 @@ public:
     // What the wrapped transport carried (datagrams this one lost never reached it).
     TransportTraffic traffic() const override { return inner_->traffic(); }
 
+    // The line goes dead for `seconds` from now: nothing crosses it either way,
+    // and both ends count the connection lost at once, as they would once a
+    // real one timed out. An attempt to connect meanwhile goes through once
+    // the line is back.
+    void cut(double seconds);
+
 private:
     struct Held {
         std::int64_t dueMicros;
@@ -56,6 +64,8 @@ private:
     void hold(Way& way, TransportEvent event);
     void release(Way& way, std::int64_t now, const std::function<void(TransportEvent&)>& deliver);
     void sendDue();
+    bool lineDown() const { return now_() < cutUntil_; }
+    void deliverToOwner(TransportEvent& event, std::vector<TransportEvent>& events);
 
     std::unique_ptr<Transport> inner_;
     NetworkFaults faults_;
@@ -63,6 +73,15 @@ private:
     std::mt19937_64 random_;
     Way out_, in_;
     std::vector<TransportEvent> arrived_;
+    std::int64_t cutUntil_ = 0;
+    bool connected_ = false;           // as the owner knows it
+    bool swallowInnerClose_ = false;   // the wrapped transport's close of a cut connection is no news
+    std::vector<TransportEvent> lost_;  // the cut's news, for the next service
+    struct Attempt {
+        std::string host;
+        std::uint16_t port = 0;
+    };
+    std::optional<Attempt> heldAttempt_;
 };
 
 }  // namespace kf::net

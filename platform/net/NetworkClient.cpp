@@ -538,6 +538,21 @@ void NetworkClient::handle(const proto::PlayerReturned& m) {
     switchMaster(m.masterActor);
 }
 
+void NetworkClient::handle(const proto::ObjectsPassed& m) {
+    if (!inRoom()) return;
+    for (const proto::PassedObject& passed : m.objects) {
+        NetworkObject* object = objects_.find(passed.networkId);
+        if (!object || object->sceneObject || object->owner != m.fromActor) continue;
+        object->owner = m.toActor;
+        // The new owner's stream starts afresh; a receiver takes its first tick whole.
+        object->sentStream = {};
+        object->receivedStream = {};
+        if (bridge_ && object->handle)
+            bridge_->changeIdentity(object->handle, {passed.networkId, m.toActor, m.toActor == room_.localActor()});
+    }
+    netLog().info("{} objects of actor {} belong to actor {} now", m.objects.size(), m.fromActor, m.toActor);
+}
+
 void NetworkClient::switchMaster(ActorNumber master) {
     if (room_.master() == master) return;
     room_.setMaster(master);

@@ -195,6 +195,7 @@ private:
     void handle(const proto::KeptSeat& m);
     void handle(const proto::PrivateJoinFailed& m);
     void handle(const proto::PrivateRoomExpired& m);
+    void handle(const proto::ObjectsPassed& m);
     // The room's master is now this actor: notices it when it changed.
     void switchMaster(ActorNumber master);
 

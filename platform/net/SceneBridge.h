@@ -42,6 +42,9 @@ public:
     // handle when there is no template of that name.
     virtual ObjectHandle createFromTemplate(const std::string& templateName, const NetworkIdentity& identity,
                                             const glm::vec3& position, const glm::quat& rotation) = 0;
+    // The object's owner changed (the room's authority took it over, or gave it
+    // back): its identity from now on. A bridge that keeps no identities ignores it.
+    virtual void changeIdentity(ObjectHandle /*object*/, const NetworkIdentity& /*identity*/) {}
     // May be called from inside a delivered call; the engine defers it as it likes.
     virtual void destroyObject(ObjectHandle object) = 0;
 

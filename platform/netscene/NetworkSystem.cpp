@@ -141,6 +141,10 @@ net::ObjectHandle NetworkSystem::createFromTemplate(const std::string& templateN
     return handleOf(copy);
 }
 
+void NetworkSystem::changeIdentity(net::ObjectHandle object, const net::NetworkIdentity& identity) {
+    if (NetworkView* view = viewAt(object)) view->setIdentity(identity);
+}
+
 void NetworkSystem::destroyObject(net::ObjectHandle object) {
     if (Object* found = resolve(object)) engine_.scene().destroy(*found);
 }

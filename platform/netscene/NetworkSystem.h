@@ -74,6 +74,7 @@ public:
     bool isLoading() const override;
     net::ObjectHandle createFromTemplate(const std::string& templateName, const net::NetworkIdentity& identity,
                                          const glm::vec3& position, const glm::quat& rotation) override;
+    void changeIdentity(net::ObjectHandle object, const net::NetworkIdentity& identity) override;
     void destroyObject(net::ObjectHandle object) override;
     net::CallResult deliverCall(net::ObjectHandle object, const std::string& operation,
                                 std::span<const net::WireValue> args, const net::CallInfo& info) override;

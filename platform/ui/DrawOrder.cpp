@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PressLift.h"
 #include "platform/ui/RectTransform.h"
 
 namespace kf::ui {
@@ -18,8 +19,11 @@ struct SortGroup {
     std::vector<DrawItem> items;
 };
 
-void gather(Object& o, const Canvas& root, std::size_t group, std::vector<SortGroup>& groups) {
+void gather(Object& o, const Canvas& root, std::size_t group, std::vector<SortGroup>& groups, glm::vec2 lift) {
     if (!o.activeSelf()) return;
+    // Buttons lie on screen canvases; a battle's thousands of world boards are not looked through.
+    if (root.renderMode == Canvas::RenderMode::ScreenSpace)
+        if (const PressLift* p = o.get<PressLift>(); p && p->enabled()) lift += p->offset();
     if (const Canvas* c = o.get<Canvas>(); c && c != &root) {
         if (!c->enabled()) return;
         if (c->overrideSorting) {
@@ -31,12 +35,12 @@ void gather(Object& o, const Canvas& root, std::size_t group, std::vector<SortGr
         for (const auto& component : o.components()) {
             auto* g = componentCast<Graphic>(component.get());
             if (g && g->enabled())
-                groups[group].items.push_back({&o, g, rect, &root, groups[group].sortOrder, CanvasGroup::alphaAt(o)});
+                groups[group].items.push_back({&o, g, rect, &root, groups[group].sortOrder, CanvasGroup::alphaAt(o), lift});
         }
     }
     // By index: the list of children stays put while gathering.
     const auto& children = o.transform().children();
-    for (std::size_t i = 0; i < children.size(); ++i) gather(*children[i], root, group, groups);
+    for (std::size_t i = 0; i < children.size(); ++i) gather(*children[i], root, group, groups, lift);
 }
 }  // namespace
 
@@ -49,7 +53,7 @@ std::vector<DrawItem> drawOrder(const Scene& scene, bool screenSpaceOnly) {
         if (screenSpaceOnly && c.renderMode == Canvas::RenderMode::WorldSpace) return;
         if (!c.enabled() || !c.isRoot()) return;
         groups.push_back({c.sortOrder, c.object().creationOrder(), {}});
-        gather(c.object(), c, groups.size() - 1, groups);
+        gather(c.object(), c, groups.size() - 1, groups, glm::vec2(0.0f));
     });
     std::stable_sort(groups.begin(), groups.end(), [](const SortGroup& a, const SortGroup& b) {
         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.creationOrder < b.creationOrder;

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace kf {
 class Scene;
 class Object;
@@ -20,6 +22,7 @@ struct DrawItem {
     const Canvas* canvas;  // the root canvas it belongs to
     int sortOrder;         // the sort order it draws with
     float alpha;           // the canvas groups' combined alpha
+    glm::vec2 lift{0.0f};  // where the PressLifts above it (itself included) move its drawing, canvas units
 };
 
 // Every active, enabled graphic under an active, enabled canvas, back to front:

@@ -4,6 +4,8 @@
 
 #include "battle/Castle.h"
 #include "battle/Character.h"
+#include "keys/StoredKeys.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Light.h"
@@ -145,6 +147,42 @@ TEST_F(BombTest, AClickOnACastlePartSetsItOffThereWithoutHarmingThePart) {
     EXPECT_EQ(scene().find("explosion")->transform().position(), hit.point);
     EXPECT_EQ(forces().bombProgress, 0.0f);
     EXPECT_EQ(part->get<Castle>()->lives, lives);
+}
+
+// The blast jolts the battle camera's view for a moment, and sounds; the
+// camera itself stays where it stands. A player who turned shaking off in the
+// settings keeps a still view.
+TEST_F(BombTest, TheBlastShakesTheViewBrieflyUnlessTheSettingsSayNot) {
+    for (const bool wanted : {true, false}) {
+        SCOPED_TRACE(wanted ? "shaking on" : "shaking off");
+        chargedBattle();
+        if (!wanted) {
+            press("SettingsButton");
+            press("CameraTab");
+            press("Camera shake toggle");
+            press("CloseSettings");
+            simulate(0.5);
+        }
+        kf::Camera& camera = *kf::Camera::main(scene());
+        const glm::vec3 stands = camera.transform().position();
+        press("Bomb button");
+        clickGround({10.0f, 0.0f, 0.0f});
+        kf::Object* blast = scene().find("explosion");
+        ASSERT_NE(blast, nullptr);
+        EXPECT_TRUE(blast->get<kf::AudioSource>()->isPlaying());
+        float most = 0.0f;
+        for (int i = 0; i < 10; ++i) {
+            frames(1);
+            most = std::max(most, glm::length(camera.shake));
+        }
+        if (wanted) EXPECT_GT(most, 0.2f);
+        else EXPECT_EQ(most, 0.0f);
+        simulate(1.0);
+        EXPECT_EQ(camera.shake, glm::vec3(0.0f)) << "over within a second";
+        EXPECT_EQ(camera.transform().position(), stands);
+        EXPECT_EQ(store->hasKey(keys::kCameraShake), !wanted) << "kept once turned off";
+        store->deleteAll();
+    }
 }
 
 TEST_F(BombTest, AClickOnTheInterfaceOverTheGroundCancelsAndKeepsTheCharge) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
+#include "platform/audio/AudioSource.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace keepfall::test {
@@ -218,7 +219,8 @@ TEST_F(PlayerForcesTest, AClickOnTheGroundDeploysTheChosenTypeThereAndPaysForIt)
     EXPECT_NEAR(glm::distance(glm::vec2(at.x, at.z), glm::vec2(field.x, field.z)), 0.0f, 0.05f);
     EXPECT_EQ(deployed[0]->transform().parent(), scene().find("Characters"));
     EXPECT_EQ(CharacterManager::gold(*engine), before - 170);
-    EXPECT_NE(scene().find("deploy effect"), nullptr);
+    ASSERT_NE(scene().find("deploy effect"), nullptr);
+    EXPECT_TRUE(scene().find("deploy effect")->get<kf::AudioSource>()->isPlaying()) << "a thud as it lands";
 
     // Not on a castle part, and not in selection mode.
     clickGround(scene().findWithTag("Enemy Castle")[0]->transform().position());

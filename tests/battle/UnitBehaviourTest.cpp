@@ -10,6 +10,7 @@
 #include "battle/WalkArea.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/ui/Slider.h"
+#include "platform/render/ParticleEffect.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace keepfall::test {
@@ -229,6 +230,29 @@ TEST_F(UnitBehaviourTest, ACasterRaisesItsSkeletonsOverThreeSecondsThenRests) {
     const std::vector<double> expected{0.5, 1.0, 1.5, 2.0, 9.5, 10.0, 10.5, 11.0};
     ASSERT_EQ(raised.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(raised[i], expected[i], 1e-6) << i;
+}
+
+// A raised skeleton comes up out of the ground in a cloud of dust with a
+// rattle of bones, and only then stands and fights.
+TEST_F(UnitBehaviourTest, ARaisedSkeletonRisesFromTheGroundBeforeItFights) {
+    Character& caster = standing("caster", {-30.0f, 0.0f, 0.0f});
+    caster.skeletonAmount = 1;
+    frames(1);
+    kf::Object* skeleton = nullptr;
+    for (int i = 0; i < 100 && !skeleton; ++i) {
+        frames(1);
+        skeleton = scene().find("player skeleton");
+    }
+    ASSERT_NE(skeleton, nullptr);
+    const kf::Animator& animator = *skeleton->get<kf::Animator>();
+    EXPECT_TRUE(animator.currentState().isName("Rise"));
+    kf::Object* rising = skeleton->findChild("Rising");
+    ASSERT_NE(rising, nullptr);
+    EXPECT_TRUE(rising->get<kf::ParticleEffect>()->isPlaying());
+    EXPECT_TRUE(rising->get<kf::AudioSource>()->isPlaying());
+    EXPECT_EQ(rising->get<kf::AudioSource>()->clip()->name, "bones rising");
+    simulate(1.0);
+    EXPECT_TRUE(animator.currentState().isName("Idle"));
 }
 
 TEST_F(UnitBehaviourTest, ACasterWithAnEnemyInReachDoesNotCast) {

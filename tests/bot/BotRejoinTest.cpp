@@ -1,6 +1,8 @@
-// A client's game process killed outright mid-battle and started again with the
+// A player's game process killed outright mid-battle and started again with the
 // same store, through a real keepfall-server: the bot is back in its battle by
-// itself and both bots report the same result.
+// itself and both bots report the same result. A killed client comes back as
+// the client; a killed master finds the other carrying the battle on as its
+// master and comes back as the client.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +26,9 @@ using std::chrono::seconds;
 constexpr auto kPhaseWait = seconds(60);  // any phase comes well within this
 constexpr auto kDuelWait = seconds(120);  // a whole duel at eight times the clock takes well under one minute
 
-void clientKilledAndStartedAgain(const std::vector<std::string>& extra) {
+enum class Killed { Client, Master };
+
+void killedAndStartedAgain(Killed killed, const std::vector<std::string>& extra) {
     kf::net::test::ServerProcess server;
     ASSERT_NE(server.port(), 0) << server.output();
     const auto dir = std::filesystem::temp_directory_path() / ("keepfall-rejoin-" + std::to_string(server.port()));
@@ -35,15 +39,19 @@ void clientKilledAndStartedAgain(const std::vector<std::string>& extra) {
     ASSERT_TRUE(ann->waitForLineEnding("duel bot: waiting room", Clock::now() + kPhaseWait)) << ann->output();
     auto bob = bot("Bob", 7924);
     ASSERT_TRUE(bob->waitForLineEnding("duel bot: battle", Clock::now() + kPhaseWait)) << bob->output();
+    ASSERT_TRUE(ann->waitForLineEnding("duel bot: battle", Clock::now() + kPhaseWait)) << ann->output();
     std::this_thread::sleep_for(seconds(1));  // eight seconds of battle
     ASSERT_FALSE(bob->sawLineEnding("duel bot: result")) << bob->output();
-    bob->kill();
-    bob.reset();
+    std::unique_ptr<BotProcess>& victim = killed == Killed::Client ? bob : ann;
+    const std::string name = killed == Killed::Client ? "Bob" : "Ann";
+    const std::uint64_t seed = killed == Killed::Client ? 7924 : 5;
+    victim->kill();
+    victim.reset();
 
     const auto restarted = Clock::now();
-    bob = bot("Bob", 7924);
-    const auto back = bob->waitForLineEnding("duel bot: battle", Clock::now() + kPhaseWait);
-    ASSERT_TRUE(back) << bob->output() << server.output();
+    victim = bot(name, seed);
+    const auto back = victim->waitForLineEnding("duel bot: battle", Clock::now() + kPhaseWait);
+    ASSERT_TRUE(back) << victim->output() << server.output();
     std::printf("back in the battle %.2f s after the game started again\n",
                 std::chrono::duration<double>(*back - restarted).count());
 
@@ -52,8 +60,9 @@ void clientKilledAndStartedAgain(const std::vector<std::string>& extra) {
     std::filesystem::remove_all(dir);
     ASSERT_EQ(annExit, 0) << ann->output();
     ASSERT_EQ(bobExit, 0) << bob->output();
-    const nlohmann::json master = ann->report();
-    const nlohmann::json client = bob->report();
+    // The roles at the end: the one left carried the battle on as master when the master went.
+    const nlohmann::json master = killed == Killed::Client ? ann->report() : bob->report();
+    const nlohmann::json client = killed == Killed::Client ? bob->report() : ann->report();
     EXPECT_EQ(master["role"], "master");
     EXPECT_EQ(client["role"], "client");
     ASSERT_TRUE(master["result"] == "victory" || master["result"] == "defeat") << master;
@@ -61,12 +70,20 @@ void clientKilledAndStartedAgain(const std::vector<std::string>& extra) {
 }
 
 TEST(BotRejoin, AClientKilledMidBattleAndStartedAgainWithItsStoreIsBackInItsBattleAndBothReportOneResult) {
-    clientKilledAndStartedAgain({});
+    killedAndStartedAgain(Killed::Client, {});
+}
+
+TEST(BotRejoin, AMasterKilledMidBattleAndStartedAgainWithItsStoreIsBackInItsBattleAsTheClientAndBothReportOneResult) {
+    killedAndStartedAgain(Killed::Master, {});
 }
 
 // Both players far from the server: 100 ms round trip, 20 ms jitter, 2 % of datagrams lost each way.
 TEST(BotRejoin, BehindABadNetworkTooTheClientIsBackInItsBattleAndBothReportOneResult) {
-    clientKilledAndStartedAgain({"--net-faults", "100,20,2"});
+    killedAndStartedAgain(Killed::Client, {"--net-faults", "100,20,2"});
+}
+
+TEST(BotRejoin, BehindABadNetworkTooTheMasterIsBackInItsBattleAsTheClientAndBothReportOneResult) {
+    killedAndStartedAgain(Killed::Master, {"--net-faults", "100,20,2"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A game process killed (no goodbye) at seeded moments of every phase of a
 // duel between two bot processes, and the room server process killed mid-match:
-// the player left is never stuck. Each duel has a room server of its own, so
+// the player left is never stuck. A client whose master vanished once the
+// battle had started carries the battle on alone as its master. Each duel has a room server of its own, so
 // that the players who meet are the ones meant to.
 #include <algorithm>
 #include <array>
@@ -103,6 +104,7 @@ struct Outcome {
     std::string failure;  // empty when the player left was fine
     std::optional<double> noticeSeconds;  // from the kill to the survivor's report line (below 0: before it)
     std::string log;
+    bool carriedOn = false;  // the client carries the battle on alone as its master
 };
 
 std::string describe(const Trial& t) {
@@ -153,8 +155,15 @@ Outcome play(const Trial& t, std::uint64_t seed) {
     const bool victimHadResult = victim.sawLineEnding(phaseLine("result"));
 
     Outcome out;
+    // The master gone, perhaps once the battle had started (at eight times the clock a kill may land
+    // a phase or two after the line that called for it): the client may carry the battle on to its result.
+    const bool mayCarryOn = t.victim == 0 && !victimHadResult;
     const auto exit = reportsThenEnds(survivor, *killed + kServerNotice + kMargin);
     out.log = "survivor:\n" + survivor.output() + "\nvictim:\n" + victim.output();
+    if (!exit && mayCarryOn && survivor.sawLineEnding("is the master now")) {
+        out.carriedOn = true;  // still playing its battle, as its authority
+        return out;
+    }
     if (!exit) {
         const bool met = survivor.sawLineEnding(phaseLine("loading"));
         if (met) out.failure = "the survivor had met its opponent and is still there: stuck";
@@ -198,7 +207,9 @@ TEST(OpponentProcessKilled, AtTwentyMomentsOfADuelThePlayerLeftReportsAndEndsOrW
         const std::optional<double> notice = outcomes[i].noticeSeconds;
         if (notice) longest = std::max(longest, *notice);
         std::cout << describe(trials[i]) << ": "
-                  << (notice ? "reported " + std::to_string(*notice) + " s after" : std::string("waited for the next"))
+                  << (outcomes[i].carriedOn ? std::string("carries the battle on as its master")
+                      : notice          ? "reported " + std::to_string(*notice) + " s after"
+                                        : std::string("waited for the next"))
                   << "\n";
     }
     std::cout << "longest notice " << longest << " s\n";

@@ -136,11 +136,12 @@ TEST_F(SceneScreenshotTest, EveryWindowSizeShowsTheBattleAndLevelSelectWhole) {
 // Behind every menu the battlefield: grass and trees over much of the
 // picture, through the menu's glass board (and the duel menu's name screen,
 // which a new player meets first), and the blue castle's roofs on the left.
-// The menus of old were dark boards with a few flat tiles.
+// The menus of old were dark boards with a few flat tiles, level select a
+// wooden table on a plain lawn.
 TEST_F(SceneScreenshotTest, EveryMenuShowsTheBattlefieldBehindIt) {
     const auto green = [](glm::ivec3 c) { return c.g > c.r + 12 && c.g > c.b + 4; };
     const auto blue = [](glm::ivec3 c) { return c.b > c.r + 40 && c.b > c.g + 20; };
-    for (const char* scene : {"splash", "menu", "modeselect", "quit", "Start Menu"}) {
+    for (const char* scene : {"splash", "menu", "modeselect", "quit", "Start Menu", "levelselect"}) {
         SCOPED_TRACE(scene);
         const Picture p = shoot(scene);
         ASSERT_EQ(p.width, 1280);

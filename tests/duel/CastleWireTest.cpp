@@ -1,10 +1,12 @@
 // The duel castle's and the match controller's wire vocabulary: each remote
 // call's exact name and argument types, and the castle stream's values, in order.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "duel/BattleSummary.h"
 #include "duel/InitializeGame.h"
 #include "tests/duel/support/DuelFixture.h"
 
@@ -51,14 +53,39 @@ TEST_F(CastleWire, EachCallIsAnsweredUnderItsNameWithItsArgumentsInOrderAndNothi
     EXPECT_EQ(game.deliver("StartGame", {}, info), CallResult::Delivered);
 }
 
-TEST_F(CastleWire, OnlyTheMastersOwnCastleStreamsBothStrengthsMastersFirst) {
+// Both strengths, then the summary the client would carry the battle on from:
+// the kills, the master's gold and bomb charge, every part of both castles.
+TEST_F(CastleWire, OnlyTheMastersOwnCastleStreamsBothStrengthsMastersFirstThenTheBattleSummary) {
     CastleMultiplayer& mastersOwn = castleOf(duel.master, true);
     mastersOwn.masterCastleStrength = 3000.5f;
     mastersOwn.clientCastleStrength = 1200.25f;
+    mastersOwn.masterKills = 4;
+    mastersOwn.clientKills = 2;
+    mastersOwn.gold = 350.0f;
+    mastersOwn.bombProgress = 0.5f;
+    mastersOwn.castleParts[1].strength = 12.5f;
+    castleOf(duel.master, false).castleParts[2].strength = 7.0f;
     kf::net::StreamWriter writer;
     ASSERT_TRUE(viewOf(mastersOwn).writeStream(writer));
-    const std::vector<WireValue> expected{3000.5f, 1200.25f};
+    std::vector<WireValue> expected{3000.5f, 1200.25f, std::int32_t(4), std::int32_t(2), 350.0f, 0.5f};
+    for (const CastleMultiplayer* castle : {&mastersOwn, &castleOf(duel.master, false)})
+        for (const CastlePart& part : castle->castleParts) expected.push_back(part.strength);
     EXPECT_EQ(writer.values(), expected);
+
+    // The client's copy of the master's castle keeps it, its sides as the master wrote them.
+    CastleMultiplayer& onClient = castleOf(duel.client, true);
+    kf::net::StreamReader reader(writer.values());
+    viewOf(onClient).readStream(reader, {1, viewOf(onClient).networkId()});
+    const BattleSummary& heard = *onClient.object().get<BattleSummary>();
+    ASSERT_TRUE(heard.heard);
+    EXPECT_EQ(heard.masterKills, 4);
+    EXPECT_EQ(heard.clientKills, 2);
+    EXPECT_EQ(heard.masterGold, 350.0f);
+    EXPECT_EQ(heard.masterBombCharge, 0.5f);
+    ASSERT_EQ(heard.masterParts.size(), mastersOwn.castleParts.size());
+    EXPECT_EQ(heard.masterParts[1], 12.5f);
+    ASSERT_EQ(heard.clientParts.size(), mastersOwn.castleParts.size());
+    EXPECT_EQ(heard.clientParts[2], 7.0f);
 
     for (CastleMultiplayer* silent : {&castleOf(duel.master, false), &castleOf(duel.client, false),
                                       &castleOf(duel.client, true)}) {
@@ -73,11 +100,20 @@ TEST_F(CastleWire, AMalformedCastlePacketIsDroppedWithNothingChanged) {
     duel.frames(20);
     const float shown = onClient.masterCastleStrength;
     const float last = onClient.lastSerializeTime;
+    const BattleSummary heard = *onClient.object().get<BattleSummary>();
     const std::vector<WireValue> wrong{std::int32_t(5), 1.0f};
     kf::net::StreamReader reader(wrong);
     viewOf(onClient).readStream(reader, {1, viewOf(onClient).networkId()});
     EXPECT_EQ(onClient.masterCastleStrength, shown);
     EXPECT_EQ(onClient.lastSerializeTime, last);
+    // Strengths that fit and a summary that does not (a part's strength not finite): the summary stays as it was.
+    std::vector<WireValue> badSummary{1.0f, 2.0f, std::int32_t(1), std::int32_t(1), 0.0f, 0.0f};
+    for (std::size_t i = 0; i < 2 * onClient.castleParts.size(); ++i) badSummary.push_back(i == 3 ? NAN : 10.0f);
+    kf::net::StreamReader badReader(badSummary);
+    viewOf(onClient).readStream(badReader, {1, viewOf(onClient).networkId()});
+    const BattleSummary& after = *onClient.object().get<BattleSummary>();
+    EXPECT_EQ(after.masterKills, heard.masterKills);
+    EXPECT_EQ(after.masterParts, heard.masterParts);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The opponent's game vanishing (its process killed: no goodbye) at moments
 // of every phase of a match, and the room server going away mid-match: the
 // player left is never stuck. A seat kept for a vanished client's return
-// holds the battle only for the grace.
+// holds the battle only for the grace; a vanished master's battle goes on,
+// the client its authority, alone once the grace is over.
 #include <array>
 #include <functional>
 #include <memory>
@@ -138,6 +139,7 @@ TEST(OpponentVanishes, AtTwentyMomentsOfAMatchThePlayerLeftIsBackInTheMenuOrKeep
         while (m.frames() < moment) m.frame();
         const bool metOpponent = m.side(survivor).client().players().size() == 2;
         const bool hadResult = m.resultShown(survivor);
+        const bool carriesOn = victim == 0 && (phase == Banner || phase == Battle) && !hadResult;
         m.kill(victim);
         if (phase != Menu) m.standStill(survivor);
         for (int i = 0; i < kSettleFrames; ++i) m.frame();
@@ -149,11 +151,29 @@ TEST(OpponentVanishes, AtTwentyMomentsOfAMatchThePlayerLeftIsBackInTheMenuOrKeep
             ASSERT_TRUE(game.opponentAwayText && game.opponentAwayText->object().activeInHierarchy());
             EXPECT_EQ(game.opponentAwayText->text, "Opponent reconnecting\u2026 26 s");
         }
+        if (carriesOn) {
+            // The client is the battle's authority now, told how long the master's seat is kept still.
+            ASSERT_TRUE(m.side(survivor).started(kDuelBattleScene)) << m.side(survivor).engine->activeSceneName();
+            EXPECT_TRUE(m.side(survivor).client().isMasterClient());
+            const InitializeGame& game = *m.side(survivor).scene().findObjectOfType<InitializeGame>();
+            EXPECT_TRUE(game.opponentAway());
+            ASSERT_TRUE(game.opponentAwayText && game.opponentAwayText->object().activeInHierarchy());
+            EXPECT_EQ(game.opponentAwayText->text, "Opponent reconnecting\u2026 26 s");
+        }
         for (int i = 0; i < kGraceFrames; ++i) m.frame();
 
         EngineSide& left = m.side(survivor);
         if (hadResult) {
             EXPECT_TRUE(m.resultShown(survivor));
+        } else if (carriesOn) {
+            // Past the grace it plays on alone, told the other has left.
+            ASSERT_TRUE(left.started(kDuelBattleScene)) << left.engine->activeSceneName();
+            const InitializeGame& game = *left.scene().findObjectOfType<InitializeGame>();
+            EXPECT_FALSE(game.opponentAway());
+            if (!m.resultShown(survivor)) {
+                ASSERT_TRUE(game.opponentAwayText && game.opponentAwayText->object().activeInHierarchy());
+                EXPECT_EQ(game.opponentAwayText->text, MainMenu::kOpponentLeftBattle);
+            }
         } else if (metOpponent) {
             ASSERT_TRUE(left.started(kDuelMenuScene)) << left.engine->activeSceneName();
             const MainMenu& menu = *left.scene().findObjectOfType<MainMenu>();

@@ -15,6 +15,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PressLift.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/frontend/FrontEndFixture.h"
@@ -48,20 +49,56 @@ TEST_F(FeedbackTest, ButtonsAndMenuTilesShowWhereThePointerIs) {
     pointAt(screenPoint("Start"));
     EXPECT_EQ(start->state(), kf::ui::Selectable::State::Highlighted);
     EXPECT_NE(start->colors.highlighted, start->colors.normal);
+    // The button rises under the pointer, easing up over a few frames, and sinks as it is pressed.
+    const auto& lift = *find("Start")->get<kf::ui::PressLift>();
+    const float rising = lift.offset().y;
+    EXPECT_GT(rising, 0.0f);
+    EXPECT_LT(rising, lift.hoverLift);
+    frames(20);
+    EXPECT_EQ(lift.offset().y, lift.hoverLift);
     input.next(kf::ScriptedInput::mouseDown(screenPoint("Start")));
     frames(1);
     EXPECT_EQ(start->state(), kf::ui::Selectable::State::Pressed);
+    EXPECT_EQ(lift.offset(), lift.pressed);
+    EXPECT_LT(lift.offset().y, 0.0f);
 
     load("levelselect");
     frames(2);
     kf::MeshRenderer* tile = find("Page2")->get<kf::MeshRenderer>();
     const glm::vec4 before = tile->material().colour;
     pointAt(screenPoint("Page2"));
-    EXPECT_TRUE(find("Page2")->get<TileHover>()->lit());
+    const TileHover& hover = *find("Page2")->get<TileHover>();
+    EXPECT_TRUE(hover.lit());
+    EXPECT_GT(hover.glow(), 0.0f);
+    EXPECT_LT(hover.glow(), 1.0f) << "the light eases on";
     EXPECT_GT(tile->material().colour.r + tile->material().colour.g + tile->material().colour.b,
               before.r + before.g + before.b);
+    frames(20);
+    EXPECT_EQ(hover.glow(), 1.0f);
     pointAt({2.0f, 2.0f});
+    frames(20);
     EXPECT_EQ(tile->material().colour, before);
+}
+
+// Each screen opens out of black over a quarter of a second, and the cover
+// never takes a press meant for what it covers.
+TEST_F(FeedbackTest, EveryScreenFadesInFromBlack) {
+    for (const char* scene : {"menu", "levelselect", "scene1"}) {
+        SCOPED_TRACE(scene);
+        load(scene);
+        frames(1);
+        kf::Object* fade = find("Screen fade");
+        ASSERT_NE(fade, nullptr);
+        kf::Object* cover = fade->findChild("Cover");
+        ASSERT_NE(cover, nullptr);
+        const float first = cover->get<kf::ui::Image>()->colour.a;
+        EXPECT_GT(first, 0.7f);
+        EXPECT_FALSE(cover->get<kf::ui::Image>()->raycastTarget);
+        frames(5);
+        EXPECT_LT(cover->get<kf::ui::Image>()->colour.a, first);
+        frames(10);  // 0.32 s in
+        EXPECT_EQ(find("Screen fade"), nullptr);
+    }
 }
 
 TEST_F(FeedbackTest, LevelSelectMarksTheCurrentPageAndTheWonLevels) {

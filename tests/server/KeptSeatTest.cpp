@@ -1,5 +1,6 @@
 // A seated player's connection dropping: its seat kept for its return within the
 // grace, for whoever proves its secret and nobody else, and freed past the grace.
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "protocol/ClientMessageCodec.h"
 #include "server/core/room/RoomCore.h"
 #include "tests/server/support/ServerChecks.h"
+#include "tests/server/support/StreamValueChecks.h"
 
 namespace kf::server {
 namespace {
@@ -47,7 +49,7 @@ protected:
 };
 
 TEST_F(KeptSeatTest, ADroppedPlayerIsKeptAwayThenBackInItsSeatWithTheRoomsObjects) {
-    for (const PeerId dropped : {PeerId{1}, PeerId{2}}) {
+    for (const PeerId dropped : {PeerId{2}, PeerId{1}}) {
         SCOPED_TRACE(dropped == 1 ? "the master drops" : "the client drops");
         const PeerId other = 3 - dropped;
         const std::int32_t actor = static_cast<std::int32_t>(dropped);
@@ -56,12 +58,13 @@ TEST_F(KeptSeatTest, ADroppedPlayerIsKeptAwayThenBackInItsSeatWithTheRoomsObject
         const auto away = out_.to<PlayerAway>(other);
         ASSERT_EQ(away.size(), 1u);
         EXPECT_EQ(away[0].actor, actor);
-        EXPECT_EQ(away[0].masterActor, 1);  // the room waits for its master
+        // The room's authority is the player's still here: it stays, or passes from an away master.
+        EXPECT_EQ(away[0].masterActor, static_cast<std::int32_t>(other));
         EXPECT_EQ(away[0].graceMs, int(kGraceMs));
         EXPECT_TRUE(out_.to<PlayerLeft>(other).empty());
         EXPECT_EQ(core_.playerCount(), 2u);
 
-        // A call to the away master goes nowhere; the room is not open to a random join.
+        // Nothing goes to the away seat; the room is not open to a random join.
         send(other, encode(CallRequest{7, CallTarget::MasterClient, "Ping", {}}));
         EXPECT_EQ(out_.countTo(dropped), 0u);
         greet(9, "Eve");
@@ -78,7 +81,7 @@ TEST_F(KeptSeatTest, ADroppedPlayerIsKeptAwayThenBackInItsSeatWithTheRoomsObject
         const auto joined = out_.to<JoinedRoom>(back);
         ASSERT_EQ(joined.size(), 1u);
         EXPECT_EQ(joined[0].actor, actor);
-        EXPECT_EQ(joined[0].masterActor, 1);
+        EXPECT_EQ(joined[0].masterActor, static_cast<std::int32_t>(other));
         ASSERT_EQ(out_.to<ObjectCreated>(back).size(), 1u);
         EXPECT_EQ(out_.to<ObjectCreated>(back)[0].networkId, 1'000'001);
         ASSERT_EQ(out_.to<PlayerReturned>(other).size(), 1u);
@@ -98,6 +101,90 @@ TEST_F(KeptSeatTest, ADroppedPlayerIsKeptAwayThenBackInItsSeatWithTheRoomsObject
         ASSERT_EQ(out_.to<JoinedRoom>(dropped).size(), 1u);
         out_.clear();
     }
+}
+
+// A room whose other player may hold one "Castle": Cy (actor 1) hosts with a
+// castle and a unit, Di (actor 2) joins with her castle; both keep their seats.
+class MasterHandoverTest : public KeptSeatTest {
+protected:
+    MasterHandoverTest() {
+        greet(5, "Cy");
+        send(5, encode(CreateRoom{2, false, CreationPolicy::only({{"Castle", 1}})}));
+        greet(6, "Di");
+        send(6, encode(JoinRandomRoom{}));
+        send(5, encode(KeepSeat{kCySecret}));
+        send(6, encode(KeepSeat{kDiSecret}));
+        send(5, encode(Instantiate{kCysCastle, "Castle", {}, {1, 0, 0, 0}}));
+        send(5, encode(Instantiate{kCysUnit, "Unit", {}, {1, 0, 0, 0}}));
+        send(6, encode(Instantiate{kDisCastle, "Castle", {}, {1, 0, 0, 0}}));
+        out_.clear();
+    }
+    static constexpr std::int32_t kCysCastle = 1'000'001, kCysUnit = 1'000'002, kDisCastle = 2'000'001;
+    const std::string kCySecret = "cccccccccccccccccccccccccccccccc";
+    const std::string kDiSecret = "dddddddddddddddddddddddddddddddd";
+    void stream(PeerId peer, std::int32_t id) {
+        const CompactBuffer values = test::compacted({1.0f});
+        const std::vector<StreamEntry> entries = {{id, values.view()}};
+        core_.receive(peer, Channel::Stream, encode(StreamUpdate{1, entries}), now_);
+    }
+};
+
+TEST_F(MasterHandoverTest, TheAwayMastersAuthorityAndAllButItsCastlePassToThePlayerStillHere) {
+    core_.disconnect(5);
+    // Di hears of the objects first, then of the drop with herself as master.
+    ASSERT_EQ(out_.sent.size(), 2u);
+    ASSERT_TRUE(std::holds_alternative<ObjectsPassed>(out_.sent[0].message));
+    const auto& passed = std::get<ObjectsPassed>(out_.sent[0].message);
+    EXPECT_EQ(passed.fromActor, 1);
+    EXPECT_EQ(passed.toActor, 2);
+    ASSERT_EQ(passed.objects.size(), 1u);
+    EXPECT_EQ(passed.objects[0].networkId, kCysUnit);
+    ASSERT_EQ(out_.to<PlayerAway>(6).size(), 1u);
+    EXPECT_EQ(out_.to<PlayerAway>(6)[0].masterActor, 2);
+
+    // Di is the room's authority: she streams and removes what passed, and creates anything.
+    stream(6, kCysUnit);
+    EXPECT_EQ(core_.dropsByKind().count("Stream: entries for objects of other players"), 0u);
+    send(6, encode(Instantiate{2'000'002, "Unit", {}, {1, 0, 0, 0}}));
+    EXPECT_TRUE(out_.to<CreationRefused>(6).empty());
+
+    // Cy is back as an ordinary player: the same actor, its castle its own, the unit Di's.
+    greet(15, "Cy");
+    send(15, encode(Rejoin{kCySecret}));
+    const auto joined = out_.to<JoinedRoom>(15);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].actor, 1);
+    EXPECT_EQ(joined[0].masterActor, 2);
+    std::map<std::int32_t, std::int32_t> owners;
+    for (const ObjectCreated& o : out_.to<ObjectCreated>(15)) owners[o.networkId] = o.owner;
+    const std::map<std::int32_t, std::int32_t> expected{
+        {kCysCastle, 1}, {kCysUnit, 2}, {kDisCastle, 2}, {2'000'002, 2}};
+    EXPECT_EQ(owners, expected);
+    send(15, encode(Instantiate{1'000'003, "Unit", {}, {1, 0, 0, 0}}));
+    ASSERT_EQ(out_.to<CreationRefused>(15).size(), 1u);
+    send(15, encode(Remove{kCysUnit}));
+    EXPECT_EQ(core_.dropsByKind().count("Remove: only the owner removes an object"), 1u);
+    send(6, encode(Remove{kCysUnit}));
+    EXPECT_EQ(out_.to<ObjectRemoved>(15).size(), 1u);
+}
+
+TEST_F(MasterHandoverTest, AMasterThatNeverComesBackLeavesItsCastleToTheAuthorityThatPlaysOn) {
+    core_.disconnect(5);
+    out_.clear();
+    pass(kGraceMs);
+    ASSERT_EQ(out_.sent.size(), 2u);
+    ASSERT_TRUE(std::holds_alternative<ObjectsPassed>(out_.sent[0].message));
+    const auto& passed = std::get<ObjectsPassed>(out_.sent[0].message);
+    ASSERT_EQ(passed.objects.size(), 1u);
+    EXPECT_EQ(passed.objects[0].networkId, kCysCastle);
+    EXPECT_EQ(passed.toActor, 2);
+    ASSERT_EQ(out_.to<PlayerLeft>(6).size(), 1u);
+    // The castle stays in the room, Di's to stream and to remove.
+    stream(6, kCysCastle);
+    send(6, encode(Remove{kCysCastle}));
+    EXPECT_EQ(out_.to<ObjectRemoved>(6).size(), 0u);  // a removal goes to the others: there are none
+    EXPECT_EQ(core_.dropsByKind().count("Remove: no such object"), 0u);
+    EXPECT_EQ(core_.dropsByKind().count("Remove: only the owner removes an object"), 0u);
 }
 
 TEST_F(KeptSeatTest, PastTheGraceTheSeatIsFreedAndTheOtherToldThePlayerLeft) {

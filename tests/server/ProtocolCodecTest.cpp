@@ -183,6 +183,8 @@ TEST(ClientCodec, RefusesMalformedMessagesWithTheReason) {
 
 TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
     const CompactBuffer values = compacted(everyType());
+    ObjectsPassed mostPassed{1, 2, {}};
+    for (std::int32_t i = 1; i <= std::int32_t(kMaxObjectsPassed); ++i) mostPassed.objects.push_back({1'000'000 + i});
     const std::vector<ServerMessage> messages = {
         Welcome{},
         JoinRandomFailed{},
@@ -205,6 +207,8 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
         PrivateJoinFailed{PrivateJoinRefusal::NoSuchRoom},
         PrivateJoinFailed{PrivateJoinRefusal::TooManyGuesses},
         PrivateRoomExpired{},
+        ObjectsPassed{1, 2, {{1'000'001}}},
+        mostPassed,
     };
     // Calls and streams go out only as relays, tested above and below.
     const auto encodeAny = [](const auto& m) -> Bytes {

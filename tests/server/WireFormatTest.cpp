@@ -39,7 +39,7 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
         const char* expected;
     } cases[] = {
         {"Hello", encode(Hello{kProtocolVersion, "keepfall", "1", "eu", "Ann"}), 
-         "010600086b65657066616c6c013102657503416e6e"},
+         "010700086b65657066616c6c013102657503416e6e"},
         {"JoinRandomRoom", encode(JoinRandomRoom{}), 
          "02"},
         {"CreateRoom", encode(CreateRoom{2}), 
@@ -118,6 +118,8 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
          "4e03"},
         {"PrivateRoomExpired", encode(PrivateRoomExpired{}), 
          "4f"},
+        {"ObjectsPassed", encode(ObjectsPassed{1, 2, {{1'000'001}, {1'000'002}}}), 
+         "5701000000020000000241420f0042420f00"},
     };
     for (const auto& c : cases) EXPECT_EQ(hex(c.bytes), c.expected) << c.kind;
 }

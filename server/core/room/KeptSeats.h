@@ -20,6 +20,7 @@ public:
         std::int32_t actor = 0;
         std::uint64_t digest = 0;
         std::uint64_t untilMs = 0;
+        bool wasMaster = false;  // the room's authority passed on when it dropped
     };
 
     explicit KeptSeats(std::array<std::uint64_t, 2> key) : key_(key) {}

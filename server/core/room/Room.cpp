@@ -72,6 +72,15 @@ void Room::addObject(proto::ObjectCreated object) {
     objects_.insert_or_assign(id, LiveObject{nextSequence_++, std::move(object)});
 }
 
+void Room::passObject(std::int32_t networkId, std::int32_t owner) {
+    const auto it = objects_.find(networkId);
+    if (it == objects_.end()) return;
+    proto::ObjectCreated& object = it->second.created;
+    allowances_.removed(object.owner, object.templateName);
+    object.owner = owner;
+    allowances_.created(owner, object.templateName);
+}
+
 void Room::removeObject(std::int32_t networkId) {
     const auto it = objects_.find(networkId);
     if (it == objects_.end()) return;

@@ -52,6 +52,10 @@ public:
     // The player is back on a new connection, in its kept seat.
     void seatAgain(std::int32_t actor, PeerId peer);
     bool anyonePresent() const;
+    // The room's authority passes to the actor (see MasterHandover).
+    void setMaster(std::int32_t actor) { master_ = actor; }
+    // The object belongs to `owner` from now on, its id unchanged.
+    void passObject(std::int32_t networkId, std::int32_t owner);
     const std::vector<Seat>& seats() const { return seats_; }
     std::int32_t master() const { return master_; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/core/ServerLog.h"
+#include "server/core/room/MasterHandover.h"
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/ServerMessageCodec.h"
 
@@ -293,8 +294,10 @@ void RoomCore::keepSeat(PeerSession& s) {
     s.room = nullptr;
     s.actor = 0;
     room->markAway(actor);
-    kept_.keep({room->id(), actor, *s.keepDigest, nowMs_ + config_.rejoinGraceMs});
+    const bool wasMaster = room->master() == actor;
+    kept_.keep({room->id(), actor, *s.keepDigest, nowMs_ + config_.rejoinGraceMs, wasMaster});
     serverLog().info("actor {} dropped from {}: seat kept for {} ms", actor, room->name(), config_.rejoinGraceMs);
+    if (wasMaster) passObjects(*room, actor, MasterHandover::passAuthority(*room, actor));
     const proto::PlayerAway away{actor, room->master(), static_cast<std::int32_t>(config_.rejoinGraceMs)};
     sendToOthers(*room, 0, Channel::Reliable, proto::encode(away));
 }
@@ -307,6 +310,7 @@ void RoomCore::expireKeptSeats(std::uint64_t nowMs) {
 void RoomCore::freeKeptSeat(const KeptSeats::Entry& kept) {
     Room* room = rooms_.find(kept.room);
     if (!room) return;
+    if (kept.wasMaster) passObjects(*room, kept.actor, MasterHandover::passRemaining(*room, kept.actor));
     room->unseat(kept.actor);
     --seatedPlayers_;
     serverLog().info("actor {} did not return to {}", kept.actor, room->name());
@@ -316,6 +320,13 @@ void RoomCore::freeKeptSeat(const KeptSeats::Entry& kept) {
     }
     rooms_.seatsChanged(*room);
     sendToOthers(*room, 0, Channel::Reliable, proto::encode(proto::PlayerLeft{kept.actor, room->master()}));
+}
+
+void RoomCore::passObjects(const Room& room, std::int32_t from, const std::vector<std::int32_t>& ids) {
+    serverLog().info("{}: {} objects of actor {} pass to the master, actor {}", room.name(), ids.size(), from,
+                     room.master());
+    for (const proto::Bytes& message : MasterHandover::messages(from, room.master(), ids))
+        sendToOthers(room, 0, Channel::Reliable, message);
 }
 
 void RoomCore::handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoom& m) {

@@ -85,6 +85,8 @@ private:
     void welcome(PeerId peer, const PeerSession& s, const Room& room);
     // Frees a kept seat: to the room, its player has left.
     void freeKeptSeat(const KeptSeats::Entry& kept);
+    // Tells the others that these objects of `from` are the master's now.
+    void passObjects(const Room& room, std::int32_t from, const std::vector<std::int32_t>& ids);
     void handle(PeerId peer, PeerSession& s, const proto::CreatePrivateRoom& m);
     void handle(PeerId peer, PeerSession& s, const proto::JoinPrivateRoom& m);
     // The room behind a guessed code, or null once the guesser has heard why not.

@@ -1,4 +1,6 @@
 // The pictures and sounds the desktop makes at start-up instead of loading files.
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/ClipLibrary.h"
@@ -57,10 +59,14 @@ TEST(ShelfPacker, PlacesRectanglesApartInsideTheSquareUntilFull) {
 }
 
 TEST(ClipSynth, EveryKindOfSoundIsAudibleAndInRange) {
+    const std::vector<float> blip = synthesizeClip("anything else", 22050);
     for (const char* name : {"tap", "sword", "arrow", "explosion", "cannon", "footsteps", "engine", "music", "gold",
-                             "victory", "defeat", "anything else"}) {
+                             "victory", "defeat", "deploy thud", "bones rising", "rubble", "anything else"}) {
         const std::vector<float> s = synthesizeClip(name, 22050);
         ASSERT_FALSE(s.empty()) << name;
+        if (std::string_view(name) != "anything else") {
+            EXPECT_NE(s, blip) << name << " has a sound of its own";
+        }
         float peak = 0.0f;
         for (float v : s) peak = std::max(peak, std::abs(v));
         EXPECT_GT(peak, 0.1f) << name;

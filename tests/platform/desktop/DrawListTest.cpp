@@ -136,6 +136,61 @@ TEST_F(DrawListTest, BlastsWithoutFullEffectsLeaveOutTheirRingAndDebris) {
     EXPECT_GE(full, reduced + 16) << "the ring's 16 and the debris go";
 }
 
+// Hit sparks follow their unit's attack, not a clock of their own: none
+// while it stands or winds up, a burst as each blow lands, half as many on
+// the lower quality levels.
+TEST_F(DrawListTest, HitSparksFlyAsEachBlowLands) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->addState("Idle", 1.0f);
+    controller->addState("Attack", 1.0f);
+    controller->addTransition("Idle", "Attack").whenTrue("Attacking");
+    Object& unit = engine.scene().create("Fighter");
+    Animator& animator = unit.add<Animator>();
+    animator.controller = controller;
+    ParticleEffect& sparks = engine.scene().create("Hit sparks", &unit).add<ParticleEffect>();
+    sparks.kind = "sparks";
+    sparks.withAttacks = true;
+    const auto drawnAfter = [&](int frames, bool full = true) {
+        for (int i = 0; i < frames; ++i) engine.frame(0.01);
+        DrawList::View view;
+        view.fullEffects = full;
+        list.build(engine.scene(), view);
+        return list.instanceCount();
+    };
+    EXPECT_EQ(drawnAfter(60), 0u) << "standing";
+    animator.setBool("Attacking", true);
+    EXPECT_EQ(drawnAfter(30), 0u) << "winding up";
+    const std::size_t landing = drawnAfter(30);  // 0.6 of the swing
+    EXPECT_GT(landing, 10u);
+    EXPECT_EQ(drawnAfter(0, false), landing / 2);
+    EXPECT_EQ(drawnAfter(30), 0u) << "the swing's return";
+    EXPECT_EQ(drawnAfter(70), landing) << "the next blow";
+}
+
+// A crowd striking together throws sparks from every few units only, so its
+// thousands of blows cost about the budget's bursts.
+TEST_F(DrawListTest, ACrowdStrikingAtOnceDrawsAboutTheBudgetOfSparks) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->addState("Attack", 1.0f);
+    constexpr int kUnits = 1000;
+    for (int i = 0; i < kUnits; ++i) {
+        Object& unit = engine.scene().create("Fighter");
+        unit.add<Animator>().controller = controller;
+        ParticleEffect& sparks = engine.scene().create("Hit sparks", &unit).add<ParticleEffect>();
+        sparks.kind = "sparks";
+        sparks.withAttacks = true;
+    }
+    for (int i = 0; i < 60; ++i) engine.frame(0.01);  // 0.6 of the swing
+    list.build(engine.scene(), {});  // the first walk knows no count yet: every burst
+    const std::size_t perBurst = list.instanceCount() / kUnits;
+    ASSERT_GT(perBurst, 0u);
+    EXPECT_EQ(list.instanceCount(), kUnits * perBurst);
+    list.build(engine.scene(), {});
+    const std::size_t bursts = list.instanceCount() / perBurst;
+    EXPECT_LE(bursts, std::size_t(DrawList::kAttackBurstBudget));
+    EXPECT_GE(bursts, std::size_t(DrawList::kAttackBurstBudget) / 2);
+}
+
 // A castle part's collapse: its stones come down from its height and none
 // goes under the ground; later the dust spreads at its foot.
 TEST_F(DrawListTest, ACollapsesStonesFallAndItsDustSpreadsAtTheFoot) {
@@ -232,34 +287,46 @@ TEST_F(DrawListTest, FarPlainClosedShapesAreLitAtTheirVertices) {
 }
 
 // Far away a unit's disc stands in for its shadow; up close it casts its own.
+// So it is whatever it does: standing, walking or fighting.
 TEST_F(DrawListTest, AFarUnitCastsItsBlobInsteadOfItsMeshesShadow) {
-    Object& unit = engine.scene().create("Unit");
-    unit.add<BlobShadow>().radius = 0.4f;
-    box("Body", glm::vec4(1.0f), &unit).transform().setLocalPosition({0, 0.6f, 0});
-    auto& model = unit.add<MeshModel>();
-    model.add("Head", MeshRenderer::Shape::Sphere, {0, 1.2f, 0}, glm::vec3(0.3f), {1, 1, 1, 1});
-    DrawList::View view;
-    view.pixelsPerUnitAtOne = 1000.0f;
-    for (float distance : {20.0f, 40.0f}) {  // the disc 40 and 20 px across
-        unit.transform().setPosition({2, 0.5f, distance});
-        list.build(engine.scene(), view);
-        const bool far = distance > 30.0f;
-        std::size_t blobs = 0;
-        for (const Batch* b : list.ordered()) {
-            if (b->key.mesh == MeshKind::Quad) {
-                blobs += b->instances.size();
-                const MeshInstance& blob = b->instances.at(0);
-                EXPECT_TRUE(b->key.transparent && b->key.unlit && !b->key.castShadows);
-                EXPECT_EQ(blob.colour, glm::vec4(0, 0, 0, 0.35f));
-                EXPECT_NEAR(blob.model[3].x, 2.0f, 1e-5f);
-                EXPECT_NEAR(blob.model[3].y, 0.53f, 1e-5f) << "just above where the unit stands";
-                EXPECT_NEAR(blob.model[0].x, 0.8f, 1e-5f) << "as wide as the disc";
-                EXPECT_NEAR(std::abs(blob.model[2].y), 1.0f, 1e-5f) << "lying flat";
-            } else {
-                EXPECT_EQ(b->key.castShadows, !far) << "mesh " << int(b->key.mesh) << " at " << distance;
-            }
+    for (const char* state : {"", "Walk", "Attack"}) {
+        SCOPED_TRACE(state);
+        Object& unit = engine.scene().create("Unit");
+        unit.add<BlobShadow>().radius = 0.4f;
+        box("Body", glm::vec4(1.0f), &unit).transform().setLocalPosition({0, 0.6f, 0});
+        auto& model = unit.add<MeshModel>();
+        model.add("Head", MeshRenderer::Shape::Sphere, {0, 1.2f, 0}, glm::vec3(0.3f), {1, 1, 1, 1});
+        if (*state) {
+            auto controller = std::make_shared<AnimatorController>();
+            controller->addState(state, 1.0f);
+            unit.add<Animator>().controller = controller;
         }
-        EXPECT_EQ(blobs, far ? 1u : 0u) << "at " << distance;
+        engine.frame(0.01);
+        DrawList::View view;
+        view.pixelsPerUnitAtOne = 1000.0f;
+        for (float distance : {20.0f, 40.0f}) {  // the disc 40 and 20 px across
+            unit.transform().setPosition({2, 0.5f, distance});
+            list.build(engine.scene(), view);
+            const bool far = distance > 30.0f;
+            std::size_t blobs = 0;
+            for (const Batch* b : list.ordered()) {
+                if (b->key.mesh == MeshKind::Quad) {
+                    blobs += b->instances.size();
+                    const MeshInstance& blob = b->instances.at(0);
+                    EXPECT_TRUE(b->key.transparent && b->key.unlit && !b->key.castShadows);
+                    EXPECT_EQ(blob.colour, glm::vec4(0, 0, 0, 0.35f));
+                    EXPECT_NEAR(blob.model[3].x, 2.0f, 1e-5f);
+                    EXPECT_NEAR(blob.model[3].y, 0.53f, 1e-5f) << "just above where the unit stands";
+                    EXPECT_NEAR(blob.model[0].x, 0.8f, 1e-5f) << "as wide as the disc";
+                    EXPECT_NEAR(std::abs(blob.model[2].y), 1.0f, 1e-5f) << "lying flat";
+                } else {
+                    EXPECT_EQ(b->key.castShadows, !far) << "mesh " << int(b->key.mesh) << " at " << distance;
+                }
+            }
+            EXPECT_EQ(blobs, far ? 1u : 0u) << "at " << distance;
+        }
+        engine.scene().destroy(unit);
+        engine.frame(0.01);
     }
 }
 

@@ -19,6 +19,8 @@
 #include <stb_image.h>
 
 #include "TestBattlefield.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopRunner.h"
@@ -534,6 +536,99 @@ TEST_F(RenderedFrame, TheBlastFlashesThenARingRunsOutAndDebrisFlies) {
             dark += now.r + now.g + now.b < 0.6f && then.r + then.g + then.b > 0.9f ? 1 : 0;
         }
     EXPECT_GT(dark, 8);
+}
+
+// How many pixels of a square about `centre` differ between two frames by more than `by`.
+int changedAround(const Png& a, const Png& b, glm::vec2 centre, int half, float by = 0.12f) {
+    int n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx) {
+            const glm::vec2 at = centre + glm::vec2(dx, dy);
+            n += glm::distance(a.atScreen(at), b.atScreen(at)) > by ? 1 : 0;
+        }
+    return n;
+}
+
+// A unit put down on the field: sparks rise round it and dust is kicked up
+// on the ground about its feet, which the lower quality levels leave out
+// (their frame has the sparks alone).
+TEST_F(RenderedFrame, ADeploymentKicksUpDustRoundItsFeetAtFullQuality) {
+    constexpr glm::vec3 kAt{0.0f, 0.0f, 3.0f};
+    constexpr float kSize = 2.0f;
+    const Png before = render(640, 360, 18);
+    Object& fx = engine.scene().create("Deployment");
+    fx.transform().setPosition(kAt);
+    ParticleEffect& effect = fx.add<ParticleEffect>();
+    effect.kind = "deploy";
+    effect.size = kSize;
+    const Png full = render(640, 360, 18);  // u = 0.3
+    auto lowest = std::make_shared<QualitySettings>();
+    lowest->setLevel(0);
+    engine.provide(lowest);
+    const Png reduced = render(640, 360, 18);
+    ASSERT_TRUE(before.pixels && full.pixels && reduced.pixels);
+    engine.screen().width = 640;
+    engine.screen().height = 360;
+    const Camera& camera = *Camera::main(engine.scene());
+    const glm::vec2 feet = glm::vec2(camera.worldToScreenPoint(kAt));
+    const glm::vec2 sparks = glm::vec2(camera.worldToScreenPoint(kAt + glm::vec3(0.0f, 0.6f * kSize, 0.0f)));
+    EXPECT_GT(changedAround(before, reduced, sparks, 12, 0.06f), 15) << "the sparks";
+    EXPECT_GT(changedAround(reduced, full, feet, 16, 0.06f), 60) << "the dust";
+    int dustAbove = 0;  // dust stays low: none of it high above the sparks
+    for (int dy = 30; dy < 60; ++dy)
+        for (int dx = -16; dx <= 16; ++dx)
+            dustAbove += glm::distance(reduced.atScreen(feet + glm::vec2(dx, dy)), full.atScreen(feet + glm::vec2(dx, dy))) > 0.06f;
+    EXPECT_LT(dustAbove, 5);
+}
+
+// A unit in the middle of an attack throws bright sparks from the point its
+// blow lands, and only while it strikes: the same unit standing throws none.
+TEST_F(RenderedFrame, AnAttackThrowsSparksWhereItsBlowLands) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->addState("Idle", 1.0f);
+    controller->addState("Attack", 1.0f);
+    controller->addTransition("Idle", "Attack").whenTrue("Attacking");
+    Object& fighter = test::Battlefield::unit(engine, {0.0f, 0.0f, 3.0f}, test::Battlefield::kBlue);
+    Animator& animator = fighter.add<Animator>();
+    animator.controller = controller;
+    Object& struck = engine.scene().create("Hit sparks", &fighter);
+    struck.transform().setLocalPosition({0.0f, 1.0f, 0.8f});
+    ParticleEffect& sparks = struck.add<ParticleEffect>();
+    sparks.kind = "sparks";
+    sparks.withAttacks = true;
+    sparks.size = 1.5f;
+    const Png standing = render(640, 360, 36);
+    animator.setBool("Attacking", true);
+    const Png striking = render(640, 360, 36);  // 0.6 of the way through its swing: the blow has landed
+    ASSERT_TRUE(standing.pixels && striking.pixels);
+    engine.screen().width = 640;
+    engine.screen().height = 360;
+    const Camera& camera = *Camera::main(engine.scene());
+    const glm::vec2 at = glm::vec2(camera.worldToScreenPoint(struck.transform().position()));
+    int bright = 0;
+    for (int dy = -30; dy <= 30; ++dy)
+        for (int dx = -30; dx <= 30; ++dx) {
+            const glm::vec3 now = striking.atScreen(at + glm::vec2(dx, dy)), then = standing.atScreen(at + glm::vec2(dx, dy));
+            bright += now.r > 0.85f && now.g > 0.6f && now.r + now.g > then.r + then.g + 0.3f ? 1 : 0;
+        }
+    EXPECT_GT(bright, 15);
+}
+
+// A shaking camera draws the field a little off where it stands: a castle's
+// edge moves; the transform (and so the camera's own controls) is untouched.
+TEST_F(RenderedFrame, AShakeNudgesTheViewNotTheCamera) {
+    const Png still = render(640, 360);
+    Camera& camera = *Camera::main(engine.scene());
+    const glm::vec3 stands = camera.transform().position();
+    camera.shake = {0.4f, 0.2f, 0.0f};
+    const Png shaken = render(640, 360);
+    ASSERT_TRUE(still.pixels && shaken.pixels);
+    EXPECT_EQ(camera.transform().position(), stands);
+    engine.screen().width = 640;
+    engine.screen().height = 360;
+    camera.shake = glm::vec3(0.0f);
+    const glm::vec2 keep = glm::vec2(camera.worldToScreenPoint(test::Battlefield::kBlueKeep));
+    EXPECT_GT(changedAround(still, shaken, keep, 40), 100);
 }
 
 struct SampleChange {

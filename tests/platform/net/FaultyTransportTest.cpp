@@ -22,10 +22,17 @@ struct Wire final : Transport {
     const std::int64_t* now = nullptr;
     std::vector<Arrival> arrivals;
     std::vector<TransportEvent> pending;
+    int connects = 0, disconnects = 0;
 
     TransportTraffic traffic() const override { return {}; }
-    void connect(const std::string&, std::uint16_t) override {}
-    void disconnect() override {}
+    void connect(const std::string&, std::uint16_t) override {
+        ++connects;
+        pending.push_back({TransportEvent::Kind::Connected, {}, {}, {}});
+    }
+    void disconnect() override {
+        ++disconnects;
+        pending.push_back({TransportEvent::Kind::Disconnected, {}, {}, DisconnectCause::ClientRequest});
+    }
     void send(proto::Channel channel, std::span<const std::uint8_t> bytes) override {
         arrivals.push_back({*now, channel, bytes[0]});
     }
@@ -129,6 +136,41 @@ TEST(FaultyTransport, WhatArrivesIsDelayedTooAndConnectionNoticesKeepTheirPlaceB
     };
     EXPECT_EQ(times(first), times(again));
     EXPECT_NE(times(first), times(other));
+}
+
+// A line cut for 5 s: the connection is lost at both ends at once (the far end
+// is closed, this end hears of a lost connection, once), nothing crosses, and
+// a new attempt made meanwhile goes through when the line is back.
+TEST(FaultyTransport, ACutLineLosesTheConnectionAtBothEndsAndConnectsAgainOnceItIsBack) {
+    Line line(NetworkFaults{});
+    line.transport->connect("server", 1);
+    line.tick();
+    ASSERT_EQ(line.received.size(), 1u);
+    EXPECT_EQ(line.received[0].second.kind, TransportEvent::Kind::Connected);
+
+    line.transport->cut(5.0);
+    EXPECT_EQ(line.wire->disconnects, 1);
+    const std::uint8_t tag = 7;
+    line.transport->send(proto::Channel::Reliable, std::span(&tag, 1));
+    line.wire->pending.push_back({TransportEvent::Kind::Received, proto::Channel::Reliable, {9}, {}});
+    line.tick();
+    ASSERT_EQ(line.received.size(), 2u);
+    EXPECT_EQ(line.received[1].second.kind, TransportEvent::Kind::Disconnected);
+    EXPECT_EQ(line.received[1].second.cause, DisconnectCause::ConnectionLost);
+
+    line.transport->connect("server", 1);
+    while (line.now < 5000 * kMs) {
+        line.tick();
+        EXPECT_EQ(line.wire->connects, 1) << "connected through a dead line at " << line.now / kMs << " ms";
+    }
+    line.tick();
+    EXPECT_EQ(line.wire->connects, 2);
+    ASSERT_EQ(line.received.size(), 3u);
+    EXPECT_EQ(line.received[2].second.kind, TransportEvent::Kind::Connected);
+    EXPECT_TRUE(line.wire->arrivals.empty());
+    line.transport->send(proto::Channel::Reliable, std::span(&tag, 1));
+    line.transport->flush();
+    EXPECT_EQ(line.wire->arrivals.size(), 1u);
 }
 
 }  // namespace

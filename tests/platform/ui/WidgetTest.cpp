@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 
 #include "UiFixture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/DrawOrder.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PressLift.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -88,6 +91,33 @@ TEST_F(Widgets, SliderFollowsThePointer) {
     s.interactable = false;  // a health bar: shown, not moved
     click({440, 360});
     EXPECT_FLOAT_EQ(s.value(), 8.0f);
+}
+
+// A button's drawing rises while the pointer rests on it and sinks while it
+// is pressed, its caption with it; where it is hit does not move.
+TEST_F(Widgets, APressLiftMovesTheButtonsDrawingNotItsRectangle) {
+    Button& b = button(*root, "Go", "Go", Placement::at({0, 0}, {100, 100}, {200, 60}));
+    PressLift& lift = b.object().add<PressLift>();
+    const auto liftOf = [&](const char* name) {
+        for (const DrawItem& item : drawOrder(engine.scene()))
+            if (item.object->name() == name) return item.lift;
+        return glm::vec2(-99.0f);
+    };
+    const glm::vec2 centre = b.object().get<RectTransform>()->screenRect().center();
+    frame();
+    EXPECT_EQ(liftOf("Go"), glm::vec2(0.0f));
+    input.next(ScriptedInput::mouseMove(centre));
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(liftOf("Go"), glm::vec2(0.0f, lift.hoverLift));
+    EXPECT_EQ(liftOf("Text"), liftOf("Go")) << "the caption rises with it";
+    input.next(ScriptedInput::mouseDown(centre));
+    frame();
+    EXPECT_EQ(liftOf("Text"), lift.pressed);
+    EXPECT_EQ(events->raycastAll(centre).front(), &b.object()) << "hit where it lies";
+    input.next(ScriptedInput::mouseUp(centre));
+    input.next(ScriptedInput::mouseMove({1000, 600}));
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(liftOf("Go"), glm::vec2(0.0f));
 }
 
 TEST_F(Widgets, ToggleFlipsOnClickAndShowsItsCheckmark) {
