@@ -496,9 +496,12 @@ void NetworkClient::handle(const proto::StreamDelivered& m) {
             peerFaults_.warn(netLog(), "stream: unreadable", seconds(), "stream of object {} from actor {}: {}",
                              entry.networkId, m.sender, reader.error());
         }
+        // A packet the game left unread (one it refuses) is not taken.
+        if (reader.failed() || reader.hasMore()) allRead = false;
     }
-    // Only a message read whole is acknowledged: the sender's repeats then start
-    // from values this player holds.
+    // Only a message read whole, and taken, is acknowledged: the sender's repeats
+    // then start from values this player holds, and a stream nobody should send
+    // gets no answer.
     if (allRead) queueChecked(Channel::Stream, proto::encode(proto::StreamAck{m.sender, m.tick, m.part}), "stream ack");
 }
 
