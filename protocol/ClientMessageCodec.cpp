@@ -5,7 +5,7 @@
 namespace kf::proto {
 
 Bytes encode(const StreamUpdate& m) {
-    StreamMessageWriter writer(m.tick);
+    StreamMessageWriter writer(m.tick, m.part, m.baseAge);
     for (const auto& entry : m.entries) writer.add(entry);
     return writer.finish();
 }

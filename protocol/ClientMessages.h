@@ -109,6 +109,16 @@ struct StreamEntry {
 struct StreamUpdate {
     std::uint16_t tick = 0;
     std::vector<StreamEntry> entries;
+    std::uint8_t part = 0;     // which of the tick's messages this is, from 0
+    std::uint8_t baseAge = 0;  // repeats and predictions start from the sender's tick this many before; 0: none
+};
+
+// From a receiver of another player's stream: it got that player's message of
+// this tick and part, so the sender may start later values from them.
+struct StreamAck {
+    std::int32_t actor = 0;  // whose stream
+    std::uint16_t tick = 0;
+    std::uint8_t part = 0;
 };
 
 // From a seated player: should this connection drop, the server keeps the seat
@@ -128,7 +138,7 @@ struct FindKeptSeat {
 };
 
 using ClientMessage = std::variant<Hello, JoinRandomRoom, CreateRoom, LeaveRoom, SetNickname, LoadScene,
-                                   Instantiate, Remove, CallRequest, StreamUpdate, KeepSeat, Rejoin, FindKeptSeat,
+                                   Instantiate, Remove, CallRequest, StreamUpdate, StreamAck, KeepSeat, Rejoin, FindKeptSeat,
                                    CreatePrivateRoom, JoinPrivateRoom>;
 
 }  // namespace kf::proto

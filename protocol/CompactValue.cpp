@@ -1,6 +1,9 @@
 #include "protocol/CompactValue.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -218,9 +221,136 @@ CompactValue compactValue(const WireValue& value) {
 
 CompactValue repeatOf(WireType type) { return {type, StreamForm::Repeat, {}}; }
 
+bool standsFor(const WireValue& reading, const WireValue& value) {
+    if (reading.index() != value.index()) return false;
+    if (const auto* q = std::get_if<glm::quat>(&value)) {
+        const glm::quat& held = std::get<glm::quat>(reading);
+        return unitLength(*q) && unitLength(held) && closeEnough(*q, held);
+    }
+    return compactValue(reading) == compactValue(value);
+}
+
+namespace {
+
+// --- Predictions: whole-number codes of each kind, the line through two of them.
+
+std::int64_t floatCode(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+std::optional<std::array<std::int64_t, 3>> centimetreCodes(const glm::vec3& v) {
+    const auto n = centimetres(v);
+    if (!n) return std::nullopt;
+    return std::array<std::int64_t, 3>{(*n)[0], (*n)[1], (*n)[2]};
+}
+
+std::int64_t ahead(std::int64_t base, std::int64_t before, int ticks) { return base + ticks * (base - before); }
+
+bool fitsResidue(std::int64_t r) { return r >= INT32_MIN && r <= INT32_MAX; }
+
+std::optional<WireValue> floatFromCode(std::int64_t code) {
+    if (code < 0 || code > UINT32_MAX) return std::nullopt;
+    const float v = std::bit_cast<float>(static_cast<std::uint32_t>(code));
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::uint16_t yawAhead(const glm::quat& base, const glm::quat& before, int ticks) {
+    const std::uint16_t b = yawCode(base);
+    const auto turn = static_cast<std::int16_t>(b - yawCode(before));
+    return static_cast<std::uint16_t>(b + ticks * turn);
+}
+
+constexpr std::int32_t kMaxYawResidue = 32768 / kYawResidueStep;
+
+CompactValue withResidue(WireType type, std::span<const std::int64_t> residue) {
+    return withPayload(type, StreamForm::Predicted, [&](WireWriter& w) {
+        for (const std::int64_t r : residue) w.zigzag(static_cast<std::int32_t>(r));
+    });
+}
+
+std::optional<CompactValue> predictedFloat(float v, float base, float before, int ticks) {
+    const std::int64_t r = floatCode(v) - ahead(floatCode(base), floatCode(before), ticks);
+    if (!fitsResidue(r)) return std::nullopt;
+    return withResidue(WireType::Float, std::array{r});
+}
+
+std::optional<CompactValue> predictedVector(const glm::vec3& v, const glm::vec3& base, const glm::vec3& before, int ticks) {
+    const auto c = centimetreCodes(v);
+    const auto b = centimetreCodes(base);
+    const auto p = centimetreCodes(before);
+    if (!c || !b || !p) return std::nullopt;
+    std::array<std::int64_t, 3> r{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        r[i] = (*c)[i] - ahead((*b)[i], (*p)[i], ticks);
+        if (!fitsResidue(r[i])) return std::nullopt;
+    }
+    return withResidue(WireType::Vector3, r);
+}
+
+std::optional<CompactValue> predictedRotation(const glm::quat& q, const glm::quat& base, const glm::quat& before, int ticks) {
+    if (!unitLength(q)) return std::nullopt;
+    const auto off = static_cast<std::int16_t>(yawCode(q) - yawAhead(base, before, ticks));
+    const std::int64_t r = std::lround(static_cast<double>(off) / kYawResidueStep);
+    const CompactValue predicted = withResidue(WireType::Rotation, std::array{r});
+    const auto read = resolvePredicted(WireType::Rotation, {static_cast<std::int32_t>(r), 0, 0}, base, before, ticks);
+    if (!read || !closeEnough(q, std::get<glm::quat>(*read))) return std::nullopt;
+    return predicted;
+}
+
+}  // namespace
+
+std::optional<CompactValue> predictedValue(const WireValue& value, const WireValue& base, const WireValue& before,
+                                           int ticks) {
+    if (value.index() != base.index() || value.index() != before.index()) return std::nullopt;
+    if (const auto* f = std::get_if<float>(&value)) return predictedFloat(*f, std::get<float>(base), std::get<float>(before), ticks);
+    if (const auto* v = std::get_if<glm::vec3>(&value)) {
+        return predictedVector(*v, std::get<glm::vec3>(base), std::get<glm::vec3>(before), ticks);
+    }
+    if (const auto* q = std::get_if<glm::quat>(&value)) {
+        return predictedRotation(*q, std::get<glm::quat>(base), std::get<glm::quat>(before), ticks);
+    }
+    return std::nullopt;
+}
+
+Residue readResidue(WireReader& r, WireType type) {
+    Residue residue{};
+    const std::size_t count = type == WireType::Vector3 ? 3 : 1;
+    for (std::size_t i = 0; i < count; ++i) residue[i] = r.zigzag();
+    if (type == WireType::Rotation && (residue[0] < -kMaxYawResidue || residue[0] > kMaxYawResidue)) {
+        r.fail("rotation residue out of range");
+    }
+    return residue;
+}
+
+std::optional<WireValue> resolvePredicted(WireType type, const Residue& residue, const WireValue& base,
+                                          const WireValue& before, int ticks) {
+    if (base.index() != before.index() || wireTypeOf(base) != type) return std::nullopt;
+    switch (type) {
+    case WireType::Float:
+        return floatFromCode(ahead(floatCode(std::get<float>(base)), floatCode(std::get<float>(before)), ticks) + residue[0]);
+    case WireType::Vector3: {
+        const auto b = centimetreCodes(std::get<glm::vec3>(base));
+        const auto p = centimetreCodes(std::get<glm::vec3>(before));
+        if (!b || !p) return std::nullopt;
+        glm::vec3 v(0.0f);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::int64_t c = ahead((*b)[i], (*p)[i], ticks) + residue[i];
+            if (c < -kMaxCentimetres || c > kMaxCentimetres) return std::nullopt;
+            v[static_cast<int>(i)] = static_cast<float>(c) / kCentimetresPerUnit;
+        }
+        return v;
+    }
+    case WireType::Rotation: {
+        const std::uint16_t p = yawAhead(std::get<glm::quat>(base), std::get<glm::quat>(before), ticks);
+        return fromYawCode(static_cast<std::uint16_t>(p + residue[0] * kYawResidueStep));
+    }
+    default: return std::nullopt;
+    }
+}
+
 std::optional<WireValue> readCompactValue(WireReader& r, WireType type, StreamForm form) {
     switch (form) {
     case StreamForm::Repeat: return std::nullopt;
+    case StreamForm::Predicted: readResidue(r, type); return std::nullopt;
     case StreamForm::False: return false;
     case StreamForm::True: return true;
     case StreamForm::WholeNumber: return readWholeNumber(r);

@@ -47,7 +47,9 @@ std::vector<StreamValue> unpackCompact(CompactValues values) {
     out.reserve(values.layout.count);
     for (std::size_t i = 0; i < values.layout.count && reader.ok(); ++i) {
         const WireType type = values.layout.types[i];
-        out.push_back({type, readCompactValue(reader, type, values.layout.forms[i])});
+        const StreamForm form = values.layout.forms[i];
+        if (form == StreamForm::Predicted) out.push_back({type, std::nullopt, true, readResidue(reader, type)});
+        else out.push_back({type, readCompactValue(reader, type, form)});
     }
     return out;
 }

@@ -41,11 +41,13 @@ struct CompactBuffer {
     CompactValues view() const { return {layout, payload}; }
 };
 
-// A value as the receiver gets it: empty when it repeats the object's value of
-// the sender's previous ticks.
+// A value as the receiver gets it: empty when it repeats or is predicted from the
+// object's values of the message's base tick (see SentStream).
 struct StreamValue {
     WireType type = WireType::Float;
     std::optional<WireValue> value;
+    bool predicted = false;
+    Residue residue{};  // of a predicted value
 
     bool operator==(const StreamValue&) const = default;
 };

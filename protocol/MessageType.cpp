@@ -27,8 +27,10 @@ constexpr std::size_t kCreateRoomMax = kCreateRoomMin + kMaxCreationAllowances *
 // The restriction flag and the count of allowances.
 constexpr std::size_t kCreatePrivateMin = kTypeByte + 1 + 1;
 constexpr std::size_t kCallMin = kTypeByte + kInt + 1 + kName8 + 1 + 1;
-// Tick and entry count, then one entry of no values: its header byte and id.
-constexpr std::size_t kStreamMin = kTypeByte + 2 + 2 + 2;
+// Tick, part, base age and entry count, then one entry of no values: its header byte and id.
+constexpr std::size_t kStreamMin = kTypeByte + 2 + 1 + 1 + 2 + 2;
+// Actor, tick and part.
+constexpr std::size_t kStreamAckBytes = kTypeByte + kInt + 2 + 1;
 constexpr std::size_t kSecretMin = kTypeByte + kName8 + kMinRejoinSecretBytes;
 constexpr std::size_t kSecretMax = kTypeByte + kName8 + kMaxRejoinSecretBytes;
 // From, to and the count of ids, then at least one id.
@@ -51,6 +53,8 @@ constexpr std::array kTable = {
     MessageRow{MessageType::Remove, Direction::ToServer, Channel::Reliable, 5, 5, "Remove"},
     MessageRow{MessageType::Call, Direction::ToServer, Channel::Reliable, kCallMin, kMaxCallBytes, "Call"},
     MessageRow{MessageType::Stream, Direction::ToServer, Channel::Stream, kStreamMin, kMaxStreamBytes, "Stream"},
+    MessageRow{MessageType::StreamAck, Direction::ToServer, Channel::Stream, kStreamAckBytes, kStreamAckBytes,
+                "StreamAck"},
     MessageRow{MessageType::KeepSeat, Direction::ToServer, Channel::Reliable, kSecretMin, kSecretMax, "KeepSeat"},
     MessageRow{MessageType::Rejoin, Direction::ToServer, Channel::Reliable, kSecretMin, kSecretMax, "Rejoin"},
     MessageRow{MessageType::FindKeptSeat, Direction::ToServer, Channel::Reliable, kSecretMin, kSecretMax,
@@ -79,6 +83,8 @@ constexpr std::array kTable = {
                 kMaxCallBytes + kRelayStampBytes, "CallDelivered"},
     MessageRow{MessageType::StreamDelivered, Direction::ToClient, Channel::Stream, kStreamMin + kRelayStampBytes,
                 kMaxStreamBytes + kRelayStampBytes, "StreamDelivered"},
+    MessageRow{MessageType::StreamAcked, Direction::ToClient, Channel::Stream, kStreamAckBytes, kStreamAckBytes,
+                "StreamAcked"},
     MessageRow{MessageType::LeftRoom, Direction::ToClient, Channel::Reliable, 1, 1, "LeftRoom"},
     MessageRow{MessageType::CreationRefused, Direction::ToClient, Channel::Reliable, 6, 6, "CreationRefused"},
     MessageRow{MessageType::PlayerAway, Direction::ToClient, Channel::Reliable, 13, 13, "PlayerAway"},

@@ -131,7 +131,18 @@ template <> struct MessageWire<StreamUpdate> {
     static constexpr MessageType type = MessageType::Stream;
     static void fields(FieldReader& io, StreamUpdate& m) {
         io.u16(m.tick);
+        io.u8(m.part);
+        io.u8(m.baseAge);
         io.streamEntries(m.entries);
+    }
+};
+
+template <> struct MessageWire<StreamAck> {
+    static constexpr MessageType type = MessageType::StreamAck;
+    static void fields(auto& io, auto& m) {
+        io.i32(m.actor);
+        io.u16(m.tick);
+        io.u8(m.part);
     }
 };
 
@@ -237,7 +248,18 @@ template <> struct MessageWire<StreamDelivered> {
     static void fields(FieldReader& io, StreamDelivered& m) {
         io.i32(m.sender);
         io.u16(m.tick);
+        io.u8(m.part);
+        io.u8(m.baseAge);
         io.streamEntries(m.entries);
+    }
+};
+
+template <> struct MessageWire<StreamAcked> {
+    static constexpr MessageType type = MessageType::StreamAcked;
+    static void fields(auto& io, auto& m) {
+        io.i32(m.actor);
+        io.u16(m.tick);
+        io.u8(m.part);
     }
 };
 

@@ -5,7 +5,7 @@
 namespace kf::proto {
 
 // Wire protocol revision; a client and a server of different revisions refuse each other.
-inline constexpr std::uint16_t kProtocolVersion = 6;
+inline constexpr std::uint16_t kProtocolVersion = 7;
 
 // The port the game and the room server use unless told otherwise.
 inline constexpr std::uint16_t kDefaultServerPort = 29070;

@@ -16,8 +16,8 @@ Bytes encodeCallDelivered(std::int32_t sender, const CallRequest& call) {
         size);
 }
 
-Bytes encodeStreamDelivered(std::int32_t sender, std::uint16_t tick, std::span<const StreamEntry> entries) {
-    StreamMessageWriter writer(sender, tick);
+Bytes encodeStreamDelivered(std::int32_t sender, const StreamUpdate& request, std::span<const StreamEntry> entries) {
+    StreamMessageWriter writer(sender, request.tick, request.part, request.baseAge);
     for (const auto& entry : entries) writer.add(entry);
     return writer.finish();
 }

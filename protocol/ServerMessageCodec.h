@@ -19,7 +19,7 @@ namespace kf::proto {
 // rest (a rise between two ids is no longer than the ids it replaces), so a
 // relay is never longer than its request plus the stamp.
 Bytes encodeCallDelivered(std::int32_t sender, const CallRequest& call);
-Bytes encodeStreamDelivered(std::int32_t sender, std::uint16_t tick, std::span<const StreamEntry> entries);
+Bytes encodeStreamDelivered(std::int32_t sender, const StreamUpdate& request, std::span<const StreamEntry> entries);
 
 Decoded<ServerMessage> decodeServerMessage(std::span<const std::uint8_t> packet, Channel channel);
 

@@ -109,6 +109,15 @@ struct StreamDelivered {
     std::int32_t sender = 0;
     std::uint16_t tick = 0;  // the sender's stream tick
     std::vector<StreamData> entries;
+    std::uint8_t part = 0;
+    std::uint8_t baseAge = 0;
+};
+
+// A receiver's StreamAck, to the stream's sender, with the receiver's actor number.
+struct StreamAcked {
+    std::int32_t actor = 0;  // who received
+    std::uint16_t tick = 0;
+    std::uint8_t part = 0;
 };
 
 struct LeftRoom {};
@@ -174,7 +183,7 @@ struct Redirect {
 
 using ServerMessage =
     std::variant<Welcome, JoinRandomFailed, CreateRoomFailed, JoinedRoom, PlayerEntered, PlayerLeft,
-                 NicknameChanged, SceneChanged, ObjectCreated, ObjectRemoved, CallDelivered, StreamDelivered,
+                 NicknameChanged, SceneChanged, ObjectCreated, ObjectRemoved, CallDelivered, StreamDelivered, StreamAcked,
                  LeftRoom, CreationRefused, PlayerAway, PlayerReturned, RejoinFailed, KeptSeat, PrivateJoinFailed,
                  PrivateRoomExpired, ObjectsPassed, Redirect>;
 

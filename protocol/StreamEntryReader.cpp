@@ -37,12 +37,7 @@ void StreamEntryReader::readTypes(BitReader& bits, StreamLayout& layout) {
 }
 
 void StreamEntryReader::readForms(BitReader& bits, StreamLayout& layout) {
-    for (std::size_t i = 0; i < layout.count && reader_.ok(); ++i) {
-        const auto forms = streamFormsOf(layout.types[i]);
-        const std::uint32_t code = bits.read(streamFormBits(layout.types[i]));
-        if (code >= forms.size()) return reader_.fail("unknown value form");
-        layout.forms[i] = forms[code];
-    }
+    for (std::size_t i = 0; i < layout.count && reader_.ok(); ++i) layout.forms[i] = readStreamForm(bits, layout.types[i]);
 }
 
 std::int32_t StreamEntryReader::readId(bool startsRun, const StreamLayout& layout) {

@@ -17,14 +17,22 @@ enum class StreamForm : std::uint8_t {
     SmallestThree,  // rotation: which component is largest, its sign and the other three in 15 bits each
     False,          // bool: no payload
     True,           // bool: no payload
-    Repeat,         // no payload: the value this object's entries carried in the sender's two previous ticks
+    Repeat,         // no payload: the value this object's entry carried at the message's base tick
+    Predicted,      // float, 3-vector, rotation: a residue from the line through the values of the base tick and the one before
 };
 
-// The forms of a type, in the order their codes number them.
+// The forms of a type, in the order their codes number them, the likeliest first.
 std::span<const StreamForm> streamFormsOf(WireType type);
-// Bits a form code of the type takes in an entry's header.
-int streamFormBits(WireType type);
 bool canRepeat(WireType type);
+bool canPredict(WireType type);
+
+class BitWriter;
+class BitReader;
+// A form's code in an entry's header: truncated binary over the type's forms, so
+// that a type of five forms spends two bits on its first three and three on the
+// others, and every code names a form.
+void writeStreamForm(BitWriter& bits, WireType type, StreamForm form);
+StreamForm readStreamForm(BitReader& bits, WireType type);
 
 // Bits a value type takes where an entry declares its types.
 inline constexpr int kStreamTypeBits = 3;

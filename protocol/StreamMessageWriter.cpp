@@ -7,29 +7,23 @@
 
 namespace kf::proto {
 
-namespace {
-
-std::uint32_t formCode(WireType type, StreamForm form) {
-    const auto forms = streamFormsOf(type);
-    return static_cast<std::uint32_t>(std::find(forms.begin(), forms.end(), form) - forms.begin());
-}
-
-}  // namespace
-
-StreamMessageWriter::StreamMessageWriter(std::uint16_t tick) {
+StreamMessageWriter::StreamMessageWriter(std::uint16_t tick, std::uint8_t part, std::uint8_t baseAge) {
     bytes_.push_back(static_cast<std::uint8_t>(MessageType::Stream));
-    begin(tick);
+    begin(tick, part, baseAge);
 }
 
-StreamMessageWriter::StreamMessageWriter(std::int32_t sender, std::uint16_t tick) {
+StreamMessageWriter::StreamMessageWriter(std::int32_t sender, std::uint16_t tick, std::uint8_t part,
+                                         std::uint8_t baseAge) {
     bytes_.push_back(static_cast<std::uint8_t>(MessageType::StreamDelivered));
     WireWriter(bytes_).i32(sender);
-    begin(tick);
+    begin(tick, part, baseAge);
 }
 
-void StreamMessageWriter::begin(std::uint16_t tick) {
+void StreamMessageWriter::begin(std::uint16_t tick, std::uint8_t part, std::uint8_t baseAge) {
     WireWriter writer(bytes_);
     writer.u16(tick);
+    writer.u8(part);
+    writer.u8(baseAge);
     countAt_ = bytes_.size();
     writer.u16(0);
 }
@@ -46,7 +40,7 @@ bool StreamMessageWriter::add(const StreamEntry& entry, std::size_t maxBytes) {
         for (const WireType type : layout.typeList()) bits.write(static_cast<std::uint32_t>(type), kStreamTypeBits);
     }
     for (std::size_t i = 0; i < layout.count; ++i) {
-        bits.write(formCode(layout.types[i], layout.forms[i]), streamFormBits(layout.types[i]));
+        writeStreamForm(bits, layout.types[i], layout.forms[i]);
     }
     bits.finish();
     writer.varint(static_cast<std::uint32_t>(startsRun ? entry.networkId : entry.networkId - previousId_));

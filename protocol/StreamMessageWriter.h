@@ -19,10 +19,11 @@ namespace kf::proto {
 // its id does not rise: entries sorted by types, then id, make the fewest runs.
 class StreamMessageWriter {
 public:
-    // A client's Stream message.
-    explicit StreamMessageWriter(std::uint16_t tick);
+    // A client's Stream message: the tick, the message's part of it and the age
+    // of the tick its repeats and predictions start from (see StreamUpdate).
+    StreamMessageWriter(std::uint16_t tick, std::uint8_t part, std::uint8_t baseAge);
     // The server's relay, with the sender's actor number stamped in front.
-    StreamMessageWriter(std::int32_t sender, std::uint16_t tick);
+    StreamMessageWriter(std::int32_t sender, std::uint16_t tick, std::uint8_t part, std::uint8_t baseAge);
 
     // Appends the entry unless the message would then be longer than maxBytes;
     // the first entry is always taken.
@@ -31,7 +32,7 @@ public:
     Bytes finish();
 
 private:
-    void begin(std::uint16_t tick);
+    void begin(std::uint16_t tick, std::uint8_t part, std::uint8_t baseAge);
 
     Bytes bytes_;
     std::size_t countAt_ = 0;

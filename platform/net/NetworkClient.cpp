@@ -475,6 +475,7 @@ void NetworkClient::handle(const proto::JoinedRoom& m) {
 
 void NetworkClient::handle(const proto::PlayerEntered& m) {
     if (!inRoom()) return;
+    forgetStreamAcks();
     const Player entered = room_.add(m.player);
     listeners_.notify([&](NetworkListener& l) { l.onPlayerEntered(entered); });
 }
@@ -535,21 +536,41 @@ void NetworkClient::handle(const proto::CallDelivered& m) {
 
 void NetworkClient::handle(const proto::StreamDelivered& m) {
     if (!inRoom() || !bridge_) return;
+    const std::optional<std::uint16_t> base = streamBase(m.tick, m.baseAge);
+    bool allRead = true;
     for (const auto& entry : m.entries) {
         NetworkObject* object = objects_.find(entry.networkId);
-        if (!object || !object->handle) continue;  // not made here (yet); the next packet follows
-        const auto values = object->receivedStream.take(m.tick, entry.values);
-        if (!values) {
-            netLog().debug("stream of object {} from actor {} skipped: it repeats values of ticks not received",
-                           entry.networkId, m.sender);
+        if (!object) {  // not made here (yet); the next packet follows
+            allRead = false;
             continue;
         }
+        const auto values = object->receivedStream.take(m.tick, base, entry.values);
+        if (!values) {
+            netLog().debug("stream of object {} from actor {} skipped: it repeats values of a tick not read",
+                           entry.networkId, m.sender);
+            allRead = false;
+            continue;
+        }
+        if (!object->handle) continue;  // kept, but never made here: nothing reads it
         StreamReader reader(*values);
         bridge_->readStream(object->handle, reader, {m.sender, entry.networkId});
         if (reader.failed()) {
             peerFaults_.warn(netLog(), "stream: unreadable", seconds(), "stream of object {} from actor {}: {}",
                              entry.networkId, m.sender, reader.error());
         }
+        // A packet the game left unread (one it refuses) is not taken.
+        if (reader.failed() || reader.hasMore()) allRead = false;
+    }
+    // Only a message read whole, and taken, is acknowledged: the sender's repeats
+    // then start from values this player holds, and a stream nobody should send
+    // gets no answer.
+    if (allRead) queueChecked(Channel::Stream, proto::encode(proto::StreamAck{m.sender, m.tick, m.part}), "stream ack");
+}
+
+void NetworkClient::handle(const proto::StreamAcked& m) {
+    if (!inRoom()) return;
+    for (const NetworkId id : streamAcks_.acknowledge(m.tick, m.part)) {
+        if (NetworkObject* object = objects_.find(id)) object->sentStream.acknowledge(m.tick);
     }
 }
 
@@ -574,6 +595,9 @@ void NetworkClient::handle(const proto::PlayerReturned& m) {
     if (!inRoom()) return;
     const Player* back = room_.find(m.actor);
     if (!back) return;
+    forgetStreamAcks();
+    // It may come back as a game started afresh, numbering its stream ticks anew.
+    for (const NetworkId id : objects_.createdBy(m.actor)) objects_.find(id)->receivedStream = {};
     const Player player = *back;
     listeners_.notify([&](NetworkListener& l) { l.onPlayerReturned(player); });
     switchMaster(m.masterActor);
@@ -644,47 +668,64 @@ void NetworkClient::handle(const proto::PrivateRoomExpired&) {
 void NetworkClient::writeStreams() {
     dropQueuedStreams();
     ++streamTick_;
+    const std::optional<std::uint16_t> base = streamAcks_.baseFor(streamTick_);
     std::vector<OutgoingStream> streams;
     for (const NetworkId id : objects_.createdBy(room_.localActor())) {
-        if (auto values = writeStream(*objects_.find(id))) streams.push_back({id, std::move(*values)});
+        if (auto values = writeStream(*objects_.find(id), base)) streams.push_back({id, std::move(*values)});
     }
     // Objects with the same value types next to each other share one declaration of them.
     std::sort(streams.begin(), streams.end(), [](const OutgoingStream& a, const OutgoingStream& b) {
         return proto::fewerRunsFirst({a.id, a.values.view()}, {b.id, b.values.view()});
     });
-    sendStreams(streams);
+    sendStreams(streams, base ? static_cast<std::uint8_t>(streamTick_ - *base) : std::uint8_t{0});
 }
 
-std::optional<proto::CompactBuffer> NetworkClient::writeStream(NetworkObject& object) {
+std::optional<proto::CompactBuffer> NetworkClient::writeStream(NetworkObject& object, std::optional<std::uint16_t> base) {
     StreamWriter writer;
-    if (!object.handle || !bridge_->writeStream(object.handle, writer)) {
-        object.sentStream.forget();
-        return std::nullopt;
-    }
+    if (!object.handle || !bridge_->writeStream(object.handle, writer)) return std::nullopt;
     std::vector<proto::CompactValue> values;
     if (const char* error = compactStream(writer.values(), values)) {
         netLog().warn("stream of object {} not sent: {}", object.networkId, error);
-        object.sentStream.forget();
         return std::nullopt;
     }
-    object.sentStream.markRepeats(streamTick_, object.networkId, values);
+    object.sentStream.markRepeats(streamTick_, base, writer.values(), values);
     return proto::compactAll(values);
 }
 
 // As many messages as it takes for each to cross in one datagram.
-void NetworkClient::sendStreams(std::span<const OutgoingStream> streams) {
+void NetworkClient::sendStreams(std::span<const OutgoingStream> streams, std::uint8_t baseAge) {
     std::optional<proto::StreamMessageWriter> message;
+    std::uint8_t part = 0;
+    std::vector<NetworkId> ids;
+    const auto send = [&] {
+        if (queueChecked(Channel::Stream, message->finish(), "stream")) streamAcks_.sent(streamTick_, part, std::move(ids));
+        ids.clear();
+        ++part;
+    };
     for (const auto& [id, values] : streams) {
         const proto::StreamEntry entry{id, values.view()};
         if (message && message->entryCount() < proto::kMaxStreamEntries &&
             message->add(entry, proto::kStreamMessageBytes)) {
+            ids.push_back(id);
             continue;
         }
-        if (message) queueChecked(Channel::Stream, message->finish(), "stream");
-        message.emplace(streamTick_);
+        if (message) send();
+        message.emplace(streamTick_, part, baseAge);
         message->add(entry);
+        ids.push_back(id);
     }
-    if (message) queueChecked(Channel::Stream, message->finish(), "stream");
+    if (message) send();
+}
+
+// Whoever receives this player's streams now holds none of its values.
+void NetworkClient::forgetStreamAcks() {
+    streamAcks_.forget();
+    for (const NetworkId id : objects_.createdBy(room_.localActor())) objects_.find(id)->sentStream.forgetAcknowledgements();
+}
+
+std::optional<std::uint16_t> NetworkClient::streamBase(std::uint16_t tick, std::uint8_t baseAge) {
+    if (baseAge == 0) return std::nullopt;
+    return static_cast<std::uint16_t>(tick - baseAge);
 }
 
 // --- Room clean-up
@@ -719,8 +760,11 @@ bool NetworkClient::queueChecked(Channel channel, proto::Bytes bytes, std::strin
 }
 
 // A stream packet still waiting is superseded by the one about to be written.
+// Acknowledgements stay: each names a message of its own.
 void NetworkClient::dropQueuedStreams() {
-    std::erase_if(outgoing_, [](const auto& message) { return message.first == Channel::Stream; });
+    std::erase_if(outgoing_, [](const auto& message) {
+        return message.first == Channel::Stream && message.second.front() == static_cast<std::uint8_t>(proto::MessageType::Stream);
+    });
 }
 
 void NetworkClient::flushOutgoing(bool all) {

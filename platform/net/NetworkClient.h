@@ -22,6 +22,7 @@
 #include "platform/net/RateTimer.h"
 #include "platform/net/SceneBridge.h"
 #include "platform/net/SearchRedirect.h"
+#include "platform/net/StreamAcks.h"
 #include "platform/net/Transport.h"
 #include "protocol/ClientMessages.h"
 #include "protocol/ServerMessages.h"
@@ -186,6 +187,7 @@ private:
     void handle(const proto::ObjectRemoved& m);
     void handle(const proto::CallDelivered& m);
     void handle(const proto::StreamDelivered& m);
+    void handle(const proto::StreamAcked& m);
     void handle(const proto::LeftRoom& m);
     void handle(const proto::CreationRefused& m);
     void handle(const proto::PlayerAway& m);
@@ -212,8 +214,10 @@ private:
         proto::CompactBuffer values;
     };
     void writeStreams();
-    std::optional<proto::CompactBuffer> writeStream(NetworkObject& object);
-    void sendStreams(std::span<const OutgoingStream> streams);
+    std::optional<proto::CompactBuffer> writeStream(NetworkObject& object, std::optional<std::uint16_t> base);
+    void sendStreams(std::span<const OutgoingStream> streams, std::uint8_t baseAge);
+    void forgetStreamAcks();
+    static std::optional<std::uint16_t> streamBase(std::uint16_t tick, std::uint8_t baseAge);
     void destroyLocally(std::vector<NetworkObject> objects);
     void leaveRoomLocally();
 
@@ -257,6 +261,7 @@ private:
     link::TokenBucket messageBudget_;
     link::TokenBucket byteBudget_;
     std::uint16_t streamTick_ = 0;  // numbers this player's stream ticks, for the receivers' repeats
+    StreamAcks streamAcks_;
     // A peer's faulty messages: counted per kind, a line a second of each.
     link::CountedLog peerFaults_{"dropped"};
 };

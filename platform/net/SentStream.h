@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/net/NetTypes.h"
@@ -8,32 +9,43 @@
 
 namespace kf::net {
 
-// What this player last sent on one of its objects' state streams, so that a
-// value that stays the same goes out as a repeat instead of whole.
+// What this player sent on one of its objects' state streams in its last ticks,
+// as the receiver reads it, and which of those ticks the receiver acknowledged:
+// a value the receiver's reading of an acknowledged tick stands for goes out as
+// a repeat of it, and one on the line through the readings of that tick and the
+// tick before (a unit walking, a health running down) as its short residue from
+// the line, whichever is shorter than the value whole.
 //
-// A value is repeated only once it was the same in the two ticks before: a
-// receiver that lost either of those packets still holds it, so one lost packet
-// never leaves a receiver with a stale value past the next one. After a longer
-// outage, or for a receiver that missed an object's first ticks, every value goes
-// out whole on every kTicksPerRefresh-th tick of that object (objects take their
-// turns on different ticks, so that no tick carries them all).
+// A repeat names a tick the receiver is known to hold: a lost packet never
+// leaves the receiver unable to read a later one, and nothing needs sending
+// whole again on a timer. A receiver that holds nothing (a joiner, a player back
+// after a drop) has acknowledged nothing, so it gets every value whole.
 class SentStream {
 public:
-    static constexpr int kTicksPerRefresh = 4;
+    // Ticks of history kept: a base older than this is not used (StreamAcks).
+    static constexpr int kTicksKept = 8;
 
-    // Turns into repeats the values that may be repeated this tick.
-    void markRepeats(std::uint16_t tick, NetworkId id, std::vector<proto::CompactValue>& values);
-    // The object wrote nothing this tick, or what it wrote was not sent.
-    void forget() { lastTick_.reset(); }
+    // Turns into repeats or predictions from the base tick the values (written,
+    // and in their whole forms) that may take them, when this object's values of
+    // the base tick (and for a prediction the tick before) were acknowledged;
+    // remembers what the receiver will read as this tick's.
+    void markRepeats(std::uint16_t tick, std::optional<std::uint16_t> base, std::span<const WireValue> written,
+                     std::vector<proto::CompactValue>& values);
+    // The receiver holds this object's values of the tick.
+    void acknowledge(std::uint16_t tick);
+    // The receiver holds none of them (it is new, or came back).
+    void forgetAcknowledgements();
 
 private:
-    struct Sent {
-        proto::CompactValue value;  // whole
-        int ticks = 0;              // ticks in a row, up to the last, it went out
+    struct Tick {
+        std::uint16_t tick = 0;
+        bool acknowledged = false;
+        std::vector<WireValue> readings;
     };
 
-    std::optional<std::uint16_t> lastTick_;
-    std::vector<Sent> sent_;
+    const Tick* acknowledgedAt(std::uint16_t tick) const;
+
+    std::vector<Tick> ticks_;  // oldest first, within kTicksKept of the newest
 };
 
 }  // namespace kf::net

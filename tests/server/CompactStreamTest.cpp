@@ -1,5 +1,6 @@
 // The compact stream encoding: what each value comes back as, how entries are
 // framed, and what the decoder refuses.
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -8,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include "protocol/BitReader.h"
 #include "protocol/BitWriter.h"
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/MessageType.h"
@@ -38,7 +40,7 @@ std::vector<StreamValue> throughTheServer(const std::vector<WireValue>& values) 
         return {};
     }
     const auto& update = std::get<StreamUpdate>(*decoded.message);
-    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, update.tick, update.entries), Channel::Stream);
+    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, {update.tick}, update.entries), Channel::Stream);
     if (!relayed) {
         ADD_FAILURE() << relayed.error;
         return {};
@@ -144,6 +146,97 @@ TEST(CompactStreamValues, TurnsAboutTheVerticalTakeTwoBytesWithinATenthOfADegree
     EXPECT_EQ(readBack(glm::quat(1, 0, 0, 0)), glm::quat(1, 0, 0, 0));
 }
 
+// What a receiver reads of a predicted value: its residue through the server's
+// decoder and relay, resolved against the two readings the prediction started from.
+std::optional<WireValue> predictedReading(const WireValue& value, const WireValue& base, const WireValue& before,
+                                          int ahead) {
+    const auto predicted = predictedValue(value, base, before, ahead);
+    if (!predicted) return std::nullopt;
+    const std::vector<CompactValue> one{*predicted};
+    const CompactBuffer buffer = compactAll(one);
+    const Bytes request = encode(StreamUpdate{9, {{1'000'001, buffer.view()}}, 0, static_cast<std::uint8_t>(ahead)});
+    EXPECT_EQ(checkClientDecoding(request, Channel::Stream), "");
+    const auto decoded = decodeClientMessage(request, Channel::Stream);
+    const auto& update = std::get<StreamUpdate>(*decoded.message);
+    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, update, update.entries), Channel::Stream);
+    const StreamValue got = std::get<StreamDelivered>(*relayed.message).entries.at(0).values.at(0);
+    EXPECT_TRUE(got.predicted && !got.value);
+    return resolvePredicted(got.type, got.residue, base, before, ahead);
+}
+
+TEST(CompactStreamValues, PredictedValuesReadBackWithinTheirTolerancesFromTheTwoReadingsBefore) {
+    // Floats to the bit, whether on the line or off it, across a power of two, tiny or negative.
+    const struct {
+        float before, base, value;
+        int ahead;
+    } floats[] = {{100.0f, 97.3f, 94.6f, 1}, {100.0f, 97.3f, 91.9f, 2}, {65.2f, 64.6f, 63.9f, 1},
+                  {1e-40f, 2e-40f, 3.5e-40f, 1}, {-3.0f, -2.5f, -1.75f, 1}, {250.0f, 250.0f, 249.99f, 3}};
+    for (const auto& f : floats) {
+        const auto read = predictedReading(f.value, f.base, f.before, f.ahead);
+        ASSERT_TRUE(read) << f.value;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(*read)), std::bit_cast<std::uint32_t>(f.value));
+    }
+    EXPECT_LE(predictedValue(94.6f, 97.3f, 100.0f, 1)->payload.size(), 2u) << "a health running down is short";
+
+    // Points: the same centimetres the whole form gives, a walker's step in three bytes.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> wobble(-0.04f, 0.04f);
+    for (int i = 0; i < 500; ++i) {
+        const glm::vec3 before(-40.0f + 0.1f * i, 0.2f, 3.0f);
+        const glm::vec3 step(1.17f, 0.01f, 0.3f);
+        const int ahead = 1 + i % 2;
+        const glm::vec3 value = before + step * float(ahead + 1) + glm::vec3(wobble(rng), wobble(rng), wobble(rng));
+        const glm::vec3 base = std::get<glm::vec3>(*throughTheServer({before + step}).at(0).value);
+        const glm::vec3 heldBefore = std::get<glm::vec3>(*throughTheServer({before}).at(0).value);
+        const auto read = predictedReading(value, base, heldBefore, ahead);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(std::get<glm::vec3>(*read), std::get<glm::vec3>(*throughTheServer({value}).at(0).value));
+        ASSERT_EQ(predictedValue(value, base, heldBefore, ahead)->payload.size(), 3u);
+    }
+    EXPECT_FALSE(predictedValue(glm::vec3(1e5f, 0, 0), glm::vec3(0), glm::vec3(0), 1)) << "past 10 km";
+
+    // Turns about the vertical: within a tenth of a degree with their sign, a wandering heading in a byte.
+    std::uniform_real_distribution<float> degrees(-720.0f, 720.0f);
+    std::uniform_real_distribution<float> turn(-6.0f, 6.0f);
+    double worst = 0.0;
+    for (int i = 0; i < 2000; ++i) {
+        const float start = degrees(rng);
+        const float rate = turn(rng);
+        const int ahead = 1 + i % 2;
+        const auto held = [&](float d) { return readBack(glm::angleAxis(d * kDegree, kUp)); };
+        const glm::quat value = glm::angleAxis((start + rate * float(ahead + 1) + turn(rng)) * kDegree, kUp);
+        const auto read = predictedReading(value, held(start + rate), held(start), ahead);
+        ASSERT_TRUE(read);
+        const glm::quat got = std::get<glm::quat>(*read);
+        worst = std::max(worst, degreesBetween(got, value));
+        ASSERT_GT(glm::dot(got, value), 0.0f) << "the four components came back negated";
+        ASSERT_LE(predictedValue(value, held(start + rate), held(start), ahead)->payload.size(), 1u);
+    }
+    EXPECT_LE(worst, 0.1);
+    EXPECT_FALSE(predictedValue(glm::quat(0.5f, 0.5f, 0.5f, 0.5f), glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0), 1))
+        << "a turn about another axis is not on the line";
+}
+
+TEST(CompactStreamValues, AResidueThatLeavesItsTypesRangeIsRefusedByTheReceiver) {
+    const float one = 1.0f;
+    const struct {
+        const char* name;
+        WireType type;
+        Residue residue;
+        WireValue base, before;
+    } cases[] = {
+        {"a float's bits past NaN", WireType::Float, {0x7FC00000 - 0x3F800000, 0, 0}, one, one},
+        {"a float's bits below zero", WireType::Float, {-0x3F800001, 0, 0}, one, one},
+        {"a point past 10 km", WireType::Vector3, {kMaxCentimetres, 0, 0}, glm::vec3(1, 0, 0), glm::vec3(1, 0, 0)},
+        {"readings of another type", WireType::Float, {0, 0, 0}, std::int32_t{1}, std::int32_t{1}},
+        {"readings of two types", WireType::Vector3, {0, 0, 0}, glm::vec3(0), one},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(resolvePredicted(c.type, c.residue, c.base, c.before, 1));
+    }
+}
+
 TEST(CompactStreamValues, OtherRotationsTakeSixBytesWithinATenthOfADegreeAndOnlyUnitOnesAreLossy) {
     std::mt19937 rng(57);
     std::normal_distribution<float> component;
@@ -228,7 +321,7 @@ TEST(CompactStream, EntriesKeepTheirIdsValuesAndOrderWhateverOrderTheyComeIn) {
     const auto decoded = decodeClientMessage(request, Channel::Stream);
     ASSERT_TRUE(decoded) << decoded.error;
     const auto& entries = std::get<StreamUpdate>(*decoded.message).entries;
-    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, 65'535, entries), Channel::Stream);
+    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, {65'535}, entries), Channel::Stream);
     ASSERT_TRUE(relayed) << relayed.error;
     const auto& delivered = std::get<StreamDelivered>(*relayed.message);
     EXPECT_EQ(delivered.tick, 65'535);
@@ -266,7 +359,7 @@ TEST(CompactStream, ARelayOfSomeEntriesIsNeverLongerThanTheRequestAndCarriesThem
             if (below(3) != 0) kept.push_back(entry);
         }
         if (kept.empty()) continue;
-        const Bytes relay = encodeStreamDelivered(3, update.tick, kept);
+        const Bytes relay = encodeStreamDelivered(3, {update.tick}, kept);
         ASSERT_LE(relay.size(), request.size() + kRelayStampBytes) << "trial " << trial;
         const auto decoded = decodeServerMessage(relay, Channel::Stream);
         ASSERT_TRUE(decoded) << decoded.error;
@@ -287,6 +380,8 @@ Bytes streamOf(const std::vector<HandMade>& entries, std::optional<std::uint16_t
     Bytes bytes{static_cast<std::uint8_t>(MessageType::Stream)};
     WireWriter writer(bytes);
     writer.u16(1);
+    writer.u8(0);  // part
+    writer.u8(0);  // no base
     writer.u16(count.value_or(static_cast<std::uint16_t>(entries.size())));
     for (const auto& entry : entries) {
         BitWriter bits(writer);
@@ -297,20 +392,20 @@ Bytes streamOf(const std::vector<HandMade>& entries, std::optional<std::uint16_t
     return bytes;
 }
 
-// A run's first entry declaring one value of the type, in the form with that code.
-std::function<void(BitWriter&)> declaring(WireType type, std::uint32_t formCode) {
+// A run's first entry declaring one value of the type, in that form.
+std::function<void(BitWriter&)> declaring(WireType type, StreamForm form) {
     return [=](BitWriter& bits) {
         bits.write(1, 1);
         bits.write(1, kStreamCountBits);
         bits.write(static_cast<std::uint32_t>(type), kStreamTypeBits);
-        bits.write(formCode, streamFormBits(type));
+        writeStreamForm(bits, type, form);
     };
 }
 
-std::function<void(BitWriter&)> continuing(WireType type, std::uint32_t formCode) {
+std::function<void(BitWriter&)> continuing(WireType type, StreamForm form) {
     return [=](BitWriter& bits) {
         bits.write(0, 1);
-        bits.write(formCode, streamFormBits(type));
+        writeStreamForm(bits, type, form);
     };
 }
 
@@ -322,10 +417,35 @@ Bytes idThen(std::uint32_t id, const std::function<void(WireWriter&)>& payload =
     return bytes;
 }
 
-constexpr std::uint32_t kWhole = 0;  // float forms: whole number, raw, repeat
-constexpr std::uint32_t kRawFloat = 1;
-constexpr std::uint32_t kCentimetres = 0;
-constexpr std::uint32_t kSmallestThree = 1;
+constexpr StreamForm kWhole = StreamForm::WholeNumber;
+constexpr StreamForm kRawFloat = StreamForm::Raw;
+constexpr StreamForm kCentimetres = StreamForm::Centimetres;
+constexpr StreamForm kSmallestThree = StreamForm::SmallestThree;
+
+// A rotation's five forms: the first three in two bits, the other two in three;
+// every other type's forms in a fixed width. Each code reads back as its form.
+TEST(CompactStream, EveryFormCodeReadsBackAsItsFormInTheBitsItClaims) {
+    for (const WireType type : {WireType::Float, WireType::Int, WireType::Bool, WireType::Text, WireType::Vector3,
+                                WireType::Rotation, WireType::IntArray}) {
+        const auto forms = streamFormsOf(type);
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            SCOPED_TRACE(std::string(wireTypeName(type)) + " form " + std::to_string(i));
+            Bytes bytes;
+            WireWriter writer(bytes);
+            BitWriter bits(writer);
+            writeStreamForm(bits, type, forms[i]);
+            bits.write(0x7F, 7);  // a marker after the code shows how many bits it took
+            bits.finish();
+            WireReader reader(bytes);
+            BitReader read(reader);
+            EXPECT_EQ(readStreamForm(read, type), forms[i]);
+            EXPECT_EQ(read.read(7), 0x7Fu);
+            const int expectedBits = type == WireType::Rotation ? (i < 3 ? 2 : 3) : forms.size() == 4 ? 2 : 1;
+            EXPECT_EQ(bytes.size(), (static_cast<std::size_t>(expectedBits) + 7 + 7) / 8);
+            EXPECT_EQ(bytes[0] & (1u << expectedBits), 1u << expectedBits) << "the marker starts right after the code";
+        }
+    }
+}
 
 TEST(CompactStream, MalformedEntriesAreRefusedWithTheReason) {
     const auto whole = [](std::uint32_t n) { return [=](WireWriter& w) { w.varint(n); }; };
@@ -354,7 +474,10 @@ TEST(CompactStream, MalformedEntriesAreRefusedWithTheReason) {
         {"more values than an entry holds",
          streamOf({{[](BitWriter& b) { b.write(1, 1); b.write(kMaxStreamValues + 1, kStreamCountBits); }, idThen(1)}}),
          "too many values"},
-        {"an unknown form", streamOf({{declaring(WireType::Float, 3), idThen(1)}}), "unknown value form"},
+        {"a rotation residue past half a turn",
+         streamOf({{declaring(WireType::Rotation, StreamForm::Predicted),
+                    idThen(1, [](WireWriter& w) { w.zigzag(32768 / kYawResidueStep + 1); })}}),
+         "rotation residue out of range"},
         {"padding bits set",
          streamOf({{[](BitWriter& b) { declaring(WireType::Float, kWhole)(b); b.write(1, 4); }, idThen(1, whole(1))}}),
          "stray header bits"},
@@ -390,10 +513,10 @@ TEST(CompactStream, MalformedEntriesAreRefusedWithTheReason) {
          streamOf({{declaring(WireType::Rotation, kSmallestThree), idThen(1, smallestThree(allAtTheLimit))}}),
          "rotation out of range"},
         {"text that is not UTF-8",
-         streamOf({{declaring(WireType::Text, 0), idThen(1, [](WireWriter& w) { w.text16("\xC0\xAF"); })}}),
+         streamOf({{declaring(WireType::Text, StreamForm::Raw), idThen(1, [](WireWriter& w) { w.text16("\xC0\xAF"); })}}),
          "text is not UTF-8"},
         {"an int array too long",
-         streamOf({{declaring(WireType::IntArray, 0), idThen(1, [](WireWriter& w) { w.varint(kMaxIntArrayLength + 1); })}}),
+         streamOf({{declaring(WireType::IntArray, StreamForm::Varint), idThen(1, [](WireWriter& w) { w.varint(kMaxIntArrayLength + 1); })}}),
          "int array too long"},
         {"a payload cut short",
          streamOf({{declaring(WireType::Float, kRawFloat), idThen(1, [](WireWriter& w) { w.u16(0); })}}),

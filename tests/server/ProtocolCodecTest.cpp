@@ -49,6 +49,8 @@ TEST(ClientCodec, EveryMessageRoundTripsOnItsChannel) {
         {encode(CallRequest{1, CallTarget::MasterClient, "ClientSpawn", args.view()}), Channel::Reliable},
         {encode(CallRequest{1, CallTarget::All, "StartGame", noArgs.view()}), Channel::Reliable},
         {encode(StreamUpdate{7, {{1'000'001, streamed.view()}, {1'000'002, nothingStreamed.view()}}}), Channel::Stream},
+        {encode(StreamUpdate{7, {{1'000'001, streamed.view()}}, 2, 3}), Channel::Stream},
+        {encode(StreamAck{1, 7, 2}), Channel::Stream},
         {encode(CreatePrivateRoom{}), Channel::Reliable},
         {encode(CreatePrivateRoom{CreationPolicy::only({{"Duel Castle", 1}})}), Channel::Reliable},
         {encode(JoinPrivateRoom{"K7M2QX"}), Channel::Reliable},
@@ -163,11 +165,13 @@ TEST(ClientCodec, RefusesMalformedMessagesWithTheReason) {
         {"private room allowances in an open room", encode(CreatePrivateRoom{CreationPolicy{false, {{"Castle", 1}}}}),
          Channel::Reliable, "allowances in an open room"},
         {"stream with no entries", encode(StreamUpdate{}), Channel::Stream, "message too short"},
+        {"stream ack cut short", [] { Bytes b = encode(StreamAck{2, 7, 0}); b.pop_back(); return b; }(),
+         Channel::Stream, "message too short"},
         {"a rejoin secret shorter than 128 bits", encode(Rejoin{"0123456789abcde"}), Channel::Reliable,
          "message too short"},
         {"a kept seat's secret longer than the message", withByte(encode(KeepSeat{"0123456789abcdef"}), 1, 17),
          Channel::Reliable, "message ends early"},
-        {"stream count beyond its entries", withByte(stream, 3, 9), Channel::Stream, "message ends early"},
+        {"stream count beyond its entries", withByte(stream, 5, 9), Channel::Stream, "message ends early"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +226,7 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
         EXPECT_EQ(again, bytes);
     }
     const StreamEntry entry{2'000'001, values.view()};
-    const auto stream = decodeServerMessage(encodeStreamDelivered(2, 40'000, std::span(&entry, 1)), Channel::Stream);
+    const auto stream = decodeServerMessage(encodeStreamDelivered(2, {40'000}, std::span(&entry, 1)), Channel::Stream);
     ASSERT_TRUE(stream) << stream.error;
     const auto& delivered = std::get<StreamDelivered>(*stream.message);
     EXPECT_EQ(delivered.sender, 2);

@@ -373,18 +373,39 @@ TEST_F(RoomCoreTest, StreamsAreRelayedForTheSendersOwnObjectsOnly) {
     create(2, 2'000'001);
     const CompactBuffer values = test::compacted({100.0f, glm::vec3(1, 2, 3)});
     out_.clear();
-    send(1, encode(StreamUpdate{5, {{1'000'001, values.view()}, {2'000'001, values.view()}, {99, values.view()}}}),
+    send(1, encode(StreamUpdate{5, {{1'000'001, values.view()}, {2'000'001, values.view()}, {99, values.view()}}, 1, 2}),
          Channel::Stream);
     const auto streams = out_.to<StreamDelivered>(2);
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_EQ(streams[0].sender, 1);
     EXPECT_EQ(streams[0].tick, 5);
+    EXPECT_EQ(streams[0].part, 1);
+    EXPECT_EQ(streams[0].baseAge, 2);
     ASSERT_EQ(streams[0].entries.size(), 1u);
     EXPECT_EQ(streams[0].entries[0].networkId, 1'000'001);
     EXPECT_EQ(streams[0].entries[0].values, unpackCompact(values.view()));
 
     send(2, encode(StreamUpdate{6, {{1'000'001, values.view()}}}), Channel::Stream);
     EXPECT_TRUE(out_.to<StreamDelivered>(1).empty());
+}
+
+TEST_F(RoomCoreTest, AStreamAckReachesTheStreamsSenderAloneStampedWithWhoReceived) {
+    duel();
+    out_.clear();
+    send(2, encode(StreamAck{1, 40'000, 3}), Channel::Stream);
+    const auto acked = out_.to<StreamAcked>(1);
+    ASSERT_EQ(acked.size(), 1u);
+    EXPECT_EQ(acked[0].actor, 2);
+    EXPECT_EQ(acked[0].tick, 40'000);
+    EXPECT_EQ(acked[0].part, 3);
+    EXPECT_TRUE(out_.to<StreamAcked>(2).empty());
+    // One for itself, for nobody, or for a player gone is let go.
+    for (const std::int32_t actor : {2, 9}) send(2, encode(StreamAck{actor, 1, 0}), Channel::Stream);
+    core_.disconnect(1);
+    out_.clear();
+    send(2, encode(StreamAck{1, 2, 0}), Channel::Stream);
+    EXPECT_TRUE(out_.to<StreamAcked>(1).empty());
+    EXPECT_TRUE(out_.to<StreamAcked>(2).empty());
 }
 
 TEST_F(RoomCoreTest, OnlyTheMasterSetsTheRoomsSceneAndJoinersFindIt) {

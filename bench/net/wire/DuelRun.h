@@ -83,6 +83,7 @@ struct Alternatives {
 struct FormCounts {
     std::uint64_t values = 0;
     std::uint64_t repeats = 0;
+    std::uint64_t predicted = 0;
     std::uint64_t raw = 0;
     std::uint64_t entries = 0;
 
@@ -94,6 +95,7 @@ struct FormCounts {
             for (std::size_t i = 0; i < entry.values.layout.count; ++i) {
                 ++values;
                 repeats += entry.values.layout.forms[i] == proto::StreamForm::Repeat;
+                predicted += entry.values.layout.forms[i] == proto::StreamForm::Predicted;
                 raw += entry.values.layout.forms[i] == proto::StreamForm::Raw;
             }
         }

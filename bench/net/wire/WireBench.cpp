@@ -63,11 +63,12 @@ void reportMessages(int units, DuelRun& run, const Snapshot& a, const Snapshot& 
                 alt.taggedDatagrams / s, alt.taggedBytes / static_cast<double>(forms.entries));
     std::printf("    compact, no repeats            %8.0f  %10s  %11.1f\n", alt.compactBytes / s, "-",
                 alt.compactBytes / static_cast<double>(forms.entries));
-    std::printf("    compact with repeats (sent)    %8.0f  %10.1f  %11.1f\n", sent, messages,
+    std::printf("    compact, as sent               %8.0f  %10.1f  %11.1f\n", sent, messages,
                 sent * s / static_cast<double>(forms.entries));
     std::printf("  relayed to the client: %.0f bytes/s; %.1f stream ticks/s\n", relayed, tickRate);
-    std::printf("  values: %.1f %% repeats, %.1f %% raw (of %llu)\n", 100.0 * forms.repeats / forms.values,
-                100.0 * forms.raw / forms.values, static_cast<unsigned long long>(forms.values));
+    std::printf("  values: %.1f %% repeats, %.1f %% predicted, %.1f %% raw (of %llu)\n", 100.0 * forms.repeats / forms.values,
+                100.0 * forms.predicted / forms.values, 100.0 * forms.raw / forms.values,
+                static_cast<unsigned long long>(forms.values));
     std::printf("  reliable channel (creations, removals, calls), sent + received: master %.0f, client %.0f bytes/s\n",
                 masterOther, clientOther);
     const ReadFigures& reads = run.reads();

@@ -279,7 +279,18 @@ void RoomCore::handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m)
         drop(peer, s, "Stream", "entries for objects of other players", std::to_string(othersObjects));
     }
     if (!owned.empty()) {
-        sendToOthers(*room, peer, Channel::Stream, proto::encodeStreamDelivered(s.actor, m.tick, owned));
+        sendToOthers(*room, peer, Channel::Stream, proto::encodeStreamDelivered(s.actor, m, owned));
+    }
+}
+
+// An ack goes to the stream's sender alone; one that names nobody present (a
+// player gone or away meanwhile) is an ordinary race and is let go.
+void RoomCore::handle(PeerId peer, PeerSession& s, const proto::StreamAck& m) {
+    Room* room = roomOf(peer, s, "StreamAck");
+    if (!room || m.actor == s.actor) return;
+    const Seat* sender = room->findSeat(m.actor);
+    if (sender && !sender->away) {
+        sendTo(sender->peer, Channel::Stream, proto::encode(proto::StreamAcked{s.actor, m.tick, m.part}));
     }
 }
 

@@ -80,6 +80,7 @@ private:
     void handle(PeerId peer, PeerSession& s, const proto::Remove& m);
     void handle(PeerId peer, PeerSession& s, const proto::CallRequest& m);
     void handle(PeerId peer, PeerSession& s, const proto::StreamUpdate& m);
+    void handle(PeerId peer, PeerSession& s, const proto::StreamAck& m);
     void handle(PeerId peer, PeerSession& s, const proto::KeepSeat& m);
     void handle(PeerId peer, PeerSession& s, const proto::Rejoin& m);
     void handle(PeerId peer, PeerSession& s, const proto::FindKeptSeat& m);

@@ -120,7 +120,7 @@ TEST(StreamLoss, ALostPacketCostsItsOwnTickAndNoOther) {
     }
 }
 
-TEST(StreamLoss, AfterPacketsLostInARowTheClientWaitsForWholeValuesRatherThanReadStaleOnes) {
+TEST(StreamLoss, AfterPacketsLostInARowTheNextOneIsReadAndEveryOneAfter) {
     for (int first = 2; first <= 8; first += 3) {
         SCOPED_TRACE("ticks " + std::to_string(first) + " to " + std::to_string(first + 2) + " lost");
         StreamDuel duel;
@@ -134,8 +134,47 @@ TEST(StreamLoss, AfterPacketsLostInARowTheClientWaitsForWholeValuesRatherThanRea
         const std::vector<int> read = ticksRead(*duel.client_->bridge.findByNetworkId(probe));
         const auto firstAfter = std::find_if(read.begin(), read.end(), [&](int tick) { return tick > first + 2; });
         ASSERT_NE(firstAfter, read.end());
-        EXPECT_LE(*firstAfter, first + 2 + SentStream::kTicksPerRefresh);
+        EXPECT_EQ(*firstAfter, first + 3);
         for (auto it = firstAfter; it + 1 != read.end(); ++it) EXPECT_EQ(*(it + 1), *it + 1);
+    }
+}
+
+// Whoever starts receiving mid-stream holds nothing: its first tick comes whole,
+// and every tick after it is read.
+TEST(StreamLoss, AJoinerAndAPlayerBackAfterADropReadEveryTickFromTheirFirst) {
+    for (const bool rejoin : {false, true}) {
+        SCOPED_TRACE(rejoin ? "back after a drop" : "a new player in the seat");
+        StreamDuel duel;
+        ASSERT_NO_FATAL_FAILURE(duel.seat());
+        const NetworkId probe = duel.probe();
+        int written = 0;
+        duel.master_.bridge.findByNetworkId(probe)->stream = [&] { return scripted(++written); };
+        const std::string secret = "0123456789abcdef0123";
+        ASSERT_TRUE(duel.client_->client->keepSeat(secret));
+        duel.ticks(6);
+        ASSERT_GE(ticksRead(*duel.client_->bridge.findByNetworkId(probe)).size(), 5u);
+        if (rejoin) duel.hub_.loseConnection(1);
+        else duel.client_->client->leaveRoom();
+        duel.ticks(2);
+
+        TestPlayer next{std::make_unique<NetworkClient>(duel.hub_.makeTransport())};
+        next.client->connect({"127.0.0.1", 1, kAppId, "test"}, kGameVersion);
+        for (int i = 0; i < 300 && !next.client->isConnected(); ++i) {
+            duel.frame();
+            next.frame();
+        }
+        if (rejoin) ASSERT_TRUE(next.client->rejoin(secret));
+        else next.client->joinRandomRoom();
+        const auto copy = [&] { return next.bridge.findByNetworkId(probe); };
+        for (int i = 0; i < 12 * kFramesPerTick; ++i) {
+            duel.frame();
+            next.frame();
+        }
+        ASSERT_NE(copy(), nullptr);
+        const std::vector<int> read = ticksRead(*copy());
+        ASSERT_GE(read.size(), 10u);  // of the 12 ticks, from the one it is seated in
+        for (std::size_t i = 1; i < read.size(); ++i) EXPECT_EQ(read[i], read[i - 1] + 1);
+        EXPECT_EQ(read.back(), written);
     }
 }
 

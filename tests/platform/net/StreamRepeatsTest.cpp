@@ -1,5 +1,6 @@
 // Repeats of unchanged stream values, from the sender's choice to the receiver's
-// filling in, over seeded packet losses (the network in between only relays).
+// filling in and its acknowledgement, over seeded losses and reordering (the
+// network in between only relays).
 #include <random>
 
 #include <glm/gtc/quaternion.hpp>
@@ -7,6 +8,7 @@
 
 #include "platform/net/ReceivedStream.h"
 #include "platform/net/SentStream.h"
+#include "platform/net/StreamAcks.h"
 #include "tests/server/support/StreamValueChecks.h"
 
 namespace kf::net {
@@ -15,8 +17,6 @@ namespace {
 using server::test::differenceFrom;
 
 constexpr NetworkId kUnit = 1'000'007;
-constexpr int kRefresh = SentStream::kTicksPerRefresh;
-
 // A unit's values that each change now and then, so that repeats come and go.
 class ChangingUnit {
 public:
@@ -39,120 +39,149 @@ private:
     bool attacking_ = false;
 };
 
-struct Tick {
+struct Sent {
+    std::uint16_t tick = 0;
+    std::optional<std::uint16_t> base;
     std::vector<WireValue> written;
-    bool lost = false;
-    std::optional<std::vector<WireValue>> read;
+    proto::CompactBuffer wire;
 };
 
-// Sends a tick's values as a client does, loses it or hands it to the receiver.
-std::vector<Tick> play(ChangingUnit& unit, const std::vector<bool>& lost, std::uint16_t firstTick) {
-    SentStream sent;
-    ReceivedStream received;
-    std::vector<Tick> ticks;
-    for (std::size_t i = 0; i < lost.size(); ++i) {
-        const auto tick = static_cast<std::uint16_t>(firstTick + i);
-        Tick t{unit.next(), lost[i], std::nullopt};
-        std::vector<proto::CompactValue> values = proto::compactValues(t.written);
-        sent.markRepeats(tick, kUnit, values);
-        const proto::CompactBuffer onTheWire = proto::compactAll(values);
-        if (!t.lost) t.read = received.take(tick, proto::unpackCompact(onTheWire.view()));
-        ticks.push_back(std::move(t));
-    }
-    return ticks;
-}
+// A sender and a receiver as two clients hold them, joined by a line that loses,
+// delays and reorders packets and acknowledgements alike, seeded.
+class Line {
+public:
+    explicit Line(std::uint32_t seed) : rng_(seed) {}
 
-TEST(StreamRepeats, WhatIsReadIsWhatWasWrittenThatTickAndALostPacketHoldsBackNoneAfterIt) {
-    std::mt19937 losses(99);
-    for (int round = 0; round < 40; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        ChangingUnit unit(static_cast<std::uint32_t>(round));
-        // Lost alone, most of the time; now and then two or three in a row.
-        std::vector<bool> lost(300, false);
-        for (std::size_t i = 10; i + 3 < lost.size(); i += 3 + losses() % 10) {
-            const std::size_t run = losses() % 4 == 0 ? 2 + losses() % 2 : 1;
-            for (std::size_t k = 0; k < run; ++k) lost[i + k] = true;
-        }
-        // Crossing the wrap of the 16-bit tick number on the way.
-        const auto ticks = play(unit, lost, static_cast<std::uint16_t>(65'536 - 150));
-        std::size_t arrivedInARow = 0;
-        bool readInThisRow = false;
-        for (std::size_t i = 0; i < ticks.size(); ++i) {
-            const Tick& t = ticks[i];
-            if (t.read) {
-                ASSERT_EQ(differenceFrom(*t.read, t.written), "") << "tick " << i;
-            }
-            if (t.lost) {
-                arrivedInARow = 0;
-                readInThisRow = false;
-                continue;
-            }
-            // A receiver that read either of the two ticks before reads this one:
-            // a packet lost alone holds nothing back.
-            const bool current = (i >= 1 && ticks[i - 1].read) || (i >= 2 && ticks[i - 2].read);
-            if (current || i == 0) {
-                ASSERT_TRUE(t.read) << "tick " << i;
-            }
-            // After longer losses, reading starts again within a refresh.
-            readInThisRow = readInThisRow || t.read;
-            ++arrivedInARow;
-            if (arrivedInARow == static_cast<std::size_t>(kRefresh)) {
-                ASSERT_TRUE(readInThisRow) << "tick " << i;
-            }
+    // One tick: written, maybe lost, maybe held back a tick or two; what arrives is read and acknowledged.
+    void tick(const std::vector<WireValue>& written, double loss) {
+        ++tick_;
+        const std::optional<std::uint16_t> base = acks_.baseFor(tick_);
+        std::vector<proto::CompactValue> values = proto::compactValues(written);
+        sent_.markRepeats(tick_, base, written, values);
+        acks_.sent(tick_, 0, {kUnit});
+        inFlight_.push_back({std::uniform_int_distribution<int>(0, 2)(rng_), Sent{tick_, base, written, proto::compactAll(values)}});
+        if (chance(loss)) inFlight_.pop_back();
+        for (auto& [delay, packet] : inFlight_) --delay;
+        // Arrivals in the order their delays run out: a later tick may overtake an earlier one.
+        std::stable_sort(inFlight_.begin(), inFlight_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        while (!inFlight_.empty() && inFlight_.front().first < 0) {
+            arrive(inFlight_.front().second, loss);
+            inFlight_.erase(inFlight_.begin());
         }
     }
+
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+    struct Read {
+        std::uint16_t tick;
+        std::vector<WireValue> written;
+        std::vector<WireValue> read;
+    };
+    std::vector<Read> reads;
+    int unreadable = 0;  // packets newer than any read that could not be read
+    std::uint16_t now() const { return tick_; }
+
+private:
+    void arrive(const Sent& packet, double loss) {
+        const bool newest = reads.empty() || static_cast<std::int16_t>(packet.tick - reads.back().tick) > 0;
+        const auto values = received_.take(packet.tick, packet.base, proto::unpackCompact(packet.wire.view()));
+        if (!values) {
+            if (newest) ++unreadable;
+            return;
+        }
+        reads.push_back({packet.tick, packet.written, *values});
+        if (chance(loss)) return;  // the acknowledgement lost
+        for (const NetworkId id : acks_.acknowledge(packet.tick, 0)) {
+            if (id == kUnit) sent_.acknowledge(packet.tick);
+        }
+    }
+
+    std::mt19937 rng_;
+    std::uint16_t tick_ = 65'536 - 150;  // crossing the wrap of the 16-bit tick number on the way
+    SentStream sent_;
+    StreamAcks acks_;
+    ReceivedStream received_;
+    std::vector<std::pair<int, Sent>> inFlight_;
+};
+
+TEST(StreamRepeats, EveryTickThatArrivesIsReadAsWrittenThroughLossAndReordering) {
+    for (const double loss : {0.0, 0.05, 0.2, 0.5}) {
+        for (std::uint32_t round = 0; round < 10; ++round) {
+            SCOPED_TRACE("loss " + std::to_string(loss) + ", round " + std::to_string(round));
+            ChangingUnit unit(round);
+            Line line(round + 100);
+            for (int i = 0; i < 300; ++i) line.tick(unit.next(), loss);
+            std::uint16_t newest = 0;
+            for (const auto& r : line.reads) {
+                ASSERT_EQ(differenceFrom(r.read, r.written), "") << "tick " << r.tick;
+                // Never an older tick after a newer one: no old value shown as new.
+                if (&r != &line.reads.front()) {
+                    ASSERT_GT(static_cast<std::int16_t>(r.tick - newest), 0);
+                }
+                newest = r.tick;
+            }
+            // Only late packets (overtaken by a newer tick) go unread: any other always finds
+            // the tick its repeats name, however many were lost before it.
+            EXPECT_EQ(line.unreadable, 0);
+            EXPECT_GE(line.reads.size(), static_cast<std::size_t>(300 * (1.0 - loss) * 0.5));
+        }
+    }
 }
 
-TEST(StreamRepeats, OnlyValuesUnchangedForThreeTicksRepeatAndEveryFourthTickSendsThemAllWhole) {
+TEST(StreamRepeats, AValueRepeatsOnlyWhatTheReceiverAcknowledgedAndGoesWholeWhenNothingIs) {
     SentStream sent;
     const std::vector<WireValue> same{5.5f, glm::vec3(1, 2, 3), true};
-    int wholeTicks = 0;
-    for (std::uint16_t tick = 1; tick <= 3 + 4 * kRefresh; ++tick) {
+    const auto forms = [&](std::uint16_t tick, std::optional<std::uint16_t> base) {
         std::vector<proto::CompactValue> values = proto::compactValues(same);
-        sent.markRepeats(tick, kUnit, values);
-        const bool repeated = values[0].form == proto::StreamForm::Repeat;
-        EXPECT_EQ(values[1].form == proto::StreamForm::Repeat, repeated) << "tick " << tick;
-        EXPECT_NE(values[2].form, proto::StreamForm::Repeat) << "a bool has nothing to save";
-        if (tick <= 2) {
-            EXPECT_FALSE(repeated) << "tick " << tick;
-        }
-        if (tick > 2 && !repeated) ++wholeTicks;
-    }
-    EXPECT_EQ(wholeTicks, 4);
-
-    // A tick not sent (nothing written, or refused) starts the count again.
-    sent.forget();
-    std::vector<proto::CompactValue> values = proto::compactValues(same);
-    sent.markRepeats(100, kUnit, values);
-    EXPECT_NE(values[0].form, proto::StreamForm::Repeat);
+        sent.markRepeats(tick, base, same, values);
+        return values;
+    };
+    EXPECT_NE(forms(1, std::nullopt)[0].form, proto::StreamForm::Repeat) << "no base";
+    EXPECT_NE(forms(2, 1)[0].form, proto::StreamForm::Repeat) << "tick 1 not acknowledged";
+    sent.acknowledge(2);
+    const auto repeated = forms(3, 2);
+    EXPECT_EQ(repeated[0].form, proto::StreamForm::Repeat);
+    EXPECT_EQ(repeated[1].form, proto::StreamForm::Repeat);
+    EXPECT_NE(repeated[2].form, proto::StreamForm::Repeat) << "a bool has nothing to save";
+    // A receiver that joins or comes back holds nothing.
+    sent.forgetAcknowledgements();
+    EXPECT_NE(forms(4, 2)[0].form, proto::StreamForm::Repeat);
+    // A base further back than the ticks kept is not used.
+    sent.acknowledge(4);
+    EXPECT_EQ(forms(5, 4)[0].form, proto::StreamForm::Repeat);
+    EXPECT_NE(forms(static_cast<std::uint16_t>(4 + SentStream::kTicksKept), 4)[0].form, proto::StreamForm::Repeat);
 }
 
-TEST(StreamRepeats, ARepeatIsNotFilledFromATickTooOldFromAnotherTypeOrFromNothing) {
+TEST(StreamRepeats, ARepeatIsFilledOnlyFromTheTickItNamesWhenThatTickWasRead) {
     const auto repeatOfFloat = std::vector<proto::StreamValue>{{WireType::Float, std::nullopt}};
     struct Case {
         const char* name;
         std::optional<std::uint16_t> wholeAt;  // when the receiver got the value whole
         WireValue whole;
         std::uint16_t repeatAt;
+        std::optional<std::uint16_t> base;
         bool filled;
     };
     const std::vector<Case> cases = {
-        {"the tick before", 10, 3.5f, 11, true},
-        {"two ticks before", 10, 3.5f, 12, true},
-        {"three ticks before", 10, 3.5f, 13, false},
-        {"the same tick", 10, 3.5f, 10, false},
-        {"a later tick", 10, 3.5f, 9, false},
-        {"across the wrap", 65'535, 3.5f, 1, true},
-        {"another type", 10, std::int32_t{3}, 11, false},
-        {"nothing received yet", std::nullopt, 3.5f, 11, false},
+        {"the tick before", 10, 3.5f, 11, 10, true},
+        {"five ticks before", 10, 3.5f, 15, 10, true},
+        {"another tick than the one read", 10, 3.5f, 12, 11, false},
+        {"no base", 10, 3.5f, 11, std::nullopt, false},
+        {"past the ticks kept", 10, 3.5f, 10 + SentStream::kTicksKept, 10, false},
+        {"the same tick again", 10, 3.5f, 10, 10, false},
+        {"an older tick", 10, 3.5f, 9, 8, false},
+        {"across the wrap", 65'535, 3.5f, 1, 65'535, true},
+        {"another type", 10, std::int32_t{3}, 11, 10, false},
+        {"nothing received yet", std::nullopt, 3.5f, 11, 10, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ReceivedStream received;
         if (c.wholeAt) {
-            ASSERT_TRUE(received.take(*c.wholeAt, std::vector<proto::StreamValue>{{proto::wireTypeOf(c.whole), c.whole}}));
+            ASSERT_TRUE(received.take(*c.wholeAt, std::nullopt,
+                                      std::vector<proto::StreamValue>{{proto::wireTypeOf(c.whole), c.whole}}));
         }
-        const auto filled = received.take(c.repeatAt, repeatOfFloat);
+        const auto filled = received.take(c.repeatAt, c.base, repeatOfFloat);
         EXPECT_EQ(filled.has_value(), c.filled);
         if (filled) {
             EXPECT_EQ(*filled, std::vector<WireValue>{3.5f});
