@@ -12,6 +12,7 @@
 #include "duel/CastleInterface.h"
 #include "duel/CastleWidgets.h"
 #include "duel/ClientRequests.h"
+#include "duel/DuelCastleSpawn.h"
 #include "duel/DuelRematch.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
@@ -45,6 +46,7 @@ void CastleMultiplayer::awake() {
     else hideRemoteCamera();
     const kf::NetworkSystem* net = kf::NetworkSystem::of(engine());
     master = net && net->client().isMasterClient();
+    if (master && !ownedLocally()) keepClientsCastleInPlace(engine(), object());
     tagParts();
     object().setPersistent(true);
 }
