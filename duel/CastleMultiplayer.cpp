@@ -12,6 +12,7 @@
 #include "duel/CastleInterface.h"
 #include "duel/CastleWidgets.h"
 #include "duel/ClientRequests.h"
+#include "duel/DuelCastleSpawn.h"
 #include "duel/DuelRematch.h"
 #include "duel/DuelShared.h"
 #include "duel/GameUI.h"
@@ -48,6 +49,7 @@ void CastleMultiplayer::awake() {
     master = net && net->client().isMasterClient();
     masterClientColor = sideColourOf(engine(), true);
     clientColor = sideColourOf(engine(), false);
+    if (master && !ownedLocally()) keepClientsCastleInPlace(engine(), object());
     tagParts();
     object().setPersistent(true);
 }

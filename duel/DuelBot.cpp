@@ -109,7 +109,16 @@ void DuelBot::thinkInMenu(MainMenu& menu) {
         enterName(menu);
         return;
     }
+    if (askedToRename(menu)) return;
     startSearch(menu);
+}
+
+bool DuelBot::askedToRename(MainMenu& menu) {
+    // A store kept from another run may hold another name: changed once, as a person would.
+    const kf::ui::Text* label = menu.nameLabel.get();
+    if (renameAsked_ || !label || label->text == options_.name) return false;
+    renameAsked_ = true;
+    return player_->clickObject(engine_.scene().find(MainMenu::kChangeNameButton));
 }
 
 void DuelBot::enterName(MainMenu& menu) {
@@ -117,14 +126,21 @@ void DuelBot::enterName(MainMenu& menu) {
     if (!input) return;
     if (!input->focused()) {
         player_->clickObject(&input->object());
-    } else if (input->text().empty()) {
+    } else if (backspaceDown_ || (!nameTyped_ && !input->text().empty())) {
+        // The name to change is cleared first, a key press a frame.
+        input_.next(backspaceDown_ ? kf::ScriptedInput::keyUp(kf::Key::Backspace)
+                                   : kf::ScriptedInput::keyDown(kf::Key::Backspace));
+        backspaceDown_ = !backspaceDown_;
+    } else if (!nameTyped_) {
         for (const char c : options_.name) {
             kf::InputEvent typed{kf::InputEvent::Type::Text};
             typed.character = char32_t(static_cast<unsigned char>(c));
             input_.next(typed);
         }
+        nameTyped_ = true;
     } else {
         player_->clickObject(engine_.scene().find(MainMenu::kConfirmButton));
+        nameTyped_ = false;
     }
 }
 

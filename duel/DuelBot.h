@@ -69,6 +69,8 @@ private:
     void beginMatch();
     void thinkInMenu(MainMenu& menu);
     void enterName(MainMenu& menu);
+    // Whether it pressed "Change name" for a stored name not its own.
+    bool askedToRename(MainMenu& menu);
     void startSearch(MainMenu& menu);
     // The friend panel's steps, one a call: open it, then create, or type the code and join.
     void startFriendRoom();
@@ -91,6 +93,9 @@ private:
     bool failed_ = false;
     bool master_ = false;
     bool roomCodeReported_ = false;
+    bool renameAsked_ = false;
+    bool nameTyped_ = false;
+    bool backspaceDown_ = false;
     kf::net::TransportTraffic trafficAtSearch_;
     std::uint64_t battleStartFrame_ = 0;
     double resultTime_ = 0.0;

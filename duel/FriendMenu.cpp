@@ -27,16 +27,20 @@ const char* refusalNotice(kf::proto::PrivateJoinRefusal reason) {
     return FriendMenu::kNoSuchRoom;
 }
 
-// Codes are read out and typed again: spaces around them and small letters are the typist's.
 std::string normalisedCode(const std::string& typed) {
     std::string code;
-    for (const char c : typed) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (!std::isspace(byte)) code.push_back(static_cast<char>(std::toupper(byte)));
-    }
+    for (const char c : typed)
+        if (const std::optional<char32_t> kept = FriendMenu::codeCharacter(static_cast<unsigned char>(c)))
+            code.push_back(static_cast<char>(*kept));
     return code;
 }
 }  // namespace
+
+std::optional<char32_t> FriendMenu::codeCharacter(char32_t typed) {
+    if (typed < 0x80 && std::isspace(static_cast<int>(typed))) return std::nullopt;
+    if (typed >= U'a' && typed <= U'z') return typed - U'a' + U'A';
+    return typed;
+}
 
 FriendMenu::FriendMenu(const FriendMenu& other)
     : kf::ComponentOf<FriendMenu>(other),

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -42,6 +43,10 @@ public:
     // A copy listens to nothing until it starts.
     FriendMenu(const FriendMenu& other);
     FriendMenu& operator=(const FriendMenu&) = delete;
+
+    // A code character as it goes in: spaces left out, small letters raised
+    // (codes are read out and typed again: those are the typist's).
+    static std::optional<char32_t> codeCharacter(char32_t typed);
 
     void Show();
     void Hide();

@@ -34,6 +34,7 @@ void buildFriendPanel(kf::Object& holder, kf::Object& canvas, MainMenu& menu) {
         kf::ui::inputField(card, FriendMenu::kCodeInput, Placement::at({0.5f, 0.5f}, {-90, -60}, {300, 64}), "Room code");
     input.setCharacterLimit(static_cast<int>(kf::proto::kRoomCodeLength));
     input.selectOnShow = true;
+    input.characterFilter = &FriendMenu::codeCharacter;
     input.onSubmit.add([call = hud::bind(friends, &FriendMenu::Join)](const std::string&) { call(); });
     friends.codeInput = &input;
     hud::button(card, FriendMenu::kJoinButton, "Join", Placement::at({0.5f, 0.5f}, {170, -60}, {180, 64}),

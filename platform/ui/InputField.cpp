@@ -69,8 +69,11 @@ std::pair<std::string, bool> InputField::typedThisFrame() const {
     const Input& input = engine().input();
     std::string edited = text_;
     bool refused = false;
-    for (char32_t c : input.textThisFrame()) {
-        if (c < 0x20 || c == 0x7F) continue;
+    for (char32_t typed : input.textThisFrame()) {
+        if (typed < 0x20 || typed == 0x7F) continue;
+        const std::optional<char32_t> kept = characterFilter ? characterFilter(typed) : typed;
+        if (!kept) continue;
+        const char32_t c = *kept;
         if (limit_ > 0 && proto::characterCount(edited) >= std::size_t(limit_)) {
             refused = true;
             continue;

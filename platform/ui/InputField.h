@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     Event<const std::string&> onSubmit;  // Return: the text is meant as entered
 
     bool selectOnShow = false;
+    // What a typed character goes in as, before the limit counts it; nothing
+    // leaves it out (a room code's spaces). Unset: each goes in as typed.
+    std::function<std::optional<char32_t>(char32_t)> characterFilter;
     glm::vec4 countColour{0.2f, 0.2f, 0.2f, 1.0f};
     glm::vec4 refusedColour{0.8f, 0.1f, 0.1f, 1.0f};
 

@@ -99,6 +99,40 @@ TEST_F(FriendRoom, TheCodeTheWaitingRoomShowsTakesTheFriendToTheBattleAsClient) 
     EXPECT_EQ(duel.client.client().roomName(), code);
 }
 
+// A code is read out in parts and typed with spaces: a space takes no place
+// of the 6, so the whole code goes in, raised, and takes the friend there.
+TEST_F(FriendRoom, ACodeTypedInPartsWithSpacesGoesInWholeAndTakesTheFriendThere) {
+    const std::string code = masterOpensARoom();
+    openMenu(duel.client, "Bob");
+    std::string typed = " " + code.substr(0, 3) + " " + code.substr(3) + " ";
+    for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    openFriendPanel(duel.client);
+    const kf::ui::InputField& field = *duel.client.scene().find(FriendMenu::kCodeInput)->get<kf::ui::InputField>();
+    // One character a frame, as a person types, and then all at once.
+    for (const char c : typed) {
+        typeText(duel.client, std::string(1, c));
+        frame();
+    }
+    EXPECT_EQ(field.text(), code);
+    EXPECT_FALSE(field.refusedTyping());
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        duel.client.input.next(kf::ScriptedInput::keyDown(kf::Key::Backspace));
+        frame();
+        duel.client.input.next(kf::ScriptedInput::keyUp(kf::Key::Backspace));
+        frame();
+    }
+    ASSERT_EQ(field.text(), "");
+    typeText(duel.client, typed);
+    frame();
+    EXPECT_EQ(field.text(), code);
+    EXPECT_FALSE(field.refusedTyping());
+    duel.client.input.next(kf::ScriptedInput::keyDown(kf::Key::Return));
+    frame();
+    duel.client.input.next(kf::ScriptedInput::keyUp(kf::Key::Return));
+    ASSERT_TRUE(stepUntil([&] { return inBattle(duel.master) && inBattle(duel.client); }));
+    EXPECT_EQ(duel.client.client().roomName(), code);
+}
+
 TEST_F(FriendRoom, AWrongShortFullOrExpiredCodeIsSaidAndTheMenuReturns) {
     const std::string code = masterOpensARoom();
     std::string wrong = code;

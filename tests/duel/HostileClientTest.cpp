@@ -270,6 +270,43 @@ TEST(HostileClient, EachForgedRequestIsRefusedCountedLoggedOnceAndChangesNothing
     }
 }
 
+// Where the client's castle stands decides the client's half and what the
+// master's units must reach: the master keeps its copy where the client's
+// castle belongs, however the client made it, and the match goes on as with
+// an honest castle, a deploy through it on the master's half refused.
+TEST(HostileClient, TheMasterKeepsTheClientsCastleWhereItBelongsWhereverTheClientMadeIt) {
+    const struct {
+        const char* what;
+        std::function<void(glm::vec3&, glm::quat&)> forge;
+    } places[] = {
+        {"on the master's half, before the master's castle", [](glm::vec3& at, glm::quat&) { at.x *= -0.5f; }},
+        {"far off the field", [](glm::vec3& at, glm::quat&) { at.x = -5000.0f; }},
+        {"deep under the ground", [](glm::vec3& at, glm::quat&) { at.y -= 500.0f; }},
+        {"turned about", [](glm::vec3&, glm::quat& turn) { turn = kf::eulerToQuat({0.0f, 180.0f, 0.0f}); }},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.what);
+        World honest(kSeed);
+        World w(kSeed);
+        ASSERT_TRUE(honest.meet());
+        ASSERT_TRUE(w.meet(place.forge));
+        const kf::Transform& belongs = honest.clientsCastle()->transform();
+        const kf::Transform& stands = w.clientsCastle()->transform();
+        EXPECT_EQ(stands.position(), belongs.position());
+        EXPECT_EQ(stands.rotation(), belongs.rotation());
+        EXPECT_EQ(RefusalLog::of(*w.master.engine).count("creation/place"), 1);
+
+        const int deployAt = frameAt(30.0);
+        for (int i = 0; i < deployAt + frameAt(10.0); ++i) {
+            if (i == deployAt) request(w, "ClientSpawn", {mastersFront(w), std::int32_t(0)});
+            honest.frame();
+            w.frame();
+        }
+        EXPECT_EQ(RefusalLog::of(*w.master.engine).count("ClientSpawn/half"), 1);
+        EXPECT_TRUE(w.state() == honest.state()) << "the master's match went otherwise";
+    }
+}
+
 TEST(HostileClient, AClientThatTakesItsCastleAwayWhileStayingInTheRoomHasSurrendered) {
     World w(kSeed);
     ASSERT_TRUE(w.meet());

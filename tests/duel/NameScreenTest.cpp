@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/duel/DuelMenuScene.h"
+#include "duel/DuelBot.h"
 #include "duel/MainMenu.h"
 #include "platform/core/Input.h"
 #include "platform/ui/InputField.h"
@@ -107,6 +108,32 @@ TEST_F(NameScreen, ChangeNameReopensTheScreenWithTheNameAndReturnRewritesIt) {
     duel.frame();
     EXPECT_FALSE(screenShown());
     EXPECT_EQ(menu().nameLabel->text, "Bea");
+}
+
+// The built-in player goes by the name it is given, whatever name the store
+// it plays from holds: it changes a stored one through "Change name" as a
+// person would, and enters it on an empty screen.
+TEST(NameScreenOfTheBuiltInPlayer, TakesItsOwnNameOverTheStoredOne) {
+    for (const char* stored : {"", "Old", "Annabel", "Ann"}) {
+        SCOPED_TRACE(std::string("stored: ") + stored);
+        TwoEngines duel;
+        EngineSide& player = duel.master;
+        player.store->setString(MainMenu::kNameKey, stored);
+        ASSERT_TRUE(player.engine->loadSceneNow(kDuelMenuScene));
+        duel.frame();
+        const MainMenu& menu = *player.scene().findObjectOfType<MainMenu>();
+        DuelBot bot(*player.engine, player.input, DuelBotOptions{"Ann", 1, 1});
+        // Up to its press on BATTLE, after which it goes by that name.
+        const auto searching = [&] { return !menu.statusLabel->text.empty(); };
+        for (int i = 0; i < 200 && !searching(); ++i) {
+            bot.think();
+            duel.frame();
+        }
+        ASSERT_TRUE(searching());
+        EXPECT_EQ(player.store->getString(MainMenu::kNameKey), "Ann");
+        EXPECT_EQ(menu.nameLabel->text, "Ann");
+        EXPECT_EQ(player.client().nickname(), "Ann");
+    }
 }
 
 }  // namespace

@@ -68,8 +68,9 @@ public:
         return done();
     }
 
-    // Both in the battle, both castles initialised on the master.
-    bool meet() {
+    // Both in the battle, both castles initialised on the master. `forgePlace`
+    // may move and turn the hostile castle from where an honest client makes it.
+    bool meet(const std::function<void(glm::vec3& at, glm::quat& turn)>& forgePlace = {}) {
         const int limit = int(20.0 / kStep);
         const kf::GameSettings settings;
         master.client().setSceneSync(true);
@@ -89,7 +90,9 @@ public:
         const kf::Prefab* castle = master.engine->templates().find(kDuelCastleTemplate);
         glm::vec3 at = castle->root().transform().localPosition();
         at.x = -at.x;
-        hostileCastle = hostile.net().instantiate(kDuelCastleTemplate, at, glm::quat(1, 0, 0, 0));
+        glm::quat turn(1, 0, 0, 0);
+        if (forgePlace) forgePlace(at, turn);
+        hostileCastle = hostile.net().instantiate(kDuelCastleTemplate, at, turn);
         return stepUntil([&] { return clientsCastle() && clientsCastle()->gameUI && mastersCastle() && mastersCastle()->gameUI; },
                          limit);
     }
