@@ -15,7 +15,7 @@
 #include "tests/bot/BotProcess.h"
 #include "tests/duel/support/SameDuelSeen.h"
 #include "tests/duel/support/TrueResultLines.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ std::pair<int, nlohmann::json> runBot(const std::string& name, int seed, std::ui
 // first so that it finds the room; both see one winner, one clock, the same
 // kills, and every field of each line agrees with the other's.
 void duelOfTwoBots(const std::vector<std::string>& extra, const std::vector<std::string>& serverArgs = {"--port", "0"}) {
-    kf::net::test::ServerProcess server(serverArgs);
+    keepfall::test::ServerProcess server(serverArgs);
     ASSERT_NE(server.port(), 0) << server.output();
     const auto dir = std::filesystem::temp_directory_path() / ("keepfall-bots-" + std::to_string(server.port()));
     // The first to search makes the room and is master; the second joins it.

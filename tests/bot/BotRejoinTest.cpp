@@ -15,7 +15,7 @@
 
 #include "tests/bot/BotProcess.h"
 #include "tests/duel/support/SameDuelSeen.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 namespace keepfall::test {
 namespace {
@@ -29,7 +29,7 @@ constexpr auto kDuelWait = seconds(120);  // a whole duel at eight times the clo
 enum class Killed { Client, Master };
 
 void killedAndStartedAgain(Killed killed, const std::vector<std::string>& extra) {
-    kf::net::test::ServerProcess server;
+    keepfall::test::ServerProcess server;
     ASSERT_NE(server.port(), 0) << server.output();
     const auto dir = std::filesystem::temp_directory_path() / ("keepfall-rejoin-" + std::to_string(server.port()));
     const auto bot = [&](const std::string& name, std::uint64_t seed) {

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/bot/BotProcess.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 namespace keepfall::test {
 namespace {
@@ -86,7 +86,7 @@ public:
         return waiting;
     }
 
-    kf::net::test::ServerProcess server{{"--port", "0", "--peer-timeout", std::to_string(kPeerTimeoutMs),
+    keepfall::test::ServerProcess server{{"--port", "0", "--peer-timeout", std::to_string(kPeerTimeoutMs),
                                          "--rejoin-grace", std::to_string(kRejoinGraceSeconds)}};
     std::array<std::unique_ptr<BotProcess>, 2> bots;
 

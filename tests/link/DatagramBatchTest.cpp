@@ -16,12 +16,12 @@
 
 #include "link/DatagramBatch.h"
 #include "link/DatagramScreen.h"
-#include "tests/server/support/RawUdp.h"
+#include "tests/link/support/RawUdp.h"
 
 namespace kf::link {
 namespace {
 
-using server::test::UdpSocket;
+using test::UdpSocket;
 
 struct Sent {
     std::uint16_t port;

@@ -23,15 +23,15 @@
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/ServerMessageCodec.h"
 #include "tests/server/support/GatedPeer.h"
-#include "tests/server/support/RawUdp.h"
+#include "tests/link/support/RawUdp.h"
 
 namespace kf::server {
 namespace {
 
 using namespace proto;
 using namespace link;
-using test::Datagram;
-using test::UdpSocket;
+using link::test::Datagram;
+using link::test::UdpSocket;
 
 TEST(SipHash, MatchesThePublishedVectors) {
     const std::array<std::uint64_t, 2> key{0x0706050403020100ull, 0x0f0e0d0c0b0a0908ull};
@@ -89,11 +89,11 @@ TEST(GateMessage, RoundTripsAndRefusesAnythingElse) {
         EXPECT_FALSE(decodeGateMessage(bad));
     }
     EXPECT_TRUE(isGateDatagram(unknownType));
-    EXPECT_FALSE(isGateDatagram(test::enetConnectDatagram(0)));
+    EXPECT_FALSE(isGateDatagram(link::test::enetConnectDatagram(0)));
 }
 
 TEST(ConnectRequest, ReadsTheCookieFromWhatEnetReallySends) {
-    const Datagram datagram = test::enetConnectDatagram(0x01020304);
+    const Datagram datagram = link::test::enetConnectDatagram(0x01020304);
     ASSERT_FALSE(datagram.empty());
     const auto request = ConnectRequest::parse(datagram);
     ASSERT_TRUE(request);
@@ -138,7 +138,7 @@ protected:
 
 TEST_F(GatedServerTest, ForgedConnectionRequestsTakeNoSlotAndAPlayerStillGetsIn) {
     start({});
-    test::ForgedConnects forged;
+    link::test::ForgedConnects forged;
     ASSERT_TRUE(forged.ready());
     UdpSocket forger;
     constexpr std::uint64_t kForged = 10'000;
@@ -190,7 +190,7 @@ TEST_F(GatedServerTest, AReusedCookieHoldsOneHalfOpenHandshakeThatExpiresQuickly
     ServerConfig config;
     config.handshakeTimeoutMs = 300;
     start(config);
-    test::CookieReuser reuser(server_->port());
+    link::test::CookieReuser reuser(server_->port());
     ASSERT_TRUE(reuser.ready());
     ASSERT_TRUE(runUntil({}, [&] { return reuser.haveCookie(); }));
     constexpr std::uint64_t kRequests = 100;
@@ -266,7 +266,7 @@ public:
 private:
     // What ENet sends to connect, with this connect id and cookie.
     Datagram connectDatagram(std::uint32_t connectId, std::uint32_t cookie) {
-        if (!templateDatagram_) templateDatagram_ = test::ForgedConnects();
+        if (!templateDatagram_) templateDatagram_ = link::test::ForgedConnects();
         Datagram d = templateDatagram_->nextCarrying(cookie);
         const auto request = ConnectRequest::parse(d);
         EXPECT_TRUE(request);
@@ -305,7 +305,7 @@ private:
     ConnectionGate gate_{kHandshakeMs};
     std::uint32_t now_ = 1;
     std::map<const ENetPeer*, std::uint32_t> startedMs_;
-    std::optional<test::ForgedConnects> templateDatagram_;
+    std::optional<link::test::ForgedConnects> templateDatagram_;
 };
 
 TEST(ConnectionGateModel, ACookieOpensOneHandshakeAtATime) {

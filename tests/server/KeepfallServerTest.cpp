@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
-namespace kf::net::test {
+namespace kf::server {
 namespace {
+
+using keepfall::test::ServerProcess;
 
 TEST(KeepfallServer, ReportsItsStatusAndStopsCleanlyOnSigterm) {
     ServerProcess server({"--port", "0", "--status-interval", "0.05"});
@@ -38,4 +40,4 @@ TEST(KeepfallServer, RefusesArgumentsOutsideItsLimits) {
 }
 
 }  // namespace
-}  // namespace kf::net::test
+}  // namespace kf::server

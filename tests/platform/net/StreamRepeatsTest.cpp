@@ -7,12 +7,12 @@
 
 #include "platform/net/ReceivedStream.h"
 #include "platform/net/SentStream.h"
-#include "tests/server/support/StreamValueChecks.h"
+#include "tests/protocol/support/StreamValueChecks.h"
 
 namespace kf::net {
 namespace {
 
-using server::test::differenceFrom;
+using proto::test::differenceFrom;
 
 constexpr NetworkId kUnit = 1'000'007;
 constexpr int kRefresh = SentStream::kTicksPerRefresh;
