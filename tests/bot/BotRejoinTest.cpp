@@ -36,7 +36,7 @@ void killedAndStartedAgain(Killed killed, const std::vector<std::string>& extra)
         return std::make_unique<BotProcess>(BotProcess::Options{name, seed, server.port(), dir / name, extra});
     };
     auto ann = bot("Ann", 5);
-    ASSERT_TRUE(ann->waitForLineEnding("duel bot: waiting room", Clock::now() + kPhaseWait)) << ann->output();
+    ASSERT_TRUE(ann->waitForItsRoom(Clock::now() + kPhaseWait)) << ann->output();
     auto bob = bot("Bob", 7924);
     ASSERT_TRUE(bob->waitForLineEnding("duel bot: battle", Clock::now() + kPhaseWait)) << bob->output();
     ASSERT_TRUE(ann->waitForLineEnding("duel bot: battle", Clock::now() + kPhaseWait)) << ann->output();

@@ -81,7 +81,7 @@ public:
     void startFirst() { bots[0] = start("Ann", seed_); }
     // Returns false when the first never came to its waiting room.
     bool startSecondOnceFirstWaits() {
-        const bool waiting = bots[0]->waitForLineEnding(phaseLine("waiting room"), Clock::now() + kPhaseWait).has_value();
+        const bool waiting = bots[0]->waitForItsRoom(Clock::now() + kPhaseWait);
         bots[1] = start("Bob", seed_ + 7919);
         return waiting;
     }
