@@ -2,11 +2,7 @@
 // a keepfall-server on a free loopback port and play one duel to its result.
 #include <chrono>
 #include <filesystem>
-#include <functional>
-#include <future>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,39 +11,34 @@
 #include "tests/bot/BotProcess.h"
 #include "tests/duel/support/SameDuelSeen.h"
 #include "tests/duel/support/TrueResultLines.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 namespace {
 
+using keepfall::test::BotProcess;
+
+constexpr auto kRoomWait = std::chrono::minutes(1);  // a bot comes to its room well within this
 constexpr auto kDuelWait = std::chrono::minutes(2);  // a whole duel at eight times the clock takes well under one
 
-// One bot process to its end: its exit code (-1 when it ran out of time) and its last match line.
-std::pair<int, nlohmann::json> runBot(const std::string& name, int seed, std::uint16_t port,
-                                      const std::filesystem::path& store, const std::vector<std::string>& extra,
-                                      std::string& output) {
-    keepfall::test::BotProcess bot({name, std::uint64_t(seed), port, store, extra});
-    const auto exit = bot.waitForExit(keepfall::test::BotProcess::Clock::now() + kDuelWait);
-    output = bot.output();
-    return {exit.value_or(-1), bot.report()};
-}
-
-// Two bots through one room server, the second starting a moment after the
-// first so that it finds the room; both see one winner, one clock, the same
+// Two bots through one room server, the second starting once the first waits in
+// its room, so that it joins that room; both see one winner, one clock, the same
 // kills, and every field of each line agrees with the other's.
 void duelOfTwoBots(const std::vector<std::string>& extra, const std::vector<std::string>& serverArgs = {"--port", "0"}) {
-    kf::net::test::ServerProcess server(serverArgs);
+    keepfall::test::ServerProcess server(serverArgs);
     ASSERT_NE(server.port(), 0) << server.output();
     const auto dir = std::filesystem::temp_directory_path() / ("keepfall-bots-" + std::to_string(server.port()));
-    // The first to search makes the room and is master; the second joins it.
-    std::string annOutput, bobOutput;
-    auto first = std::async(std::launch::async, runBot, "Ann", 5, server.port(), dir / "ann", extra, std::ref(annOutput));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    auto second = std::async(std::launch::async, runBot, "Bob", 7924, server.port(), dir / "bob", extra, std::ref(bobOutput));
-    const auto [annExit, master] = first.get();
-    const auto [bobExit, client] = second.get();
+    // The first makes the room and is master; the second joins it.
+    BotProcess ann({"Ann", 5, server.port(), dir / "ann", extra});
+    ASSERT_TRUE(ann.waitForItsRoom(BotProcess::Clock::now() + kRoomWait)) << ann.output();
+    BotProcess bob({"Bob", 7924, server.port(), dir / "bob", extra});
+    const auto deadline = BotProcess::Clock::now() + kDuelWait;
+    const int annExit = ann.waitForExit(deadline).value_or(-1);
+    const int bobExit = bob.waitForExit(deadline).value_or(-1);
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(annExit, 0) << annOutput;
-    EXPECT_EQ(bobExit, 0) << bobOutput;
+    const nlohmann::json master = ann.report();
+    const nlohmann::json client = bob.report();
+    EXPECT_EQ(annExit, 0) << ann.output();
+    EXPECT_EQ(bobExit, 0) << bob.output();
     ASSERT_TRUE(annExit == 0 && bobExit == 0);
     EXPECT_EQ(master["role"], "master");
     EXPECT_EQ(client["role"], "client");

@@ -17,7 +17,7 @@
 #include "tests/bot/BotProcess.h"
 #include "tests/duel/support/SameDuelSeen.h"
 #include "tests/duel/support/TrueResultLines.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/RedisProcess.h"
 
 namespace {
@@ -26,7 +26,7 @@ using Clock = keepfall::test::BotProcess::Clock;
 constexpr auto kDuelWait = std::chrono::minutes(2);
 
 // The port a server's log says its metrics listen on, waiting up to 10 s for the line.
-int metricsPort(const kf::net::test::ServerProcess& server) {
+int metricsPort(const keepfall::test::ServerProcess& server) {
     constexpr std::string_view kMetrics = "metrics on http://127.0.0.1:";
     for (int i = 0; i < 1000; ++i) {
         const std::string output = server.output();
@@ -59,10 +59,10 @@ std::pair<int, nlohmann::json> finish(keepfall::test::BotProcess& bot, std::stri
 TEST(BotFleet, TwoBotsOnDifferentServersOfAFleetMeetAndReportOneWinner) {
     keepfall::test::RedisProcess redis;
     ASSERT_NE(redis.port(), 0) << redis.why();
-    std::vector<std::unique_ptr<kf::net::test::ServerProcess>> servers;
+    std::vector<std::unique_ptr<keepfall::test::ServerProcess>> servers;
     std::vector<int> metrics;
     for (int i = 0; i < 3; ++i) {
-        servers.push_back(std::make_unique<kf::net::test::ServerProcess>(
+        servers.push_back(std::make_unique<keepfall::test::ServerProcess>(
             std::vector<std::string>{"--port", "0", "--fleet", redis.url(), "--metrics", "127.0.0.1:0"}));
         ASSERT_NE(servers.back()->port(), 0) << servers.back()->output();
         metrics.push_back(metricsPort(*servers.back()));

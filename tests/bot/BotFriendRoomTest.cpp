@@ -10,7 +10,7 @@
 
 #include "tests/bot/BotProcess.h"
 #include "tests/duel/support/SameDuelSeen.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ nlohmann::json firstJsonLine(const std::string& output) {
 }
 
 TEST(BotFriendRoom, ABotOpensARoomAndPrintsItsCodeAndAnotherJoinsByIt) {
-    kf::net::test::ServerProcess server;
+    keepfall::test::ServerProcess server;
     ASSERT_NE(server.port(), 0) << server.output();
     const auto dir = std::filesystem::temp_directory_path() / ("keepfall-friends-" + std::to_string(server.port()));
     BotProcess ann({"Ann", 5, server.port(), dir / "ann", {"--create-room"}});
@@ -57,7 +57,7 @@ TEST(BotFriendRoom, ABotOpensARoomAndPrintsItsCodeAndAnotherJoinsByIt) {
 }
 
 TEST(BotFriendRoom, ABotGivenAWrongCodeSaysSoAndEnds) {
-    kf::net::test::ServerProcess server;
+    keepfall::test::ServerProcess server;
     ASSERT_NE(server.port(), 0) << server.output();
     const auto dir = std::filesystem::temp_directory_path() / ("keepfall-nofriend-" + std::to_string(server.port()));
     BotProcess bob({"Bob", 3, server.port(), dir / "bob", {"--room", "ZZZZZZ"}});

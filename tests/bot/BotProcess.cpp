@@ -45,6 +45,10 @@ std::optional<BotProcess::Clock::time_point> BotProcess::waitForLineEnding(const
     return found->second;
 }
 
+bool BotProcess::waitForItsRoom(Clock::time_point deadline) {
+    return waitForLineEnding("duel bot: waiting room", deadline).has_value();
+}
+
 bool BotProcess::sawLineEnding(const std::string& text) const {
     return process_.firstLine([&](const std::string& line) { return line.ends_with(text); }).has_value();
 }

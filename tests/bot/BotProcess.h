@@ -39,6 +39,10 @@ public:
     std::optional<std::pair<std::string, Clock::time_point>> waitForAny(const std::vector<std::string>& texts,
                                                                        Clock::time_point deadline);
     bool sawLineEnding(const std::string& text) const;
+    // True once the bot waits in the room it made for an opponent, before `deadline`. A
+    // bot that searches after that joins this one's room and is its client; searching
+    // at the same moment, each might make a room of its own.
+    bool waitForItsRoom(Clock::time_point deadline);
     // Its exit status, once it has ended before `deadline`.
     std::optional<int> waitForExit(Clock::time_point deadline);
     // Gone at once: no goodbye to anybody.

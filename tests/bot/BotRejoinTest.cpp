@@ -15,7 +15,7 @@
 
 #include "tests/bot/BotProcess.h"
 #include "tests/duel/support/SameDuelSeen.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 namespace keepfall::test {
 namespace {
@@ -29,14 +29,14 @@ constexpr auto kDuelWait = seconds(120);  // a whole duel at eight times the clo
 enum class Killed { Client, Master };
 
 void killedAndStartedAgain(Killed killed, const std::vector<std::string>& extra) {
-    kf::net::test::ServerProcess server;
+    keepfall::test::ServerProcess server;
     ASSERT_NE(server.port(), 0) << server.output();
     const auto dir = std::filesystem::temp_directory_path() / ("keepfall-rejoin-" + std::to_string(server.port()));
     const auto bot = [&](const std::string& name, std::uint64_t seed) {
         return std::make_unique<BotProcess>(BotProcess::Options{name, seed, server.port(), dir / name, extra});
     };
     auto ann = bot("Ann", 5);
-    ASSERT_TRUE(ann->waitForLineEnding("duel bot: waiting room", Clock::now() + kPhaseWait)) << ann->output();
+    ASSERT_TRUE(ann->waitForItsRoom(Clock::now() + kPhaseWait)) << ann->output();
     auto bob = bot("Bob", 7924);
     ASSERT_TRUE(bob->waitForLineEnding("duel bot: battle", Clock::now() + kPhaseWait)) << bob->output();
     ASSERT_TRUE(ann->waitForLineEnding("duel bot: battle", Clock::now() + kPhaseWait)) << ann->output();

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/bot/BotProcess.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 namespace keepfall::test {
 namespace {
@@ -81,12 +81,12 @@ public:
     void startFirst() { bots[0] = start("Ann", seed_); }
     // Returns false when the first never came to its waiting room.
     bool startSecondOnceFirstWaits() {
-        const bool waiting = bots[0]->waitForLineEnding(phaseLine("waiting room"), Clock::now() + kPhaseWait).has_value();
+        const bool waiting = bots[0]->waitForItsRoom(Clock::now() + kPhaseWait);
         bots[1] = start("Bob", seed_ + 7919);
         return waiting;
     }
 
-    kf::net::test::ServerProcess server{{"--port", "0", "--peer-timeout", std::to_string(kPeerTimeoutMs),
+    keepfall::test::ServerProcess server{{"--port", "0", "--peer-timeout", std::to_string(kPeerTimeoutMs),
                                          "--rejoin-grace", std::to_string(kRejoinGraceSeconds)}};
     std::array<std::unique_ptr<BotProcess>, 2> bots;
 

@@ -1,4 +1,4 @@
-// The connection gate: its cookies, its datagrams, and the room server behind it
+// The connection gate: its cookies, the requests it reads, and the room server behind it
 // facing forged connection requests, half-open handshakes, silent peers and a full house.
 #include <chrono>
 #include <cstring>
@@ -23,15 +23,15 @@
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/ServerMessageCodec.h"
 #include "tests/server/support/GatedPeer.h"
-#include "tests/server/support/RawUdp.h"
+#include "tests/link/support/RawUdp.h"
 
 namespace kf::server {
 namespace {
 
 using namespace proto;
 using namespace link;
-using test::Datagram;
-using test::UdpSocket;
+using link::test::Datagram;
+using link::test::UdpSocket;
 
 TEST(SipHash, MatchesThePublishedVectors) {
     const std::array<std::uint64_t, 2> key{0x0706050403020100ull, 0x0f0e0d0c0b0a0908ull};
@@ -67,33 +67,8 @@ TEST(ConnectCookies, ACookieServesOnlyItsOwnAddressAndOnlyForAWhile) {
     EXPECT_FALSE(ConnectCookies().valid(client, cookie, now)) << "another server's key";
 }
 
-TEST(GateMessage, RoundTripsAndRefusesAnythingElse) {
-    for (const GateMessage m : {GateMessage{GateMessageType::CookieRequest, 0},
-                                GateMessage{GateMessageType::Cookie, 0xDEADBEEF},
-                                GateMessage{GateMessageType::ServerFull, 0}}) {
-        const auto decoded = decodeGateMessage(encodeGateMessage(m));
-        ASSERT_TRUE(decoded);
-        EXPECT_EQ(decoded->type, m.type);
-        EXPECT_EQ(decoded->cookie, m.cookie);
-    }
-    EXPECT_EQ(encodeGateMessage({GateMessageType::CookieRequest, 0}).size(), kCookieRequestBytes);
-    EXPECT_GE(kCookieRequestBytes, encodeGateMessage({GateMessageType::Cookie, 1}).size()) << "amplifies";
-
-    Datagram longer = encodeGateMessage({GateMessageType::Cookie, 7});
-    longer.push_back(0);
-    Datagram unknownType = encodeGateMessage({GateMessageType::ServerFull, 0});
-    unknownType.back() = 9;
-    Datagram shortRequest = encodeGateMessage({GateMessageType::CookieRequest, 0});
-    shortRequest.resize(8);
-    for (const Datagram& bad : {longer, unknownType, shortRequest, Datagram{0xFF, 0xFF, 'K'}}) {
-        EXPECT_FALSE(decodeGateMessage(bad));
-    }
-    EXPECT_TRUE(isGateDatagram(unknownType));
-    EXPECT_FALSE(isGateDatagram(test::enetConnectDatagram(0)));
-}
-
 TEST(ConnectRequest, ReadsTheCookieFromWhatEnetReallySends) {
-    const Datagram datagram = test::enetConnectDatagram(0x01020304);
+    const Datagram datagram = link::test::enetConnectDatagram(0x01020304);
     ASSERT_FALSE(datagram.empty());
     const auto request = ConnectRequest::parse(datagram);
     ASSERT_TRUE(request);
@@ -138,7 +113,7 @@ protected:
 
 TEST_F(GatedServerTest, ForgedConnectionRequestsTakeNoSlotAndAPlayerStillGetsIn) {
     start({});
-    test::ForgedConnects forged;
+    link::test::ForgedConnects forged;
     ASSERT_TRUE(forged.ready());
     UdpSocket forger;
     constexpr std::uint64_t kForged = 10'000;
@@ -190,7 +165,7 @@ TEST_F(GatedServerTest, AReusedCookieHoldsOneHalfOpenHandshakeThatExpiresQuickly
     ServerConfig config;
     config.handshakeTimeoutMs = 300;
     start(config);
-    test::CookieReuser reuser(server_->port());
+    link::test::CookieReuser reuser(server_->port());
     ASSERT_TRUE(reuser.ready());
     ASSERT_TRUE(runUntil({}, [&] { return reuser.haveCookie(); }));
     constexpr std::uint64_t kRequests = 100;
@@ -243,6 +218,12 @@ public:
     bool resend(const Sender& s, std::uint32_t connectId) {
         return deliver(s.socket->enetAddress(), connectDatagram(connectId, s.cookie));
     }
+    // A request under a new connect id carrying `cookie`, whoever's it is.
+    bool connectCarrying(Sender& s, std::uint32_t cookie) {
+        return deliver(s.socket->enetAddress(), connectDatagram(++s.lastConnectId, cookie));
+    }
+    // Any datagram from the sender; true when it got past the gate.
+    bool receive(const Sender& s, Datagram datagram) { return deliver(s.socket->enetAddress(), std::move(datagram)); }
     void advance(std::uint32_t ms) {
         now_ += ms;
         for (ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
@@ -266,7 +247,7 @@ public:
 private:
     // What ENet sends to connect, with this connect id and cookie.
     Datagram connectDatagram(std::uint32_t connectId, std::uint32_t cookie) {
-        if (!templateDatagram_) templateDatagram_ = test::ForgedConnects();
+        if (!templateDatagram_) templateDatagram_ = link::test::ForgedConnects();
         Datagram d = templateDatagram_->nextCarrying(cookie);
         const auto request = ConnectRequest::parse(d);
         EXPECT_TRUE(request);
@@ -305,7 +286,7 @@ private:
     ConnectionGate gate_{kHandshakeMs};
     std::uint32_t now_ = 1;
     std::map<const ENetPeer*, std::uint32_t> startedMs_;
-    std::optional<test::ForgedConnects> templateDatagram_;
+    std::optional<link::test::ForgedConnects> templateDatagram_;
 };
 
 TEST(ConnectionGateModel, ACookieOpensOneHandshakeAtATime) {
@@ -321,6 +302,41 @@ TEST(ConnectionGateModel, ACookieOpensOneHandshakeAtATime) {
     EXPECT_EQ(model.handshakesOf(&sender), 0u);
     EXPECT_TRUE(model.connect(sender)) << "once the handshake is over the cookie opens another";
     EXPECT_EQ(model.handshakesOf(&sender), 1u);
+}
+
+// Gate datagrams other than a well-formed cookie request get no answer (so a sender
+// forging another's address makes the server send that address nothing), and a
+// connection request reaches ENet only with a fresh cookie of its own address and port.
+TEST(ConnectionGateModel, OnlyAWellFormedRequestIsAnsweredAndOnlyAFreshCookieOfItsOwnOpensAHandshake) {
+    GateModel model(16);
+    auto sender = model.sender(2);
+    auto other = model.sender(3);
+    const std::uint64_t issued = model.stats().cookiesIssued;
+    Datagram longer = encodeGateMessage({GateMessageType::CookieRequest, 0});
+    longer.push_back(0);
+    Datagram shorter = encodeGateMessage({GateMessageType::CookieRequest, 0});
+    shorter.pop_back();
+    const std::vector<std::pair<const char*, Datagram>> unanswered = {
+        {"a request a byte too long", longer},
+        {"a request a byte short", shorter},
+        {"a cookie, the server's own answer", encodeGateMessage({GateMessageType::Cookie, sender.cookie})},
+        {"\"server full\"", encodeGateMessage({GateMessageType::ServerFull, 0})},
+    };
+    for (const auto& [what, datagram] : unanswered) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(model.receive(sender, datagram)) << "ENet would read a gate datagram";
+        EXPECT_FALSE(sender.socket->receive()) << "answered";
+    }
+    EXPECT_EQ(model.stats().cookiesIssued, issued);
+
+    EXPECT_FALSE(model.connectCarrying(other, sender.cookie)) << "another sender's cookie";
+    EXPECT_FALSE(model.connectCarrying(sender, sender.cookie ^ 1)) << "a guessed cookie";
+    model.advance(2 * ConnectCookies::kWindowMs);
+    EXPECT_FALSE(model.connect(sender)) << "a cookie replayed after its time";
+    EXPECT_EQ(model.stats().requestsWithoutCookie, 3u);
+    EXPECT_EQ(model.handshakesOf(), 0u);
+    auto fresh = model.sender(2);
+    EXPECT_TRUE(model.connect(fresh));
 }
 
 // Senders that each hold a handshake. While fewer than half the bound are under way, an

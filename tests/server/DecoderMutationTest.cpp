@@ -9,7 +9,7 @@
 #include "protocol/ServerMessageCodec.h"
 #include "server/core/room/RoomCore.h"
 #include "tests/server/support/ServerChecks.h"
-#include "tests/server/support/StreamValueChecks.h"
+#include "tests/protocol/support/StreamValueChecks.h"
 
 namespace kf::server {
 namespace {
@@ -28,7 +28,7 @@ std::vector<Packet> validClientMessages() {
     using namespace proto;
     const PackedBuffer args = pack(std::vector<WireValue>{1.5f, std::int32_t{3}, true, std::string("x"), glm::vec3(1, 2, 3),
                                     glm::quat(1, 0, 0, 0), std::vector<std::int32_t>{1, 2}});
-    const CompactBuffer unit = test::compacted({100.0f, glm::vec3(1, 0, 2), glm::quat(1, 0, 0, 0), false});
+    const CompactBuffer unit = proto::test::compacted({100.0f, glm::vec3(1, 0, 2), glm::quat(1, 0, 0, 0), false});
     // Every form of every type, one of them a repeat.
     std::vector<CompactValue> forms = compactValues(std::vector<WireValue>{
         87.5f, 3.0f, glm::vec3(1e30f, 0, 0), glm::vec3(-4.25f, 0.5f, 60), glm::angleAxis(0.3f, glm::vec3(0.6f, 0.8f, 0)),
@@ -112,7 +112,7 @@ TEST(DecoderMutation, EveryMutatedPacketIsRefusedWithAReasonOrReadExactly) {
 TEST(DecoderMutation, TheClientDecoderRefusesMutatedServerMessagesWithAReason) {
     using namespace proto;
     const PackedBuffer args = pack(std::vector<WireValue>{1.5f, std::string("x"), std::vector<std::int32_t>{1}});
-    const CompactBuffer streamed = test::compacted({1.5f, std::string("x"), std::vector<std::int32_t>{1}});
+    const CompactBuffer streamed = proto::test::compacted({1.5f, std::string("x"), std::vector<std::int32_t>{1}});
     const StreamEntry entry{2'000'001, streamed.view()};
     const std::vector<Packet> seeds = {
         {encode(JoinedRoom{"room-1", 2, 1, 2, "Lobby", {{1, "Ann"}, {2, "Bob"}}}), Channel::Reliable},

@@ -8,7 +8,7 @@
 #include "protocol/ClientMessageCodec.h"
 #include "server/core/room/RoomCore.h"
 #include "tests/server/support/ServerChecks.h"
-#include "tests/server/support/StreamValueChecks.h"
+#include "tests/protocol/support/StreamValueChecks.h"
 
 namespace kf::server {
 namespace {
@@ -123,7 +123,7 @@ protected:
     const std::string kCySecret = "cccccccccccccccccccccccccccccccc";
     const std::string kDiSecret = "dddddddddddddddddddddddddddddddd";
     void stream(PeerId peer, std::int32_t id) {
-        const CompactBuffer values = test::compacted({1.0f});
+        const CompactBuffer values = proto::test::compacted({1.0f});
         const std::vector<StreamEntry> entries = {{id, values.view()}};
         core_.receive(peer, Channel::Stream, encode(StreamUpdate{1, entries}), now_);
     }

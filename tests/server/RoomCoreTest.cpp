@@ -10,7 +10,7 @@
 #include "server/core/room/RoomCore.h"
 #include "tests/support/LoggerCapture.h"
 #include "tests/server/support/ServerChecks.h"
-#include "tests/server/support/StreamValueChecks.h"
+#include "tests/protocol/support/StreamValueChecks.h"
 
 namespace kf::server {
 namespace {
@@ -371,7 +371,7 @@ TEST_F(RoomCoreTest, StreamsAreRelayedForTheSendersOwnObjectsOnly) {
     duel();
     create(1, 1'000'001);
     create(2, 2'000'001);
-    const CompactBuffer values = test::compacted({100.0f, glm::vec3(1, 2, 3)});
+    const CompactBuffer values = proto::test::compacted({100.0f, glm::vec3(1, 2, 3)});
     out_.clear();
     send(1, encode(StreamUpdate{5, {{1'000'001, values.view()}, {2'000'001, values.view()}, {99, values.view()}}, 1, 2}),
          Channel::Stream);
@@ -526,7 +526,7 @@ TEST_F(RoomCoreTest, AFloodOfFaultyMessagesWritesALineASecondPerKindWithTheCount
     const std::int32_t mastersObject = kIdsPerActor + 1;
     create(1, mastersObject);
     kf::test::LoggerCapture log(serverLog());
-    const CompactBuffer values = test::compacted({1.0f});
+    const CompactBuffer values = proto::test::compacted({1.0f});
     struct Case {
         const char* kind;
         Bytes message;

@@ -15,14 +15,15 @@
 #include "platform/net/EnetTransport.h"
 #include "link/GateClient.h"
 #include "protocol/ProtocolLimits.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/platform/net/support/TestWorld.h"
-#include "tests/server/support/RawUdp.h"
+#include "tests/link/support/RawUdp.h"
 
 namespace kf::net::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using keepfall::test::ServerProcess;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
@@ -43,9 +44,9 @@ bool waitFor(const std::function<void()>& step, const std::function<bool()>& don
 }
 
 void sendForgedRequests(std::uint16_t port) {
-    server::test::ForgedConnects forged;
+    link::test::ForgedConnects forged;
     ASSERT_TRUE(forged.ready());
-    server::test::UdpSocket forger;
+    link::test::UdpSocket forger;
     // Bursts that a socket buffer of the system's default size holds.
     for (int sent = 0; sent < kForged; ++sent) {
         forger.sendTo(port, forged.next());
@@ -159,7 +160,7 @@ TEST(ConnectionFlood, ForgedRequestsAndSilentConnectionsKeepNoPlayerOutAndCostTh
 TEST(ConnectionFlood, ASocketReusingItsCookieKeepsNoPlayerOut) {
     ServerProcess server({"--port", "0"});
     ASSERT_NE(server.port(), 0) << server.output();
-    server::test::CookieReuser reuser(server.port());
+    link::test::CookieReuser reuser(server.port());
     ASSERT_TRUE(reuser.ready());
     ASSERT_TRUE(waitFor([] {}, [&] { return reuser.haveCookie(); }, std::chrono::seconds(2)));
 

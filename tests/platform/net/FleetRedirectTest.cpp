@@ -11,12 +11,14 @@
 
 #include "platform/net/EnetTransport.h"
 #include "server/fleet/FleetRecord.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/platform/net/support/TestWorld.h"
 #include "tests/support/RedisProcess.h"
 
 namespace kf::net::test {
 namespace {
+
+using keepfall::test::ServerProcess;
 
 bool runUntil(std::vector<TestPlayer*> players, const std::function<bool()>& done, int frames = 20000) {
     for (int i = 0; i < frames && !done(); ++i) {

@@ -13,11 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/net/EnetTransport.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/platform/net/support/TestWorld.h"
 
 namespace kf::net::test {
 namespace {
+
+using keepfall::test::ServerProcess;
 
 TEST(KeepfallServer, ReportsItsStatusAndStopsCleanlyOnSigterm) {
     ServerProcess server({"--port", "0", "--status-interval", "0.05"});

@@ -10,12 +10,12 @@
 #include "protocol/ProtocolLimits.h"
 #include "tests/platform/net/support/LossyTransport.h"
 #include "tests/platform/net/support/TestWorld.h"
-#include "tests/server/support/StreamValueChecks.h"
+#include "tests/protocol/support/StreamValueChecks.h"
 
 namespace kf::net::test {
 namespace {
 
-using server::test::differenceFrom;
+using proto::test::differenceFrom;
 
 constexpr int kFramesPerTick = 20;  // 3 stream ticks a second at 60 frames
 

@@ -9,12 +9,12 @@
 #include "platform/net/ReceivedStream.h"
 #include "platform/net/SentStream.h"
 #include "platform/net/StreamAcks.h"
-#include "tests/server/support/StreamValueChecks.h"
+#include "tests/protocol/support/StreamValueChecks.h"
 
 namespace kf::net {
 namespace {
 
-using server::test::differenceFrom;
+using proto::test::differenceFrom;
 
 constexpr NetworkId kUnit = 1'000'007;
 // A unit's values that each change now and then, so that repeats come and go.

@@ -28,11 +28,13 @@
 #include "platform/net/EnetTransport.h"
 #include "platform/net/WebSocketTransport.h"
 #include "protocol/ClientMessageCodec.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/platform/net/support/TestWorld.h"
 
 namespace kf::net::test {
 namespace {
+
+using keepfall::test::ServerProcess;
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -11,19 +10,11 @@
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/ServerMessageCodec.h"
 #include "server/core/room/Outbox.h"
+#include "tests/protocol/support/DecodingChecks.h"
 
 namespace kf::server::test {
 
-// Whatever bytes arrive, the decoder either refuses them with a reason, or what
-// it read encodes back to exactly those bytes (so it read every byte as meant).
-// Returns an empty string when that holds, otherwise what went wrong.
-inline std::string checkClientDecoding(std::span<const std::uint8_t> bytes, proto::Channel channel) {
-    const auto decoded = proto::decodeClientMessage(bytes, channel);
-    if (!decoded) return std::string(decoded.error).empty() ? "refused without a reason" : "";
-    const proto::Bytes again = std::visit([](const auto& m) { return proto::encode(m); }, *decoded.message);
-    if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) return "accepted bytes encode differently";
-    return "";
-}
+using proto::test::checkClientDecoding;
 
 struct SentMessage {
     PeerId peer = 0;

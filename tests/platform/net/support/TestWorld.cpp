@@ -10,9 +10,11 @@
 #include "platform/net/EnetTransport.h"
 #include "platform/net/WebSocketTransport.h"
 #include "platform/localserver/LoopbackHub.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 namespace kf::net::test {
+
+using keepfall::test::ServerProcess;
 
 TestPlayer::TestPlayer(std::unique_ptr<NetworkClient> networkClient) : client(std::move(networkClient)) {
     client->setSceneBridge(&bridge);

@@ -7,14 +7,14 @@
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/MessageType.h"
 #include "protocol/ServerMessageCodec.h"
-#include "tests/server/support/ServerChecks.h"
-#include "tests/server/support/StreamValueChecks.h"
+#include "tests/protocol/support/DecodingChecks.h"
+#include "tests/protocol/support/StreamValueChecks.h"
 
 namespace kf::proto {
 namespace {
 
-using server::test::checkClientDecoding;
-using server::test::compacted;
+using test::checkClientDecoding;
+using test::compacted;
 
 std::vector<WireValue> everyType() {
     return {1.25f,
@@ -233,7 +233,7 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
     EXPECT_EQ(delivered.tick, 40'000);
     ASSERT_EQ(delivered.entries.size(), 1u);
     EXPECT_EQ(delivered.entries[0].networkId, 2'000'001);
-    EXPECT_EQ(server::test::differenceFrom(delivered.entries[0].values, everyType()), "");
+    EXPECT_EQ(test::differenceFrom(delivered.entries[0].values, everyType()), "");
 }
 
 }  // namespace

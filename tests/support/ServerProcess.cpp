@@ -1,4 +1,4 @@
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 
 #include <charconv>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <sys/wait.h>
 
-namespace kf::net::test {
+namespace keepfall::test {
 
 namespace {
 using Clock = keepfall::test::ChildProcess::Clock;
@@ -88,4 +88,4 @@ std::size_t ServerProcess::residentKb() const {
 
 std::string ServerProcess::output() const { return process_.output(); }
 
-}  // namespace kf::net::test
+}  // namespace keepfall::test

@@ -1,27 +1,23 @@
 // A turn's datagrams sent together (sendmmsg): all of them, each to its peer, in
-// order, whatever part of a batch the kernel takes at a time; and the screens that
-// see every received datagram, found per host on whatever thread services it.
+// order, whatever part of a batch the kernel takes at a time.
 #include <arpa/inet.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include "link/DatagramBatch.h"
-#include "link/DatagramScreen.h"
-#include "tests/server/support/RawUdp.h"
+#include "tests/link/support/RawUdp.h"
 
 namespace kf::link {
 namespace {
 
-using server::test::UdpSocket;
+using test::UdpSocket;
 
 struct Sent {
     std::uint16_t port;
@@ -156,62 +152,6 @@ TEST(DatagramBatch, ReachesRealSocketsInOrderInFewCalls) {
         EXPECT_EQ(got, expected) << "receiver " << r;
     }
     close(fd);
-}
-
-// Counts what reaches its host and lets nothing through to ENet.
-class CountingScreen final : public DatagramScreen {
-public:
-    std::atomic<int> seen = 0;
-
-protected:
-    bool screen(_ENetHost&) override {
-        ++seen;
-        return true;
-    }
-};
-
-TEST(DatagramScreen, EachHostIsScreenedByItsOwnScreenOnTheThreadThatServicesIt) {
-    EnetLibrary enet;
-    ENetAddress any{ENET_HOST_ANY, 0};
-    ENetHost* hosts[2] = {enet_host_create(&any, 1, 2, 0, 0), enet_host_create(&any, 1, 2, 0, 0)};
-    ASSERT_TRUE(hosts[0] && hosts[1]);
-    CountingScreen screens[2];
-    // Attached here, serviced on threads of their own, as a shard's host may be.
-    screens[0].attach(hosts[0]);
-    screens[1].attach(hosts[1]);
-    std::atomic<bool> stop = false;
-    std::vector<std::thread> services;
-    for (ENetHost* host : hosts) {
-        services.emplace_back([host, &stop] {
-            ENetEvent event;
-            while (!stop) enet_host_service(host, &event, 1);
-        });
-    }
-    UdpSocket sender;
-    const std::vector<std::uint8_t> datagram(12, 0xAB);
-    auto sendAndWait = [&](int toFirst, int toSecond, int expectFirst, int expectSecond) {
-        for (int i = 0; i < toFirst; ++i) sender.sendTo(hosts[0]->address.port, datagram);
-        for (int i = 0; i < toSecond; ++i) sender.sendTo(hosts[1]->address.port, datagram);
-        for (int i = 0; i < 2000 && (screens[0].seen < expectFirst || screens[1].seen < expectSecond); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(screens[0].seen, expectFirst);
-        EXPECT_EQ(screens[1].seen, expectSecond);
-    };
-    sendAndWait(5, 3, 5, 3);
-    // A screen that leaves its host sees nothing more; the other keeps screening its own.
-    screens[0].detach();
-    sendAndWait(4, 2, 5, 5);
-    // Attached again, the screen sees its host's datagrams again on the servicing thread.
-    screens[0].attach(hosts[0]);
-    sendAndWait(2, 0, 7, 5);
-    stop = true;
-    for (std::thread& service : services) service.join();
-    screens[0].detach();
-    screens[1].detach();
-    enet_host_destroy(hosts[0]);
-    enet_host_destroy(hosts[1]);
 }
 
 }  // namespace

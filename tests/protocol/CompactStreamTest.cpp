@@ -14,16 +14,16 @@
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/MessageType.h"
 #include "protocol/ServerMessageCodec.h"
-#include "tests/server/support/ServerChecks.h"
-#include "tests/server/support/StreamValueChecks.h"
+#include "tests/protocol/support/DecodingChecks.h"
+#include "tests/protocol/support/StreamValueChecks.h"
 
 namespace kf::proto {
 namespace {
 
-using server::test::checkClientDecoding;
-using server::test::compacted;
-using server::test::degreesBetween;
-using server::test::differenceFrom;
+using test::checkClientDecoding;
+using test::compacted;
+using test::degreesBetween;
+using test::differenceFrom;
 
 constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);

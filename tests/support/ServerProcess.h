@@ -6,7 +6,7 @@
 
 #include "tests/support/ChildProcess.h"
 
-namespace kf::net::test {
+namespace keepfall::test {
 
 // A keepfall-server process for integration tests, by default on a free loopback port.
 class ServerProcess {
@@ -35,9 +35,9 @@ public:
 private:
     int endWith(int signal);
 
-    keepfall::test::ChildProcess process_;
+    ChildProcess process_;
     std::uint16_t port_ = 0;
     std::uint16_t webSocketPort_ = 0;
 };
 
-}  // namespace kf::net::test
+}  // namespace keepfall::test

@@ -11,11 +11,13 @@
 #include "platform/net/EnetTransport.h"
 #include "platform/localserver/OnlineClient.h"
 #include "link/EnetLibrary.h"
-#include "tests/platform/net/support/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/platform/net/support/TestWorld.h"
 
 namespace kf::net::test {
 namespace {
+
+using keepfall::test::ServerProcess;
 
 // A loopback port nothing listens on (it was free a moment ago).
 std::uint16_t freePort() {

@@ -7,12 +7,12 @@
 
 #include "protocol/ClientMessageCodec.h"
 #include "protocol/ServerMessageCodec.h"
-#include "tests/server/support/StreamValueChecks.h"
+#include "tests/protocol/support/StreamValueChecks.h"
 
 namespace kf::proto {
 namespace {
 
-using server::test::compacted;
+using test::compacted;
 
 std::string hex(const Bytes& bytes) {
     std::string out;

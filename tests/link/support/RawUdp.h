@@ -19,7 +19,7 @@
 #include "link/GateMessage.h"
 #include "protocol/Channel.h"
 
-namespace kf::server::test {
+namespace kf::link::test {
 
 using Datagram = std::vector<std::uint8_t>;
 
@@ -147,4 +147,4 @@ private:
     std::optional<std::uint32_t> cookie_;
 };
 
-}  // namespace kf::server::test
+}  // namespace kf::link::test

@@ -14,7 +14,7 @@
 
 #include "protocol/CompactValues.h"
 
-namespace kf::server::test {
+namespace kf::proto::test {
 
 // A stream entry's values as a client encodes them when nothing repeats.
 inline proto::CompactBuffer compacted(const std::vector<proto::WireValue>& values) {
@@ -68,4 +68,4 @@ inline std::string differenceFrom(const std::vector<proto::StreamValue>& got,
     return differenceFrom(values, written);
 }
 
-}  // namespace kf::server::test
+}  // namespace kf::proto::test
