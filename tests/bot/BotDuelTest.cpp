@@ -9,8 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/bot/BotProcess.h"
-#include "tests/duel/support/SameDuelSeen.h"
-#include "tests/duel/support/TrueResultLines.h"
+#include "tests/bot/FinishedDuel.h"
 #include "tests/support/ServerProcess.h"
 
 namespace {
@@ -40,11 +39,8 @@ void duelOfTwoBots(const std::vector<std::string>& extra, const std::vector<std:
     EXPECT_EQ(annExit, 0) << ann.output();
     EXPECT_EQ(bobExit, 0) << bob.output();
     ASSERT_TRUE(annExit == 0 && bobExit == 0);
-    EXPECT_EQ(master["role"], "master");
-    EXPECT_EQ(client["role"], "client");
-    ASSERT_TRUE(master["result"] == "victory" || master["result"] == "defeat") << master;
-    keepfall::duel::test::expectSameDuelSeen(master, client);
-    keepfall::duel::test::expectTrueResultLines(master, client);
+    keepfall::test::expectOneFinishedDuel(master, client);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_GT(master["unitsDeployed"].get<int>(), 0);
     EXPECT_GT(client["unitsDeployed"].get<int>(), 0);
     EXPECT_GT(client["bytesReceived"].get<std::uint64_t>(), 0u);

@@ -15,8 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/bot/BotProcess.h"
-#include "tests/duel/support/SameDuelSeen.h"
-#include "tests/duel/support/TrueResultLines.h"
+#include "tests/bot/FinishedDuel.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/RedisProcess.h"
 
@@ -87,11 +86,8 @@ TEST(BotFleet, TwoBotsOnDifferentServersOfAFleetMeetAndReportOneWinner) {
     EXPECT_EQ(annExit, 0) << annOutput;
     EXPECT_EQ(bobExit, 0) << bobOutput;
     ASSERT_TRUE(annExit == 0 && bobExit == 0);
-    EXPECT_EQ(master["role"], "master");
-    EXPECT_EQ(client["role"], "client");
-    ASSERT_TRUE(master["result"] == "victory" || master["result"] == "defeat") << master;
-    keepfall::duel::test::expectSameDuelSeen(master, client);
-    keepfall::duel::test::expectTrueResultLines(master, client);
+    keepfall::test::expectOneFinishedDuel(master, client);
+    if (::testing::Test::HasFatalFailure()) return;
     // The match was played on Ann's server, after Bob's sent him there.
     EXPECT_NE(servers[2]->output().find("sent to 127.0.0.1:" + std::to_string(servers[0]->port())), std::string::npos)
         << servers[2]->output();

@@ -32,14 +32,6 @@ std::uint16_t freePort() {
     return port;
 }
 
-bool runUntil(std::vector<TestPlayer*> players, const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-        for (TestPlayer* p : players) p->frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
 ClientOptions quickProbe() {
     ClientOptions options;
     options.localServerProbeSeconds = 0.25;
@@ -54,14 +46,14 @@ TEST(EmbeddedServer, WithNoServerOnLoopbackTheGameRunsOneAndASecondGameJoinsIt) 
     TestPlayer second(std::make_unique<NetworkClient>(std::make_unique<EnetTransport>()));
 
     ASSERT_TRUE(first.client->connect(settings, kGameVersion));
-    ASSERT_TRUE(runUntil({&first}, [&] { return first.client->isConnected(); }));
+    ASSERT_TRUE(playUntil({&first}, [&] { return first.client->isConnected(); }));
     ASSERT_TRUE(first.client->createRoom());
-    ASSERT_TRUE(runUntil({&first}, [&] { return first.client->inRoom(); }));
+    ASSERT_TRUE(playUntil({&first}, [&] { return first.client->inRoom(); }));
 
     ASSERT_TRUE(second.client->connect(settings, kGameVersion));
-    ASSERT_TRUE(runUntil({&first, &second}, [&] { return second.client->isConnected(); }));
+    ASSERT_TRUE(playUntil({&first, &second}, [&] { return second.client->isConnected(); }));
     ASSERT_TRUE(second.client->joinRandomRoom());
-    ASSERT_TRUE(runUntil({&first, &second}, [&] { return first.client->players().size() == 2; }));
+    ASSERT_TRUE(playUntil({&first, &second}, [&] { return first.client->players().size() == 2; }));
     EXPECT_EQ(second.client->roomName(), first.client->roomName());
     EXPECT_TRUE(first.client->isMasterClient());
 }
@@ -73,7 +65,7 @@ TEST(EmbeddedServer, AServerThatAnswersIsUsedAndNoneIsStarted) {
     const EmbeddedServer& watched = *embedded;
     TestPlayer player(std::make_unique<NetworkClient>(std::make_unique<EnetTransport>(), std::move(embedded), quickProbe()));
     ASSERT_TRUE(player.client->connect({"127.0.0.1", server.port(), kAppId, "local"}, kGameVersion));
-    ASSERT_TRUE(runUntil({&player}, [&] { return player.client->isConnected(); }));
+    ASSERT_TRUE(playUntil({&player}, [&] { return player.client->isConnected(); }));
     for (int i = 0; i < 30; ++i) player.frame();  // well past the probe time
     EXPECT_FALSE(watched.running());
 }

@@ -20,14 +20,6 @@ namespace {
 
 using keepfall::test::ServerProcess;
 
-bool runUntil(std::vector<TestPlayer*> players, const std::function<bool()>& done, int frames = 20000) {
-    for (int i = 0; i < frames && !done(); ++i) {
-        for (TestPlayer* p : players) p->frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
 std::unique_ptr<NetworkClient> enetClient() { return std::make_unique<NetworkClient>(std::make_unique<EnetTransport>()); }
 
 ConnectionSettings on(const ServerProcess& server) { return {"127.0.0.1", server.port(), kAppId, "test"}; }
@@ -42,7 +34,7 @@ bool searchUntilSeated(TestPlayer& player, std::vector<TestPlayer*> everyone) {
         const std::size_t failures = std::count(player.events.events.begin(), player.events.events.end(),
                                                 std::string("join random failed"));
         if (!player.client->joinRandomRoom()) return false;
-        if (!runUntil(everyone, [&] {
+        if (!playUntil(everyone, [&] {
                 return player.client->inRoom() ||
                        std::size_t(std::count(player.events.events.begin(), player.events.events.end(),
                                               std::string("join random failed"))) > failures;
@@ -68,13 +60,13 @@ TEST(FleetRedirect, APlayerOnOneServerIsSentToTheRoomWaitingOnAnotherAndSeatedTh
     bob.client->setNickname("Bob");
     ASSERT_TRUE(ann.client->connect(on(first), kGameVersion));
     ASSERT_TRUE(bob.client->connect(on(second), kGameVersion));
-    ASSERT_TRUE(runUntil({&ann, &bob}, [&] { return ann.client->isConnected() && bob.client->isConnected(); }));
+    ASSERT_TRUE(playUntil({&ann, &bob}, [&] { return ann.client->isConnected() && bob.client->isConnected(); }));
     ASSERT_TRUE(ann.client->createOrJoinRoom());
-    ASSERT_TRUE(runUntil({&ann}, [&] { return ann.client->inRoom(); }));
+    ASSERT_TRUE(playUntil({&ann}, [&] { return ann.client->inRoom(); }));
 
     ASSERT_TRUE(searchUntilSeated(bob, {&ann, &bob})) << second.output();
     EXPECT_EQ(bob.client->roomName(), ann.client->roomName());
-    ASSERT_TRUE(runUntil({&ann, &bob}, [&] { return ann.client->players().size() == 2; }));
+    ASSERT_TRUE(playUntil({&ann, &bob}, [&] { return ann.client->players().size() == 2; }));
     EXPECT_TRUE(ann.client->isMasterClient());
     EXPECT_FALSE(bob.client->isMasterClient());
     EXPECT_NE(second.output().find("sent to 127.0.0.1:" + std::to_string(first.port())), std::string::npos)
@@ -101,13 +93,13 @@ TEST(FleetRedirect, APlayerSentToAServerThatDiedComesBackAndSearchesAgain) {
 
     TestPlayer bob(enetClient());
     ASSERT_TRUE(bob.client->connect(on(server), kGameVersion));
-    ASSERT_TRUE(runUntil({&bob}, [&] { return bob.client->isConnected(); }));
+    ASSERT_TRUE(playUntil({&bob}, [&] { return bob.client->isConnected(); }));
     // Until the directory lists it the server answers alone; then it sends the search on.
     const std::string sentOn = "sent to " + name;
     for (int i = 0; i < 100 && server.output().find(sentOn) == std::string::npos; ++i) {
         const std::size_t failures = bob.events.events.size();
         ASSERT_TRUE(bob.client->joinRandomRoom());
-        ASSERT_TRUE(runUntil({&bob}, [&] {
+        ASSERT_TRUE(playUntil({&bob}, [&] {
             return bob.events.events.size() > failures || server.output().find(sentOn) != std::string::npos;
         }));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the directory's next heartbeat
@@ -118,12 +110,12 @@ TEST(FleetRedirect, APlayerSentToAServerThatDiedComesBackAndSearchesAgain) {
     redisFree(directory);
 
     const std::size_t before = bob.events.events.size();
-    ASSERT_TRUE(runUntil({&bob}, [&] { return bob.events.events.size() > before; }));
+    ASSERT_TRUE(playUntil({&bob}, [&] { return bob.events.events.size() > before; }));
     EXPECT_EQ(bob.events.events.back(), "join random failed") << "searched again where it came from";
     EXPECT_TRUE(bob.client->isConnected());
     EXPECT_FALSE(bob.events.has("disconnected: connect failed"));
     ASSERT_TRUE(bob.client->createOrJoinRoom());
-    EXPECT_TRUE(runUntil({&bob}, [&] { return bob.client->inRoom(); }));
+    EXPECT_TRUE(playUntil({&bob}, [&] { return bob.client->inRoom(); }));
 }
 
 }  // namespace

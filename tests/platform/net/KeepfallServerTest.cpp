@@ -76,14 +76,6 @@ TEST(KeepfallServer, ServesMetricsOnLoopbackWritesJsonLinesAndDrainsOnSigterm) {
 // when the drain's time is up.
 class DrainingServer : public ::testing::TestWithParam<bool> {};
 
-bool runUntil(std::vector<TestPlayer*> players, const std::function<bool()>& done) {
-    for (int i = 0; i < 10000 && !done(); ++i) {
-        for (TestPlayer* p : players) p->frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
 TEST_P(DrainingServer, LetsTheRunningMatchEndOrRunsOutOfTimeAndTakesNoNewOne) {
     const bool matchEnds = GetParam();
     ServerProcess server({"--port", "0", "--shards", "2", "--drain-timeout", matchEnds ? "60" : "1"});
@@ -94,38 +86,38 @@ TEST_P(DrainingServer, LetsTheRunningMatchEndOrRunsOutOfTimeAndTakesNoNewOne) {
     addTestContent(ann.bridge);
     addTestContent(bob.bridge);
     ASSERT_TRUE(ann.client->connect(settings, kGameVersion) && bob.client->connect(settings, kGameVersion));
-    ASSERT_TRUE(runUntil({&ann, &bob}, [&] { return ann.client->isConnected() && bob.client->isConnected(); }));
+    ASSERT_TRUE(playUntil({&ann, &bob}, [&] { return ann.client->isConnected() && bob.client->isConnected(); }));
     ASSERT_TRUE(ann.client->createOrJoinRoom());
-    ASSERT_TRUE(runUntil({&ann}, [&] { return ann.client->inRoom(); }));
+    ASSERT_TRUE(playUntil({&ann}, [&] { return ann.client->inRoom(); }));
     ASSERT_TRUE(bob.client->joinRandomRoom());
-    ASSERT_TRUE(runUntil({&ann, &bob}, [&] { return ann.client->players().size() == 2 && bob.client->inRoom(); }));
+    ASSERT_TRUE(playUntil({&ann, &bob}, [&] { return ann.client->players().size() == 2 && bob.client->inRoom(); }));
 
     server.drain();
-    ASSERT_TRUE(runUntil({&ann, &bob}, [&] { return server.output().find("draining: no new rooms") != std::string::npos; }))
+    ASSERT_TRUE(playUntil({&ann, &bob}, [&] { return server.output().find("draining: no new rooms") != std::string::npos; }))
         << server.output();
     // The match goes on: an object made now reaches the other player.
     const NetworkId probe = ann.client->instantiate("Probe", {1, 2, 3}, {1, 0, 0, 0});
     ASSERT_NE(probe, kNoNetworkId);
-    ASSERT_TRUE(runUntil({&ann, &bob}, [&] { return bob.client->findObject(probe) != nullptr; }));
+    ASSERT_TRUE(playUntil({&ann, &bob}, [&] { return bob.client->findObject(probe) != nullptr; }));
     // A newcomer's search lets it go: no match is made any more.
     ASSERT_TRUE(late.client->connect(settings, kGameVersion));
-    ASSERT_TRUE(runUntil({&ann, &bob, &late}, [&] { return late.client->isConnected(); }));
+    ASSERT_TRUE(playUntil({&ann, &bob, &late}, [&] { return late.client->isConnected(); }));
     ASSERT_TRUE(late.client->joinRandomRoom());
-    ASSERT_TRUE(runUntil({&ann, &bob, &late}, [&] { return late.events.has("disconnected: the room server shut down"); }))
+    ASSERT_TRUE(playUntil({&ann, &bob, &late}, [&] { return late.events.has("disconnected: the room server shut down"); }))
         << server.output();
 
     if (matchEnds) {
         ASSERT_TRUE(ann.client->leaveRoom());
-        ASSERT_TRUE(runUntil({&ann, &bob}, [&] { return bob.client->players().size() == 1; }));
+        ASSERT_TRUE(playUntil({&ann, &bob}, [&] { return bob.client->players().size() == 1; }));
         ASSERT_TRUE(bob.client->leaveRoom());
     }
-    ASSERT_TRUE(runUntil({&ann, &bob}, [&] { return server.output().find("closed") != std::string::npos; }))
+    ASSERT_TRUE(playUntil({&ann, &bob}, [&] { return server.output().find("closed") != std::string::npos; }))
         << server.output();
     EXPECT_EQ(server.waitForExit(std::chrono::seconds(5)), 0);
     EXPECT_NE(server.output().find(matchEnds ? "drained: every match has ended" : "drain timed out"), std::string::npos)
         << server.output();
     if (!matchEnds) {
-        EXPECT_TRUE(runUntil({&ann, &bob}, [&] {
+        EXPECT_TRUE(playUntil({&ann, &bob}, [&] {
             return ann.events.has("disconnected: the room server shut down") && bob.events.has("disconnected: the room server shut down");
         }));
     }

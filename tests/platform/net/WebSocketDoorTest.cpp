@@ -157,14 +157,6 @@ TEST(WebSocketDoor, AFullServerSaysSoAsItsEnetDoorDoes) {
     }
 }
 
-bool framesUntil(std::initializer_list<TestPlayer*> players, const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-        for (TestPlayer* player : players) player->frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
 // A friend's room made in a browser is found by its code from the desktop, and the other way round.
 TEST(WebSocketDoor, PlayersOfEitherDoorMeetByRoomCode) {
     ServerProcess server(withWebSockets({}));
@@ -180,12 +172,12 @@ TEST(WebSocketDoor, PlayersOfEitherDoorMeetByRoomCode) {
             return made;
         };
         const auto creator = player(creatorInBrowser), joiner = player(!creatorInBrowser);
-        ASSERT_TRUE(framesUntil({creator.get(), joiner.get()},
+        ASSERT_TRUE(playUntil({creator.get(), joiner.get()},
                                 [&] { return creator->client->isConnected() && joiner->client->isConnected(); }));
         ASSERT_TRUE(creator->client->createPrivateRoom());
-        ASSERT_TRUE(framesUntil({creator.get()}, [&] { return creator->client->inRoom(); }));
+        ASSERT_TRUE(playUntil({creator.get()}, [&] { return creator->client->inRoom(); }));
         ASSERT_TRUE(joiner->client->joinPrivateRoom(creator->client->roomName()));
-        EXPECT_TRUE(framesUntil({creator.get(), joiner.get()}, [&] {
+        EXPECT_TRUE(playUntil({creator.get(), joiner.get()}, [&] {
             return creator->client->players().size() == 2 && joiner->client->players().size() == 2;
         }));
         EXPECT_EQ(joiner->client->roomName(), creator->client->roomName());

@@ -25,6 +25,14 @@ TestPlayer::TestPlayer(std::unique_ptr<NetworkClient> networkClient) : client(st
 
 TestPlayer::~TestPlayer() { client->removeListener(events); }
 
+bool playUntil(const std::vector<TestPlayer*>& players, const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) {
+        for (TestPlayer* p : players) p->frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
 void TestPlayer::frame() {
     bridge.update();
     client->poll(kFrame);

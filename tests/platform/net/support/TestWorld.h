@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/net/NetworkClient.h"
 #include "tests/platform/net/support/EventLog.h"
@@ -25,6 +27,10 @@ struct TestPlayer {
     std::unique_ptr<NetworkClient> client;
     EventLog events;
 };
+
+// Frames of the players a millisecond apart (a real server answers in real
+// time) until `done`, or `frames` of them; whether it is done.
+bool playUntil(const std::vector<TestPlayer*>& players, const std::function<bool()>& done, int frames = 20000);
 
 // Templates and scenes every test game holds: "Probe" (operations Ping, Spawn
 // and AllTypes; reads a stream of int, float, 3-vector, rotation, bool),
