@@ -57,7 +57,7 @@ void BM_UnpackUnitStreamRelay(benchmark::State& state) {
     const auto unit = unitState();
     std::vector<proto::StreamEntry> entries;
     for (int i = 0; i < 100; ++i) entries.push_back({1'000'001 + i, unit.view()});
-    const proto::Bytes bytes = proto::encodeStreamDelivered(1, {1}, entries);
+    const proto::Bytes bytes = proto::encodeStreamDelivered(1, {1, {}, 0, 0}, entries);
     for (auto _ : state) benchmark::DoNotOptimize(proto::decodeServerMessage(bytes, Channel::Stream));
 }
 BENCHMARK(BM_UnpackUnitStreamRelay);

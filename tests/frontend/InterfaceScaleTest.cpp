@@ -41,7 +41,9 @@ TEST_F(InterfaceScaleTest, AStoredScaleOutsideItsRangeIsRefusedWithAWarningAndTh
         load("levelselect");  // a refused value is reported once, not at every scene
         EXPECT_FLOAT_EQ(engine->screen().interfaceScale, c.used);
         EXPECT_EQ(log.linesWith("interface scale").size(), c.warned ? 1u : 0u) << log.text();
-        if (std::isfinite(c.stored)) EXPECT_FLOAT_EQ(store->getFloat(keys::kInterfaceScale), c.stored) << "left as stored";
+        if (std::isfinite(c.stored)) {
+            EXPECT_FLOAT_EQ(store->getFloat(keys::kInterfaceScale), c.stored) << "left as stored";
+        }
         EXPECT_FLOAT_EQ(store->getFloat(keys::kVolume), 0.3f);
         engine->screen().interfaceScale = 1.0f;
     }

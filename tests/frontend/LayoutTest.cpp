@@ -265,7 +265,9 @@ TEST_F(LayoutTest, OnATallScreenTheMenusStandInAColumnOnATallBoard) {
             const bool tall = s.height > s.width;
             EXPECT_GT(board.size.y, float(s.height) * (tall ? 0.4f : 0.75f)) << what;
             for (const LayoutElement& e : visibleElements(*engine, {true}))
-                if (e.object->get<kf::BoxCollider>()) EXPECT_TRUE(inside(e.rect, board)) << what << ": " << e.object->name();
+                if (e.object->get<kf::BoxCollider>()) {
+                    EXPECT_TRUE(inside(e.rect, board)) << what << ": " << e.object->name();
+                }
         }
 }
 

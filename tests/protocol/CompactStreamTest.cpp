@@ -40,7 +40,7 @@ std::vector<StreamValue> throughTheServer(const std::vector<WireValue>& values) 
         return {};
     }
     const auto& update = std::get<StreamUpdate>(*decoded.message);
-    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, {update.tick}, update.entries), Channel::Stream);
+    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, {update.tick, {}, 0, 0}, update.entries), Channel::Stream);
     if (!relayed) {
         ADD_FAILURE() << relayed.error;
         return {};
@@ -321,7 +321,7 @@ TEST(CompactStream, EntriesKeepTheirIdsValuesAndOrderWhateverOrderTheyComeIn) {
     const auto decoded = decodeClientMessage(request, Channel::Stream);
     ASSERT_TRUE(decoded) << decoded.error;
     const auto& entries = std::get<StreamUpdate>(*decoded.message).entries;
-    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, {65'535}, entries), Channel::Stream);
+    const auto relayed = decodeServerMessage(encodeStreamDelivered(2, {65'535, {}, 0, 0}, entries), Channel::Stream);
     ASSERT_TRUE(relayed) << relayed.error;
     const auto& delivered = std::get<StreamDelivered>(*relayed.message);
     EXPECT_EQ(delivered.tick, 65'535);
@@ -359,7 +359,7 @@ TEST(CompactStream, ARelayOfSomeEntriesIsNeverLongerThanTheRequestAndCarriesThem
             if (below(3) != 0) kept.push_back(entry);
         }
         if (kept.empty()) continue;
-        const Bytes relay = encodeStreamDelivered(3, {update.tick}, kept);
+        const Bytes relay = encodeStreamDelivered(3, {update.tick, {}, 0, 0}, kept);
         ASSERT_LE(relay.size(), request.size() + kRelayStampBytes) << "trial " << trial;
         const auto decoded = decodeServerMessage(relay, Channel::Stream);
         ASSERT_TRUE(decoded) << decoded.error;

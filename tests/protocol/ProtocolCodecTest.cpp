@@ -226,7 +226,7 @@ TEST(ServerCodec, EveryMessageRoundTripsToTheClient) {
         EXPECT_EQ(again, bytes);
     }
     const StreamEntry entry{2'000'001, values.view()};
-    const auto stream = decodeServerMessage(encodeStreamDelivered(2, {40'000}, std::span(&entry, 1)), Channel::Stream);
+    const auto stream = decodeServerMessage(encodeStreamDelivered(2, {40'000, {}, 0, 0}, std::span(&entry, 1)), Channel::Stream);
     ASSERT_TRUE(stream) << stream.error;
     const auto& delivered = std::get<StreamDelivered>(*stream.message);
     EXPECT_EQ(delivered.sender, 2);

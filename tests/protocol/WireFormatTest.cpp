@@ -88,7 +88,7 @@ TEST(WireFormat, EveryMessageKindEncodesToTheReleasedBytes) {
          "49f9ffffff"},
         {"CallDelivered", encodeCallDelivered(2, call), 
          "4a0200000005000000020b436c69656e74537061776e07010000a03f02d6ffffff03010402005a6f050000803f000000c000006040060000000000000000000000000000803f07020007000000ffffffff"},
-        {"StreamDelivered", encodeStreamDelivered(2, {7}, entries), 
+        {"StreamDelivered", encodeStreamDelivered(2, {7, {}, 0, 0}, entries), 
          "4b02000000070000000200876809c1843d0000a03f5312010000a03f53"},
         {"StreamAcked", encode(StreamAcked{1, 7, 1}), 
          "5001000000070001"},

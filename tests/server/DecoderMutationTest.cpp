@@ -119,7 +119,7 @@ TEST(DecoderMutation, TheClientDecoderRefusesMutatedServerMessagesWithAReason) {
         {encode(ObjectCreated{2'000'001, 2, "Castle", {1, 2, 3}, {1, 0, 0, 0}}), Channel::Reliable},
         {encode(PlayerLeft{1, 2}), Channel::Reliable},
         {encodeCallDelivered(1, CallRequest{5, CallTarget::All, "StartGame", args.view()}), Channel::Reliable},
-        {encodeStreamDelivered(2, {9}, std::span(&entry, 1)), Channel::Stream},
+        {encodeStreamDelivered(2, {9, {}, 0, 0}, std::span(&entry, 1)), Channel::Stream},
     };
     Mutator mutator(0x66616C6C);
     for (int i = 0; i < 50'000; ++i) {

@@ -71,7 +71,9 @@ TEST_F(KeyBindingsTest, AHandEditedFileIsRefusedKeyByKeyWithAWarningAndTheDefaul
         const GameSettings loaded = GameSettings::load(dir.path());
         EXPECT_EQ(loaded.keys, bound(c.bound));
         for (const std::string& warning : c.warnings) EXPECT_THAT(log.text(), HasSubstr(warning));
-        if (c.warnings.empty()) EXPECT_THAT(log.text(), Not(HasSubstr("warn")));
+        if (c.warnings.empty()) {
+            EXPECT_THAT(log.text(), Not(HasSubstr("warn")));
+        }
         // Nothing else is lost: the rest applies and the file stays as written.
         EXPECT_EQ(loaded.privacyPolicyUrl, "https://example.org/p");
         EXPECT_EQ(loaded.roomServerPort, 4000);
